@@ -1,3 +1,29 @@
-#include <cstdio>
+#include <CLI/CLI.hpp>
 
-int main() { return 0; }
+#include "RunOptions.h"
+
+int main(int argc, char** argv) {
+  CLI::App app{"velhost: the native host of a Lua-scripted game"};
+  app.require_subcommand(1);
+
+  velhost::RunOptions run;
+  CLI::App* runCmd = app.add_subcommand("run", "Run a project headless until it quits");
+  runCmd->add_option("project", run.project, "Project folder")->check(CLI::ExistingDirectory);
+  runCmd->add_option("--frames", run.frames, "Stop after N frames")->check(CLI::PositiveNumber);
+  runCmd->add_option("--fixed-dt", run.fixedDt, "Simulated clock step in seconds, no sleeping")
+      ->check(CLI::PositiveNumber);
+  runCmd->add_option("--fps", run.fps, "Target frame rate in real time")
+      ->check(CLI::PositiveNumber);
+  runCmd->add_option("--scene", run.scene, "First scene");
+  runCmd->add_option("--set", run.sets, "Override a setting: FIELD=VALUE (repeatable)");
+  runCmd->add_option("--input", run.inputFile, "Scripted input, JSON lines")
+      ->check(CLI::ExistingFile);
+  runCmd->add_option("--data-dir", run.dataDir, "Persistent data folder");
+  runCmd->add_option("--timeout", run.timeout, "Wall-clock limit in seconds (exit code 3)")
+      ->check(CLI::PositiveNumber);
+  runCmd->add_flag("--fail-on-error", run.failOnError, "Exit with code 1 if an error was logged");
+
+  CLI11_PARSE(app, argc, argv);
+  if (runCmd->parsed()) return velhost::RunProject(run);
+  return 0;
+}

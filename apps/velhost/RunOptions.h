@@ -1,0 +1,31 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace velhost {
+
+// Options of `velhost run`.
+struct RunOptions {
+  std::string project = ".";
+  std::optional<long> frames;        // stop after this many frames
+  std::optional<double> fixedDt;     // simulated clock step, no sleeping
+  double fps = 60;                   // pacing in real time
+  std::string scene = "MainGame";    // first scene
+  std::vector<std::string> sets;     // FIELD=VALUE setting overrides
+  std::optional<std::string> inputFile;
+  std::optional<std::string> dataDir;  // persistent data folder
+  std::optional<double> timeout;       // wall-clock limit in seconds
+  bool failOnError = false;
+};
+
+// Exit codes of `velhost run`.
+constexpr int kExitOk = 0;
+constexpr int kExitErrorLogged = 1;
+constexpr int kExitBadInput = 2;
+constexpr int kExitTimeout = 3;
+
+int RunProject(const RunOptions& options);
+
+}  // namespace velhost

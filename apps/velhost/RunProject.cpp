@@ -1,0 +1,107 @@
+#include <atomic>
+#include <chrono>
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include "RunOptions.h"
+#include "engine/core/Engine.h"
+#include "engine/input/HeadlessInput.h"
+#include "engine/input/InputScript.h"
+#include "engine/log/Log.h"
+#include "engine/time/ManualClock.h"
+#include "engine/time/SystemClock.h"
+
+namespace velhost {
+namespace {
+
+namespace fs = std::filesystem;
+std::atomic<bool> g_stop{false};
+
+void OnSignal(int) { g_stop.store(true); }
+
+std::string Absolute(const fs::path& p) { return fs::absolute(p).lexically_normal().string(); }
+
+}  // namespace
+
+int RunProject(const RunOptions& options) {
+  using engine::Log;
+  const fs::path project = fs::absolute(options.project).lexically_normal();
+  const fs::path client = project / "client";
+  std::error_code ec;
+  fs::create_directories(client / "Assets", ec);
+  fs::create_directories(client / "StreamingAssets", ec);
+  const fs::path persistent =
+      options.dataDir ? fs::absolute(*options.dataDir) : client / "Persistent";
+  fs::create_directories(persistent, ec);
+  if (ec) {
+    Log::Error("cannot create the project folders: " + ec.message());
+    return kExitBadInput;
+  }
+
+  // Scripted input is checked before the first frame.
+  std::vector<engine::InputEvent> scripted;
+  if (options.inputFile) {
+    std::ifstream in(*options.inputFile, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    engine::InputScriptResult parsed = engine::ParseInputScript(text.str());
+    if (!parsed.error.empty()) {
+      Log::Error(*options.inputFile + ": " + parsed.error);
+      return kExitBadInput;
+    }
+    scripted = std::move(parsed.events);
+  }
+
+  fs::current_path(client, ec);  // the app's working directory
+  std::unique_ptr<engine::Clock> clock;
+  engine::ManualClock* manual = nullptr;
+  if (options.fixedDt) {
+    auto m = std::make_unique<engine::ManualClock>();
+    manual = m.get();
+    clock = std::move(m);
+  } else {
+    clock = std::make_unique<engine::SystemClock>();
+  }
+  auto input = std::make_unique<engine::HeadlessInput>();
+  for (const engine::InputEvent& e : scripted) input->Inject(e);
+  engine::Engine engine(std::move(clock), std::move(input));
+  engine::Application& app = engine.application();
+  app.SetDataPath(Absolute(client / "Assets"));
+  app.SetPersistentDataPath(Absolute(persistent));
+  app.SetStreamingAssetsPath(Absolute(client / "StreamingAssets"));
+
+  std::signal(SIGINT, OnSignal);
+  std::signal(SIGTERM, OnSignal);
+
+  if (!engine.scenes().LoadSceneNow(options.scene)) return kExitBadInput;
+
+  const auto wallStart = std::chrono::steady_clock::now();
+  const auto frameBudget = std::chrono::duration<double>(1.0 / options.fps);
+  bool timedOut = false;
+  long frame = 0;
+  while (!g_stop.load() && !app.IsQuitRequested()) {
+    if (options.frames && frame >= *options.frames) break;
+    const auto frameStart = std::chrono::steady_clock::now();
+    if (options.timeout &&
+        std::chrono::duration<double>(frameStart - wallStart).count() > *options.timeout) {
+      Log::Error("velhost run: wall-clock limit reached");
+      timedOut = true;
+      break;
+    }
+    if (manual != nullptr && frame > 0) manual->Advance(*options.fixedDt);
+    engine.Step();
+    ++frame;
+    if (manual == nullptr) std::this_thread::sleep_until(frameStart + frameBudget);
+  }
+  engine.Shutdown();
+  Log::Info("velhost run: stopped after " + std::to_string(frame) + " frames");
+  if (timedOut) return kExitTimeout;
+  const bool errors =
+      Log::Count(engine::LogType::Error) + Log::Count(engine::LogType::Exception) > 0;
+  return options.failOnError && errors ? kExitErrorLogged : kExitOk;
+}
+
+}  // namespace velhost

@@ -1,0 +1,89 @@
+#include "engine/core/Engine.h"
+
+#include "engine/input/HeadlessInput.h"
+#include "engine/log/Log.h"
+#include "engine/prefs/Preferences.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/GameObject.h"
+
+namespace engine {
+
+Engine::Engine() : Engine(std::make_unique<SystemClock>(), std::make_unique<HeadlessInput>()) {}
+
+Engine::Engine(std::unique_ptr<Clock> clock, std::unique_ptr<InputBackend> input)
+    : clock_(std::move(clock)),
+      inputBackend_(std::move(input)),
+      clockStart_(clock_->Now()),
+      scenes_(std::make_unique<SceneManager>(*this)) {
+  Log::SetMainThread();
+}
+
+Engine::~Engine() { Shutdown(); }
+
+Preferences& Engine::preferences() {
+  if (!preferences_)
+    preferences_ = std::make_unique<Preferences>(application_.persistentDataPath() + "/prefs.sqlite");
+  return *preferences_;
+}
+
+void Engine::Step() {
+  // 1. time
+  time_.BeginFrame(clock_->Now() - clockStart_);
+  tasks_.SetNow({time_.frameCount(), time_.time(), time_.realtimeSinceStartup()});
+  // 2. input
+  inputBackend_->Fill(input_, time_.frameCount());
+  if (const auto pause = input_.pauseChange()) DeliverPause(*pause);
+
+  // 3. Start, then Update. Components added during this step wait for the next frame.
+  const std::size_t count = components_.size();
+  for (std::size_t i = 0; i < count; ++i) {
+    Component& c = *components_[i];
+    if (!c.started_ && !c.destroyed() && c.isActiveAndEnabled()) {
+      c.started_ = true;
+      c.Start();
+    }
+  }
+  for (std::size_t i = 0; i < count; ++i) {
+    Component& c = *components_[i];
+    if (c.started_ && !c.destroyed() && c.isActiveAndEnabled()) c.Update();
+  }
+  // 4. tasks
+  tasks_.ResumeAll(tasks_.now());
+  // 5. late phase
+  for (std::size_t i = 0; i < count; ++i) {
+    Component& c = *components_[i];
+    if (c.started_ && !c.destroyed() && c.isActiveAndEnabled()) c.LateUpdate();
+  }
+  // 6. cleanup and scene load
+  DropDestroyed();
+  scenes_->ApplyPendingLoad();
+  DropDestroyed();
+}
+
+void Engine::DeliverPause(bool paused) {
+  const std::size_t count = components_.size();
+  for (std::size_t i = 0; i < count; ++i) {
+    Component& c = *components_[i];
+    if (!c.destroyed() && c.isActiveAndEnabled()) c.OnApplicationPause(paused);
+  }
+}
+
+void Engine::DropDestroyed() {
+  std::erase_if(components_, [](const std::shared_ptr<Component>& c) { return c->destroyed(); });
+}
+
+void Engine::Shutdown() {
+  if (shutDown_) return;
+  shutDown_ = true;
+  const std::size_t count = components_.size();
+  for (std::size_t i = 0; i < count; ++i) {
+    Component& c = *components_[i];
+    if (!c.destroyed() && c.isActiveAndEnabled()) c.OnApplicationQuit();
+  }
+  scenes_->DestroyAll();
+  tasks_.CancelAll();
+  tasks_.ResumeAll(tasks_.now());
+  components_.clear();
+}
+
+}  // namespace engine

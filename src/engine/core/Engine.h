@@ -1,0 +1,80 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/app/Application.h"
+#include "engine/app/Screen.h"
+#include "engine/core/BuiltinResources.h"
+#include "engine/input/Input.h"
+#include "engine/input/InputBackend.h"
+#include "engine/scene/ComponentRegistry.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/task/TaskScheduler.h"
+#include "engine/time/Clock.h"
+#include "engine/time/Time.h"
+
+namespace engine {
+
+class Component;
+class Preferences;
+
+// Owns the frame. One Step():
+//   1. clock -> real time and game time;  2. input backend fills this frame's input;
+//   3. Start for components added since, then Update for every active component, in creation
+//      order;  4. tasks resume in start order;  5. LateUpdate;  6. destroyed objects are
+//   dropped, a requested scene load happens;  7. (render backend, when there is one).
+class Engine {
+ public:
+  Engine();  // system clock, headless input
+  Engine(std::unique_ptr<Clock> clock, std::unique_ptr<InputBackend> input);
+  ~Engine();
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
+  void Step();
+  // Quit entries: OnApplicationQuit for every active component, then everything is destroyed.
+  void Shutdown();
+
+  Clock& clock() { return *clock_; }
+  Time& time() { return time_; }
+  Input& input() { return input_; }
+  InputBackend& inputBackend() { return *inputBackend_; }
+  Application& application() { return application_; }
+  Screen& screen() { return screen_; }
+  SceneManager& scenes() { return *scenes_; }
+  ComponentRegistry& registry() { return registry_; }
+  TaskScheduler& tasks() { return tasks_; }
+  BuiltinResources& builtin() { return builtin_; }
+  // Opened on first use at "<persistent data folder>/prefs.sqlite".
+  Preferences& preferences();
+
+  std::size_t componentCount() const { return components_.size(); }
+
+ private:
+  friend class GameObject;
+  friend class Component;
+
+  void Track(std::shared_ptr<Component> component) { components_.push_back(std::move(component)); }
+  void DeliverPause(bool paused);
+  void DropDestroyed();
+
+  std::unique_ptr<Clock> clock_;
+  std::unique_ptr<InputBackend> inputBackend_;
+  double clockStart_ = 0;
+  Time time_;
+  Input input_;
+  Application application_;
+  Screen screen_;
+  ComponentRegistry registry_;
+  TaskScheduler tasks_;
+  BuiltinResources builtin_;
+  std::unique_ptr<Preferences> preferences_;
+  std::unique_ptr<SceneManager> scenes_;
+  std::vector<std::shared_ptr<Component>> components_;  // creation order
+  bool shutDown_ = false;
+};
+
+}  // namespace engine

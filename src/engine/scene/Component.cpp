@@ -1,0 +1,92 @@
+#include "engine/scene/Component.h"
+
+#include "engine/core/Engine.h"
+#include "engine/log/Log.h"
+#include "engine/scene/GameObject.h"
+
+namespace engine {
+
+Component::Component() = default;
+Component::~Component() = default;
+
+Transform& Component::transform() const { return owner_->transform(); }
+Engine& Component::engine() const { return owner_->engine(); }
+
+void Component::Attach(GameObject& owner, std::shared_ptr<GameObject> hold,
+                       std::string_view typeName) {
+  owner_ = &owner;
+  ownerHold_ = std::move(hold);
+  typeName_ = typeName;
+}
+
+bool Component::isActiveAndEnabled() const {
+  return enabled_ && !destroyed() && owner_ != nullptr && owner_->activeInHierarchy();
+}
+
+void Component::setEnabled(bool enabled) {
+  if (enabled_ == enabled) return;
+  enabled_ = enabled;
+  RefreshActive();
+}
+
+void Component::RefreshActive() {
+  if (destroyed() || owner_ == nullptr) return;
+  if (!awoken_ && owner_->activeInHierarchy()) {
+    awoken_ = true;
+    Awake();
+  }
+  const bool shouldBeLive = isActiveAndEnabled();
+  if (shouldBeLive && !live_) {
+    live_ = true;
+    OnEnable();
+  } else if (!shouldBeLive && live_) {
+    live_ = false;
+    OnDisable();
+  }
+}
+
+void Component::DestroyNow() {
+  if (destroyed() || dying_) return;
+  dying_ = true;
+  if (live_) {
+    live_ = false;
+    OnDisable();
+  }
+  if (awoken_) OnDestroy();
+  MarkDestroyed();
+  if (owner_ != nullptr) StopAllTasks();
+  messages_.clear();
+}
+
+void Component::Destroy() {
+  if (destroyed() || owner_ == nullptr) return;
+  if (this == static_cast<Component*>(&owner_->transform())) {
+    Log::Error("a Transform cannot be destroyed on its own; destroy its object instead");
+    return;
+  }
+  owner_->DestroyComponent(*this);
+}
+
+TaskHandle Component::StartTask(Task task) {
+  if (destroyed() || owner_ == nullptr) {
+    Log::Error("a task cannot start on a destroyed component");
+    return {};
+  }
+  return engine().tasks().Start(*this, std::move(task));
+}
+
+void Component::StopAllTasks() { engine().tasks().StopAll(*this); }
+
+void Component::RegisterMessage(std::string method, MessageHandler handler) {
+  messages_[std::move(method)] = std::move(handler);
+}
+
+bool Component::ReceiveMessage(const std::string& method, const std::string& argument) {
+  const auto it = messages_.find(method);
+  if (it == messages_.end() || destroyed()) return false;
+  const MessageHandler handler = it->second;  // the handler may replace itself
+  handler(argument);
+  return true;
+}
+
+}  // namespace engine

@@ -1,0 +1,81 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+#include "engine/core/Object.h"
+#include "engine/task/Task.h"
+
+namespace engine {
+
+class Engine;
+class GameObject;
+class Transform;
+
+// A behaviour attached to a scene object. Subclasses declare
+// `static constexpr std::string_view kTypeName` and override the lifecycle calls they need.
+// Lifecycle: Awake when added (or when its object first becomes active), OnEnable/OnDisable
+// as it becomes active and enabled or stops being so, Start before its first Update, Update and
+// LateUpdate every frame while active and enabled, OnDestroy when destroyed.
+class Component : public Object {
+ public:
+  Component();
+  ~Component() override;
+
+  GameObject& gameObject() const { return *owner_; }
+  Transform& transform() const;
+  Engine& engine() const;
+  std::string_view typeName() const { return typeName_; }
+
+  bool enabled() const { return enabled_; }
+  void setEnabled(bool enabled);
+  bool isActiveAndEnabled() const;
+
+  // Destroys this component (not allowed for the Transform).
+  void Destroy();
+
+  // Starts a task owned by this component; its first step runs before this returns.
+  TaskHandle StartTask(Task task);
+  void StopAllTasks();
+
+  // Handlers for messages sent by method name (GameObject::SendMessage).
+  using MessageHandler = std::function<void(const std::string& argument)>;
+  void RegisterMessage(std::string method, MessageHandler handler);
+  bool ReceiveMessage(const std::string& method, const std::string& argument);
+
+ protected:
+  virtual void Awake() {}
+  virtual void OnEnable() {}
+  virtual void Start() {}
+  virtual void Update() {}
+  virtual void LateUpdate() {}
+  virtual void OnDisable() {}
+  virtual void OnDestroy() {}
+  virtual void OnApplicationPause(bool /*paused*/) {}
+  virtual void OnApplicationQuit() {}
+
+ private:
+  friend class GameObject;
+  friend class Engine;
+
+  // `hold` keeps the owner alive while the component is referenced (null for the transform,
+  // which lives inside its object).
+  void Attach(GameObject& owner, std::shared_ptr<GameObject> hold, std::string_view typeName);
+  // Brings the component's enabled state in line with its object; runs Awake once.
+  void RefreshActive();
+  void DestroyNow();
+
+  GameObject* owner_ = nullptr;
+  std::shared_ptr<GameObject> ownerHold_;
+  std::string_view typeName_;
+  bool enabled_ = true;
+  bool awoken_ = false;
+  bool started_ = false;
+  bool live_ = false;  // OnEnable ran without a matching OnDisable
+  bool dying_ = false;
+  std::unordered_map<std::string, MessageHandler> messages_;
+};
+
+}  // namespace engine

@@ -1,0 +1,127 @@
+#include "engine/scene/GameObject.h"
+
+#include <algorithm>
+
+#include "engine/core/Engine.h"
+#include "engine/log/Log.h"
+#include "engine/scene/Layers.h"
+#include "engine/scene/Transform.h"
+
+namespace engine {
+
+std::shared_ptr<GameObject> GameObject::Create(Engine& engine, std::string name,
+                                               GameObject* parent) {
+  if (parent != nullptr && parent->destroyed()) parent = nullptr;
+  auto object = std::make_shared<GameObject>(engine);
+  object->setName(std::move(name));
+  if (parent != nullptr) {
+    object->parent_ = parent;
+    object->activeInHierarchy_ = parent->activeInHierarchy_;
+    parent->children_.push_back(object);
+  } else {
+    engine.scenes().AddRoot(engine.scenes().activeScene(), object);
+  }
+  object->transform_.Attach(*object, nullptr, Transform::kTypeName);
+  return object;
+}
+
+GameObject::GameObject(Engine& engine) : engine_(&engine) {}
+GameObject::~GameObject() = default;
+
+void GameObject::setLayer(int layer) {
+  if (layer < 0 || layer >= Layers::kCount) {
+    Log::Error("layer out of range: " + std::to_string(layer));
+    return;
+  }
+  layer_ = layer;
+}
+
+const std::string& GameObject::sceneName() const {
+  static const std::string none;
+  const GameObject* root = this;
+  while (root->parent_ != nullptr) root = root->parent_;
+  return root->scene_ != nullptr ? root->scene_->name() : none;
+}
+
+void GameObject::AttachComponent(std::shared_ptr<Component> component, std::string_view typeName) {
+  if (destroyed()) {
+    Log::Error("cannot add a component to the destroyed object " + name());
+    return;
+  }
+  component->Attach(*this, std::static_pointer_cast<GameObject>(shared_from_this()), typeName);
+  components_.push_back(component);
+  engine_->Track(component);  // joins the frame in creation order
+  component->RefreshActive();
+}
+
+Component* GameObject::AddComponent(std::string_view typeName) {
+  const ComponentRegistry::Type* type = engine_->registry().Find(typeName);
+  if (type == nullptr) {
+    Log::Error("unknown component type \"" + std::string(typeName) + "\"");
+    return nullptr;
+  }
+  auto component = type->create();
+  Component* raw = component.get();
+  AttachComponent(std::move(component), type->name);
+  return raw;
+}
+
+Component* GameObject::GetComponent(std::string_view typeName) {
+  if (typeName == Transform::kTypeName) return &transform_;
+  for (const auto& c : components_)
+    if (!c->destroyed() && c->typeName() == typeName) return c.get();
+  return nullptr;
+}
+
+void GameObject::SetActive(bool active) {
+  if (destroyed() || activeSelf_ == active) return;
+  activeSelf_ = active;
+  UpdateActiveInHierarchy(parent_ == nullptr || parent_->activeInHierarchy_);
+}
+
+void GameObject::UpdateActiveInHierarchy(bool parentActive) {
+  const bool now = parentActive && activeSelf_;
+  if (now == activeInHierarchy_) return;
+  activeInHierarchy_ = now;
+  // Copies: lifecycle calls may add components or children.
+  const auto components = components_;
+  for (const auto& c : components) c->RefreshActive();
+  const auto children = children_;
+  for (const auto& child : children)
+    if (child->parent_ == this) child->UpdateActiveInHierarchy(activeInHierarchy_);
+}
+
+bool GameObject::SendMessage(const std::string& method, const std::string& argument) {
+  const auto components = components_;
+  bool received = false;
+  for (const auto& c : components) received = c->ReceiveMessage(method, argument) || received;
+  return received;
+}
+
+void GameObject::DestroyComponent(Component& component) {
+  const auto keep = component.self();
+  component.DestroyNow();
+  std::erase_if(components_, [&](const std::shared_ptr<Component>& c) { return c.get() == &component; });
+}
+
+void GameObject::Destroy() {
+  if (destroyed()) return;
+  const auto self = shared_from_this();
+  MarkDestroyed();
+  const auto children = children_;
+  for (const auto& child : children) child->Destroy();
+  const auto components = components_;
+  for (const auto& c : components) c->DestroyNow();
+  transform_.DestroyNow();
+  if (parent_ != nullptr) {
+    std::erase_if(parent_->children_, [this](const auto& c) { return c.get() == this; });
+    parent_ = nullptr;
+  } else {
+    engine_->scenes().RemoveRoot(*this);
+  }
+  // Components hold their object; dropping them here breaks the cycle.
+  components_.clear();
+  children_.clear();
+}
+
+}  // namespace engine

@@ -1,0 +1,71 @@
+#pragma once
+
+#include <string_view>
+
+#include "engine/math/Matrix4x4.h"
+#include "engine/math/Quaternion.h"
+#include "engine/math/Vector3.h"
+#include "engine/scene/Component.h"
+
+namespace engine {
+
+// Position, rotation and scale of a scene object relative to its parent, and the hierarchy.
+// World values are computed on demand from the parent chain.
+class Transform : public Component {
+ public:
+  static constexpr std::string_view kTypeName = "Transform";
+
+  // The transform lives inside its object and shares its ownership.
+  std::shared_ptr<Object> self() override;
+
+  const Vector3& localPosition() const { return localPosition_; }
+  void setLocalPosition(const Vector3& p) { localPosition_ = p; }
+  const Quaternion& localRotation() const { return localRotation_; }
+  void setLocalRotation(const Quaternion& q) { localRotation_ = q; }
+  const Vector3& localScale() const { return localScale_; }
+  void setLocalScale(const Vector3& s) { localScale_ = s; }
+  Vector3 localEulerAngles() const { return localRotation_.EulerAngles(); }
+  void setLocalEulerAngles(const Vector3& degrees) {
+    localRotation_ = Quaternion::Euler(degrees.x, degrees.y, degrees.z);
+  }
+
+  Vector3 position() const;
+  void setPosition(const Vector3& world);
+  Quaternion rotation() const;
+  void setRotation(const Quaternion& world);
+  Vector3 eulerAngles() const { return rotation().EulerAngles(); }
+  void setEulerAngles(const Vector3& degrees) {
+    setRotation(Quaternion::Euler(degrees.x, degrees.y, degrees.z));
+  }
+  Vector3 lossyScale() const;
+
+  Matrix4x4 localToWorldMatrix() const;
+  Matrix4x4 worldToLocalMatrix() const { return localToWorldMatrix().Inverse(); }
+  Vector3 TransformPoint(const Vector3& local) const;
+  Vector3 InverseTransformPoint(const Vector3& world) const;
+  Vector3 TransformDirection(const Vector3& local) const { return rotation() * local; }
+
+  void Translate(const Vector3& delta) { setPosition(position() + delta); }
+  void Rotate(const Vector3& eulerDegrees) {
+    localRotation_ = localRotation_ * Quaternion::Euler(eulerDegrees.x, eulerDegrees.y, eulerDegrees.z);
+  }
+
+  // Hierarchy. A null parent moves the object to the root of its scene.
+  Transform* parent() const;
+  void SetParent(Transform* parent, bool worldPositionStays = true);
+  Transform& root();
+  int childCount() const;
+  Transform* GetChild(int index) const;
+  int GetSiblingIndex() const;
+  void SetSiblingIndex(int index);
+  // Finds a descendant by a path of names ("a/b/c"), inactive ones included.
+  Transform* Find(std::string_view path) const;
+  bool IsChildOf(const Transform& other) const;
+
+ private:
+  Vector3 localPosition_;
+  Quaternion localRotation_;
+  Vector3 localScale_{1, 1, 1};
+};
+
+}  // namespace engine

@@ -1,0 +1,154 @@
+#include <gtest/gtest.h>
+
+#include "EngineFixture.h"
+#include "Journal.h"
+#include "engine/core/Ref.h"
+#include "engine/scene/GameObject.h"
+
+namespace {
+
+using engine::GameObject;
+using testsupport::JournalComponent;
+using Strings = std::vector<std::string>;
+
+class ComponentLifecycle : public testsupport::EngineFixture {
+ protected:
+  JournalComponent& Add(GameObject& go, const std::string& tag) {
+    return go.AddComponent<JournalComponent>(&journal, tag);
+  }
+  Strings Take() { return std::exchange(journal, {}); }
+  Strings journal;
+};
+
+TEST_F(ComponentLifecycle, AwakeAndEnableOnAddStartBeforeFirstUpdate) {
+  auto go = GameObject::Create(engine(), "a");
+  Add(*go, "a");
+  EXPECT_EQ(Take(), (Strings{"a.Awake", "a.OnEnable"}));
+  Frame();
+  EXPECT_EQ(Take(), (Strings{"a.Start", "a.Update", "a.LateUpdate"}));
+  Frame();
+  EXPECT_EQ(Take(), (Strings{"a.Update", "a.LateUpdate"}));
+}
+
+TEST_F(ComponentLifecycle, StartsOfAFrameRunBeforeAnyUpdateInCreationOrder) {
+  auto a = GameObject::Create(engine(), "a");
+  auto b = GameObject::Create(engine(), "b");
+  Add(*b, "b");
+  Add(*a, "a");
+  Take();
+  Frame();
+  EXPECT_EQ(Take(), (Strings{"b.Start", "a.Start", "b.Update", "a.Update", "b.LateUpdate",
+                             "a.LateUpdate"}));
+}
+
+TEST_F(ComponentLifecycle, ComponentAddedDuringUpdateStartsNextFrame) {
+  struct Spawner : engine::Component {
+    static constexpr std::string_view kTypeName = "Spawner";
+    Strings* journal = nullptr;
+    bool spawned = false;
+    void Update() override {
+      if (!spawned) {
+        spawned = true;
+        gameObject().AddComponent<JournalComponent>(journal, "late");
+      }
+    }
+  };
+  auto go = GameObject::Create(engine(), "s");
+  go->AddComponent<Spawner>().journal = &journal;
+  Frame();
+  EXPECT_EQ(Take(), (Strings{"late.Awake", "late.OnEnable"}));
+  Frame();
+  EXPECT_EQ(Take(), (Strings{"late.Start", "late.Update", "late.LateUpdate"}));
+}
+
+TEST_F(ComponentLifecycle, InactiveObjectsGetNoFrameCallsAndWakeWhenActivated) {
+  auto parent = GameObject::Create(engine(), "p");
+  auto child = GameObject::Create(engine(), "c", parent.get());
+  parent->SetActive(false);
+  Add(*child, "c");
+  EXPECT_TRUE(Take().empty()) << "no Awake while the hierarchy is inactive";
+  Frames(2);
+  EXPECT_TRUE(Take().empty());
+  parent->SetActive(true);
+  EXPECT_EQ(Take(), (Strings{"c.Awake", "c.OnEnable"}));
+  Frame();
+  EXPECT_EQ(Take(), (Strings{"c.Start", "c.Update", "c.LateUpdate"}));
+  child->SetActive(false);
+  EXPECT_EQ(Take(), (Strings{"c.OnDisable"}));
+  Frame();
+  EXPECT_TRUE(Take().empty());
+}
+
+TEST_F(ComponentLifecycle, DisabledComponentSkipsFrameCalls) {
+  auto go = GameObject::Create(engine(), "a");
+  auto& c = Add(*go, "a");
+  c.setEnabled(false);
+  Take();
+  Frame();
+  EXPECT_TRUE(Take().empty());
+  c.setEnabled(true);
+  Frame();
+  EXPECT_EQ(Take(), (Strings{"a.OnEnable", "a.Start", "a.Update", "a.LateUpdate"}));
+}
+
+TEST_F(ComponentLifecycle, DestroyedObjectIsUnreachableThroughHandles) {
+  auto go = GameObject::Create(engine(), "a");
+  auto child = GameObject::Create(engine(), "child", go.get());
+  auto& c = Add(*child, "c");
+  engine::Ref<GameObject> goRef(go);
+  engine::Ref<JournalComponent> compRef(&c);
+  engine::Ref<engine::Transform> transformRef(&child->transform());
+  Frame();
+  Take();
+  go->Destroy();
+  EXPECT_EQ(Take(), (Strings{"c.OnDisable", "c.OnDestroy"}));
+  EXPECT_FALSE(goRef);
+  EXPECT_FALSE(compRef);
+  EXPECT_FALSE(transformRef);
+  EXPECT_TRUE(engine::EngineEquals(go.get(), nullptr));
+  EXPECT_EQ(engine().scenes().Find("a"), nullptr);
+  Frame();
+  EXPECT_TRUE(Take().empty());
+  EXPECT_EQ(engine().componentCount(), 0u);
+}
+
+TEST_F(ComponentLifecycle, PauseAndQuitReachActiveComponents) {
+  auto go = GameObject::Create(engine(), "a");
+  Add(*go, "a");
+  auto off = GameObject::Create(engine(), "off");
+  off->SetActive(false);
+  Add(*off, "off");
+  Frame();
+  Take();
+  input().Inject({.type = engine::InputEventType::Pause});
+  Frame();
+  EXPECT_EQ(Take().front(), "a.Pause");
+  engine().Shutdown();
+  EXPECT_EQ(Take(), (Strings{"a.Quit", "a.OnDisable", "a.OnDestroy", "off.OnDestroy"}));
+}
+
+TEST_F(ComponentLifecycle, MessagesReachComponentsWithThatHandler) {
+  auto go = GameObject::Create(engine(), "bridge");
+  auto& a = Add(*go, "a");
+  auto& b = Add(*go, "b");
+  std::string got;
+  a.RegisterMessage("OnReply", [&](const std::string& arg) { got += "a:" + arg; });
+  b.RegisterMessage("Other", [&](const std::string&) { got += "wrong"; });
+  EXPECT_TRUE(go->SendMessage("OnReply", "{}"));
+  EXPECT_FALSE(go->SendMessage("Missing"));
+  EXPECT_EQ(got, "a:{}");
+}
+
+TEST_F(ComponentLifecycle, RegistryCreatesByNameAndSetsFields) {
+  engine().registry().Register<JournalComponent>().Field("field", &JournalComponent::field);
+  auto go = GameObject::Create(engine(), "a");
+  engine::Component* c = go->AddComponent("JournalComponent");
+  ASSERT_NE(c, nullptr);
+  EXPECT_EQ(go->GetComponent("JournalComponent"), c);
+  EXPECT_EQ(go->GetComponent<JournalComponent>(), c);
+  engine().registry().Configure(*c, {{"field", "x"}});
+  EXPECT_EQ(static_cast<JournalComponent*>(c)->field, "x");
+  EXPECT_EQ(go->AddComponent("Nope"), nullptr);
+}
+
+}  // namespace

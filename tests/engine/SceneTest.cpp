@@ -1,0 +1,161 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "EngineFixture.h"
+#include "Journal.h"
+#include "LogCapture.h"
+#include "engine/core/Ref.h"
+#include "engine/scene/ComponentSingleton.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Layers.h"
+#include "engine/scene/Templates.h"
+
+namespace {
+
+using engine::GameObject;
+using engine::Vector3;
+namespace fs = std::filesystem;
+
+class Scenes : public testsupport::EngineFixture {
+ protected:
+  Scenes() {
+    root_ = fs::temp_directory_path() / ("velhost-builtin-" + std::to_string(::getpid()));
+    fs::create_directories(root_ / "Prefabs");
+    fs::create_directories(root_ / "Scenes");
+    engine().builtin() = engine::BuiltinResources(root_.string());
+    engine().registry().Register<testsupport::JournalComponent>().Field(
+        "field", &testsupport::JournalComponent::field);
+  }
+  ~Scenes() override { fs::remove_all(root_); }
+  void Write(const std::string& rel, const std::string& text) {
+    std::ofstream(root_ / rel) << text;
+  }
+  fs::path root_;
+};
+
+TEST_F(Scenes, SurvivingObjectsStayAcrossASceneLoad) {
+  engine().scenes().RegisterBuilder("A", [](engine::Engine& e) { GameObject::Create(e, "inA"); });
+  engine().scenes().RegisterBuilder("B", [](engine::Engine& e) { GameObject::Create(e, "inB"); });
+  ASSERT_TRUE(engine().scenes().LoadSceneNow("A"));
+  auto keeper = GameObject::Create(engine(), "keeper");
+  auto keptChild = GameObject::Create(engine(), "kid", keeper.get());
+  engine().scenes().DontDestroyOnLoad(*keptChild);  // moves the whole root
+  engine::Ref<GameObject> inA(engine().scenes().Find("inA"));
+  std::vector<std::string> loaded;
+  engine().scenes().AddLoadedHandler([&](const std::string& n) { loaded.push_back(n); });
+
+  engine().scenes().LoadScene("B");
+  EXPECT_TRUE(inA) << "the load waits for the end of the frame";
+  Frame();
+  EXPECT_FALSE(inA);
+  EXPECT_NE(engine().scenes().Find("keeper/kid"), nullptr);
+  EXPECT_NE(engine().scenes().Find("inB"), nullptr);
+  EXPECT_EQ(loaded, std::vector<std::string>{"B"});
+  EXPECT_EQ(engine().scenes().activeScene().name(), "B");
+  EXPECT_EQ(keeper->sceneName(), "DontDestroyOnLoad");
+}
+
+TEST_F(Scenes, UnknownSceneKeepsTheCurrentOne) {
+  testsupport::LogCapture log;
+  auto go = GameObject::Create(engine(), "stay");
+  EXPECT_FALSE(engine().scenes().LoadSceneNow("Nowhere"));
+  EXPECT_FALSE(go->destroyed());
+  EXPECT_TRUE(log.Contains("Nowhere"));
+}
+
+TEST_F(Scenes, SceneDocumentBuildsObjects) {
+  Write("Scenes/Doc.scene.json",
+        R"({"objects": [{"name": "root", "children": [{"name": "leaf", "layer": "UI"}]}]})");
+  ASSERT_TRUE(engine().scenes().LoadSceneNow("Doc"));
+  GameObject* leaf = engine().scenes().Find("root/leaf");
+  ASSERT_NE(leaf, nullptr);
+  EXPECT_EQ(leaf->layer(), 5);
+}
+
+TEST_F(Scenes, TemplateInstantiatesTreeWithComponentsAndFields) {
+  Write("Prefabs/Panel.prefab.json", R"({
+    "name": "Panel", "layer": 5, "tag": "Finish",
+    "position": [1, 2, 3], "rotation": [0, 90, 0], "scale": [2, 2, 2],
+    "components": [{"type": "JournalComponent", "fields": {"field": "configured"}},
+                   {"type": "Missing"}],
+    "children": [{"name": "Hidden", "active": false}, {"name": "Label"}]
+  })");
+  testsupport::LogCapture log;
+  auto parent = GameObject::Create(engine(), "UIRoot");
+  auto panel = engine::Templates::Instantiate(engine(), "Prefabs/Panel", parent.get());
+  ASSERT_NE(panel, nullptr);
+  EXPECT_EQ(panel->name(), "Panel(Clone)");
+  EXPECT_EQ(panel->transform().parent(), &parent->transform());
+  EXPECT_EQ(panel->tag(), "Finish");
+  EXPECT_EQ(panel->transform().localPosition(), Vector3(1, 2, 3));
+  EXPECT_NEAR(panel->transform().localEulerAngles().y, 90, 1e-3);
+  auto* c = panel->GetComponent<testsupport::JournalComponent>();
+  ASSERT_NE(c, nullptr);
+  EXPECT_EQ(c->field, "configured");
+  ASSERT_EQ(panel->transform().childCount(), 2);
+  EXPECT_FALSE(panel->transform().GetChild(0)->gameObject().activeSelf());
+  EXPECT_TRUE(log.Contains("Missing"));
+  EXPECT_EQ(engine::Templates::Instantiate(engine(), "Prefabs/None"), nullptr);
+}
+
+TEST_F(Scenes, MalformedTemplateIsAnErrorNotACrash) {
+  Write("Prefabs/Bad.prefab.json", "{ not json");
+  testsupport::LogCapture log;
+  EXPECT_EQ(engine::Templates::Instantiate(engine(), "Prefabs/Bad"), nullptr);
+  EXPECT_EQ(engine::Templates::Instantiate(engine(), "../outside"), nullptr);
+  EXPECT_EQ(log.Errors().size(), 2u);
+}
+
+TEST_F(Scenes, TransformHierarchyAndWorldPositions) {
+  auto a = GameObject::Create(engine(), "a");
+  auto b = GameObject::Create(engine(), "b");
+  a->transform().setLocalPosition({10, 0, 0});
+  a->transform().setLocalEulerAngles({0, 90, 0});
+  b->transform().setLocalPosition({0, 0, 5});
+  b->transform().SetParent(&a->transform(), true);
+  const Vector3 world = b->transform().position();
+  EXPECT_NEAR(world.x, 0, 1e-4);
+  EXPECT_NEAR(world.z, 5, 1e-4);
+  b->transform().SetParent(&a->transform(), false);
+  b->transform().setLocalPosition({0, 0, 1});
+  EXPECT_NEAR(b->transform().position().x, 11, 1e-4);  // +z turned 90 degrees about y is +x
+  EXPECT_EQ(a->transform().Find("b"), &b->transform());
+  a->transform().SetParent(&b->transform());  // a cycle is refused
+  EXPECT_EQ(a->transform().parent(), nullptr);
+  b->transform().SetParent(nullptr);
+  EXPECT_EQ(engine().scenes().Find("b"), b.get());
+}
+
+TEST_F(Scenes, LayerNamesAndFindWithTag) {
+  EXPECT_EQ(engine::Layers::NameToLayer("Ignore Raycast"), 2);
+  EXPECT_EQ(engine::Layers::NameToLayer("UI"), 5);
+  EXPECT_EQ(engine::Layers::LayerToName(5), "UI");
+  EXPECT_EQ(engine::Layers::NameToLayer("nothing"), -1);
+  auto go = GameObject::Create(engine(), "player");
+  go->setTag("Player");
+  EXPECT_EQ(engine().scenes().FindWithTag("Player"), go.get());
+  go->SetActive(false);
+  EXPECT_EQ(engine().scenes().FindWithTag("Player"), nullptr);
+}
+
+struct Service : engine::Component {
+  static constexpr std::string_view kTypeName = "Service";
+};
+
+TEST_F(Scenes, ComponentSingletonIsCreatedOnceAndSurvives) {
+  engine().scenes().RegisterBuilder("Next", [](engine::Engine&) {});
+  Service& s = engine::ComponentSingleton<Service>::Get(engine());
+  EXPECT_EQ(s.gameObject().name(), "Service");
+  EXPECT_EQ(&engine::ComponentSingleton<Service>::Get(engine()), &s);
+  engine().scenes().LoadScene("Next");
+  Frame();
+  EXPECT_FALSE(s.destroyed());
+  EXPECT_EQ(&engine::ComponentSingleton<Service>::Get(engine()), &s);
+  s.gameObject().Destroy();
+  Service& again = engine::ComponentSingleton<Service>::Get(engine());
+  EXPECT_NE(&again, &s);
+}
+
+}  // namespace
