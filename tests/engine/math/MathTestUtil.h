@@ -1,0 +1,31 @@
+#pragma once
+
+#include <cmath>
+#include <ostream>
+
+#include "engine/math/Vector2.h"
+#include "engine/math/Vector3.h"
+#include "engine/math/Vector4.h"
+
+// Readable failure output for the math types (found by argument-dependent lookup).
+namespace engine {
+inline void PrintTo(Vector2 v, std::ostream* os) {
+  *os << "(" << v.x << ", " << v.y << ")";
+}
+inline void PrintTo(Vector3 v, std::ostream* os) {
+  *os << "(" << v.x << ", " << v.y << ", " << v.z << ")";
+}
+inline void PrintTo(Vector4 v, std::ostream* os) {
+  *os << "(" << v.x << ", " << v.y << ", " << v.z << ", " << v.w << ")";
+}
+}  // namespace engine
+
+namespace mathtest {
+
+// Difference of two angles in degrees, folded into [0, 180].
+inline float AngleGap(float a, float b) {
+  const float d = std::fmod(std::fabs(a - b), 360.0f);
+  return d > 180.0f ? 360.0f - d : d;
+}
+
+}  // namespace mathtest
