@@ -3,6 +3,7 @@
 #include <cmath>
 #include <ostream>
 
+#include "engine/math/Quaternion.h"
 #include "engine/math/Vector2.h"
 #include "engine/math/Vector3.h"
 #include "engine/math/Vector4.h"
@@ -18,9 +19,18 @@ inline void PrintTo(Vector3 v, std::ostream* os) {
 inline void PrintTo(Vector4 v, std::ostream* os) {
   *os << "(" << v.x << ", " << v.y << ", " << v.z << ", " << v.w << ")";
 }
+inline void PrintTo(const Quaternion& q, std::ostream* os) {
+  *os << "Q(" << q.x << ", " << q.y << ", " << q.z << ", " << q.w << ")";
+}
 }  // namespace engine
 
 namespace mathtest {
+
+// Rotations no more than maxDeg apart (q and -q are the same rotation).
+inline bool SameRotation(const engine::Quaternion& a, const engine::Quaternion& b,
+                         float maxDeg = 0.01f) {
+  return engine::Quaternion::Angle(a, b) <= maxDeg;
+}
 
 // Difference of two angles in degrees, folded into [0, 180].
 inline float AngleGap(float a, float b) {
