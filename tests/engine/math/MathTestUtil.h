@@ -3,7 +3,10 @@
 #include <cmath>
 #include <ostream>
 
+#include "engine/math/Color.h"
+#include "engine/math/Color32.h"
 #include "engine/math/Quaternion.h"
+#include "engine/math/Rect.h"
 #include "engine/math/Vector2.h"
 #include "engine/math/Vector3.h"
 #include "engine/math/Vector4.h"
@@ -21,6 +24,15 @@ inline void PrintTo(Vector4 v, std::ostream* os) {
 }
 inline void PrintTo(const Quaternion& q, std::ostream* os) {
   *os << "Q(" << q.x << ", " << q.y << ", " << q.z << ", " << q.w << ")";
+}
+inline void PrintTo(Color c, std::ostream* os) {
+  *os << "RGBA(" << c.r << ", " << c.g << ", " << c.b << ", " << c.a << ")";
+}
+inline void PrintTo(Color32 c, std::ostream* os) {
+  *os << "RGBA32(" << int(c.r) << ", " << int(c.g) << ", " << int(c.b) << ", " << int(c.a) << ")";
+}
+inline void PrintTo(const Rect& r, std::ostream* os) {
+  *os << "Rect(" << r.x << ", " << r.y << ", " << r.width << ", " << r.height << ")";
 }
 }  // namespace engine
 
