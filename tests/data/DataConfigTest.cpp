@@ -1,0 +1,259 @@
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "LogCapture.h"
+#include "data/DataConfig.h"
+#include "data/DataConfigFileSource.h"
+#include "engine/log/Log.h"
+
+namespace {
+
+using data::DataConfig;
+using data::DataConfigSource;
+using data::TextEncoding;
+using Texts = DataConfig::Texts;
+
+// Tables held in memory, answering like the pack source: a missing table is logged.
+class MemorySource : public DataConfigSource {
+ public:
+  void Add(const std::string& name, std::string_view text,
+           TextEncoding encoding = TextEncoding::Utf8) {
+    tables_[name] = {text.begin(), text.end()};
+    encodings_[name] = encoding;
+  }
+  std::optional<Table> Load(std::string_view configName) override {
+    const std::string name(configName);
+    ++loads;
+    const auto it = tables_.find(name);
+    if (it == tables_.end()) {
+      engine::Log::Error("读取配置文件失败 = Assets/Data/" + name);
+      return std::nullopt;
+    }
+    return Table{"Assets/Data/" + name, it->second, encodings_[name]};
+  }
+  int loads = 0;
+
+ private:
+  std::map<std::string, std::vector<std::uint8_t>> tables_;
+  std::map<std::string, TextEncoding> encodings_;
+};
+
+constexpr std::string_view kItems =
+    "free 1\r\nfree 2\r\nfree 3\r\n"
+    "ID,Name,Price,Name\r\n"
+    "int,string,float,string\r\n"
+    "7,苹果,1.5,second\r\n"
+    "\r\n"
+    "007,香蕉,2\r\n"
+    "-3,\"quoted, split\",4\r\n"
+    "  +12 ,x,y,z,extra\r\n"
+    "abc,text,0\r\n"
+    "2147483648,big,0\r\n";
+
+class DataConfigTest : public testing::Test {
+ protected:
+  void SetUp() override { source.Add("10_items.CSV", kItems); }
+  DataConfig Items() { return DataConfig::CreateDataConfig("10_items.CSV", source); }
+  MemorySource source;
+};
+
+TEST_F(DataConfigTest, RowsSplitAtEveryCommaAndKeepBlankLines) {
+  const DataConfig t = Items();
+  EXPECT_EQ(t.GetCount(), 7);
+  EXPECT_EQ(t.GetFullDataByIndex(0),
+            (Texts{"ID", "7", "Name", "苹果", "Price", "1.5", "Name", "second"}));
+  // A blank line is a row of one empty cell; missing cells read as "".
+  EXPECT_EQ(t.GetFullDataByIndex(1), (Texts{"ID", "", "Name", "", "Price", "", "Name", ""}));
+  EXPECT_EQ(t.GetFullDataByIndex(3),
+            (Texts{"ID", "-3", "Name", "\"quoted", "Price", " split\"", "Name", "4"}));
+  // Extra cells beyond the keys are ignored.
+  EXPECT_EQ(t.GetFullDataByIndex(4),
+            (Texts{"ID", "  +12 ", "Name", "x", "Price", "y", "Name", "z"}));
+}
+
+TEST_F(DataConfigTest, IndexLookups) {
+  const DataConfig t = Items();
+  struct Case {
+    std::int64_t index;
+    std::string column;
+    Texts result;
+  };
+  const Case cases[] = {
+      {0, "Name", {"苹果", "string", ""}},  // first key of that name
+      {0, "Price", {"1.5", "float", ""}},
+      {2, "Price", {"2", "float", ""}},
+      {1, "Price", {"", "float", ""}},  // short row
+      {0, "Missing", {"", "", ""}},     // not a key: no message
+      {-1, "Name", {"", "", "索引超出数组范围 10_items.CSV, -1"}},
+      {7, "Name", {"", "", "索引超出数组范围 10_items.CSV, 7"}},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(t.GetDataByIndex(c.index, c.column), c.result) << c.index << c.column;
+  EXPECT_EQ(t.GetFullDataByIndex(-1), (Texts{"", "", "索引超出数组范围 10_items.CSV, -1"}));
+  EXPECT_EQ(t.GetFullDataByIndex(99), (Texts{"", "", "索引超出数组范围 10_items.CSV, 99"}));
+}
+
+TEST_F(DataConfigTest, IdLookups) {
+  const DataConfig t = Items();
+  struct Case {
+    std::int64_t id;
+    std::string column;
+    Texts result;
+  };
+  const Case cases[] = {
+      {7, "Name", {"苹果", "string", ""}},  // "007" also matches 7: the first row answers
+      {-3, "Price", {" split\"", "float", ""}},
+      {12, "Name", {"x", "string", ""}},  // sign and white space allowed
+      {7, "Missing", {"", "", ""}},
+      {0, "Name", {"", "", "未找到数据 10_items.CSV, 0"}},  // "" and "abc" never match
+      {2147483648LL, "Name", {"", "", "未找到数据 10_items.CSV, 2147483648"}},
+      {-2147483648LL, "Name", {"", "", "未找到数据 10_items.CSV, -2147483648"}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(t.GetDataByID(c.id, c.column), c.result) << c.id;
+
+  MemorySource other;
+  other.Add("ids.CSV", "\n\n\nID,V\nint,int\n007,a\n7,b\n-0,z\n\t-2147483648 ,min\n");
+  const DataConfig ids = DataConfig::CreateDataConfig("ids.CSV", other);
+  EXPECT_EQ(ids.GetDataByID(7, "V"), (Texts{"a", "int", ""}));
+  EXPECT_EQ(ids.GetDataByID(0, "V"), (Texts{"z", "int", ""}));
+  EXPECT_EQ(ids.GetDataByID(-2147483648LL, "V"), (Texts{"min", "int", ""}));
+}
+
+TEST_F(DataConfigTest, ColumnValueLookupComparesTexts) {
+  const DataConfig t = Items();
+  EXPECT_EQ(t.GetFullDataByColumnName("ID", "007"),
+            (Texts{"ID", "007", "Name", "香蕉", "Price", "2", "Name", ""}));
+  EXPECT_EQ(t.GetFullDataByColumnName("ID", "07"),
+            (Texts{"", "", "未找到数据 10_items.CSV, ID, 07"}));
+  EXPECT_EQ(t.GetFullDataByColumnName("Nope", "7"),
+            (Texts{"", "", "未找到数据 10_items.CSV, Nope, 7"}));
+  // The blank row is the first whose Price cell is "".
+  EXPECT_EQ(t.GetFullDataByColumnName("Price", ""),
+            (Texts{"ID", "", "Name", "", "Price", "", "Name", ""}));
+  EXPECT_EQ(t.GetFullDataByColumnName("Name", "香蕉")[1], "007");
+}
+
+TEST_F(DataConfigTest, LineBreaksOfEveryKindEndLines) {
+  struct Case {
+    std::string text;
+    std::int64_t rows;
+  };
+  const Case cases[] = {
+      {"1\n2\n3\nK\nT\na\nb", 2},
+      {"1\r2\r3\rK\rT\ra\rb\r", 2},  // a break at the end adds no row
+      {"1\r\n2\r\n3\r\nK\r\nT\r\na\r\n\r\n", 2},
+      {"1\n2\n3\nK\nT\n", 0},
+      {"1\n2\n3\nK\nT\n\n", 1},
+      {"1\r\n2\n3\rK\r\nT\n\r\n", 1},  // "\n\r\n": LF, then an empty line
+  };
+  for (const Case& c : cases) {
+    MemorySource s;
+    s.Add("t.CSV", c.text);
+    EXPECT_EQ(DataConfig::CreateDataConfig("t.CSV", s).GetCount(), c.rows) << c.text;
+  }
+}
+
+TEST_F(DataConfigTest, ShortFilesLogNoValidContent) {
+  struct Case {
+    std::string text;
+    std::vector<std::string> errors;
+    Texts rowOfId1;
+  };
+  const Case cases[] = {
+      {"", {"配置表中没有有效内容 short.CSV", "配置表中没有有效内容short.CSV"}, {}},
+      {"1\n2\n3", {"配置表中没有有效内容 short.CSV", "配置表中没有有效内容short.CSV"}, {}},
+      {"1\n2\n3\nID,V", {"配置表中没有有效内容short.CSV"}, {}},
+      {"1\n2\n3\nID,V\nint,int", {}, {}},
+  };
+  for (const Case& c : cases) {
+    testsupport::LogCapture capture;
+    MemorySource s;
+    s.Add("short.CSV", c.text);
+    const DataConfig t = DataConfig::CreateDataConfig("short.CSV", s);
+    EXPECT_EQ(capture.Errors(), c.errors) << c.text;
+    EXPECT_EQ(t.GetCount(), 0);
+    EXPECT_EQ(t.GetDataByIndex(0, "V"), (Texts{"", "", "索引超出数组范围 short.CSV, 0"}));
+  }
+}
+
+TEST_F(DataConfigTest, KeysWithoutTypesLineGiveEmptyTypes) {
+  MemorySource s;
+  s.Add("t.CSV", "1\n2\n3\nID,V\n");
+  const DataConfig t = DataConfig::CreateDataConfig("t.CSV", s);
+  EXPECT_EQ(t.GetCount(), 0);
+  s.Add("u.CSV", "1\n2\n3\nID,V,W\nint\n5,x\n");
+  const DataConfig u = DataConfig::CreateDataConfig("u.CSV", s);
+  EXPECT_EQ(u.GetDataByID(5, "V"), (Texts{"x", "", ""}));
+  EXPECT_EQ(u.GetDataByID(5, "W"), (Texts{"", "", ""}));
+  EXPECT_EQ(u.GetDataByID(5, "ID"), (Texts{"5", "int", ""}));
+}
+
+TEST_F(DataConfigTest, EmptyNameAndMissingTableGiveEmptyTables) {
+  testsupport::LogCapture capture;
+  const DataConfig unnamed = DataConfig::CreateDataConfig("", source);
+  EXPECT_EQ(source.loads, 0);
+  EXPECT_EQ(unnamed.GetCount(), 0);
+  EXPECT_EQ(unnamed.GetDataByIndex(0, "ID"), (Texts{"", "", "索引超出数组范围 , 0"}));
+  EXPECT_TRUE(capture.Errors().empty());
+
+  const DataConfig missing = DataConfig::CreateDataConfig("none.CSV", source);
+  EXPECT_EQ(missing.GetCount(), 0);
+  EXPECT_EQ(missing.GetDataByID(1, "ID"), (Texts{"", "", "未找到数据 none.CSV, 1"}));
+  EXPECT_EQ(capture.Errors(), std::vector<std::string>{"读取配置文件失败 = Assets/Data/none.CSV"});
+}
+
+TEST_F(DataConfigTest, EveryCreateReadsTheSourceAgain) {
+  Items();
+  Items();
+  EXPECT_EQ(source.loads, 2);
+}
+
+// The data folder on disk, with the fixture folder as working root.
+class DataConfigFileTest : public testing::Test {
+ protected:
+  data::DataConfigFileSource files{VELHOST_TEST_DATA_DIR};
+};
+
+TEST_F(DataConfigFileTest, DecodesGb2312UnlessAByteOrderMarkSaysOtherwise) {
+  for (const char* name : {"gb2312.CSV", "utf8_bom.CSV", "utf16le_bom.CSV", "utf16be_bom.CSV"}) {
+    testsupport::LogCapture capture;
+    const DataConfig t = DataConfig::CreateDataConfig(name, files);
+    EXPECT_TRUE(capture.Errors().empty()) << name;
+    ASSERT_EQ(t.GetCount(), 2) << name;
+    EXPECT_EQ(t.GetFullDataByIndex(0), (Texts{"ID", "1", "Name", "苹果", "Desc", "红色的水果"}))
+        << name;
+    EXPECT_EQ(t.GetDataByID(2, "Desc"), (Texts{"\"黄色\"", "string", ""})) << name;
+  }
+}
+
+TEST_F(DataConfigFileTest, TableInSubFolder) {
+  const DataConfig stage = DataConfig::CreateDataConfig("stages/1.CSV", files);
+  EXPECT_EQ(stage.GetCount(), 2);
+  EXPECT_EQ(stage.GetDataByID(1, "BlockID"), (Texts{"300001", "int", ""}));
+}
+
+TEST_F(DataConfigFileTest, UndecodableBytesAreLoggedAndLeaveTheTableEmpty) {
+  testsupport::LogCapture capture;
+  const DataConfig t = DataConfig::CreateDataConfig("bad_bytes.CSV", files);
+  EXPECT_EQ(t.GetCount(), 0);
+  EXPECT_EQ(t.GetDataByID(1, "Name"), (Texts{"", "", "未找到数据 bad_bytes.CSV, 1"}));
+  EXPECT_EQ(capture.Errors(),
+            std::vector<std::string>{"读取配置文件失败 = Assets/Data/bad_bytes.CSV (decode GB2312: "
+                                     "invalid sequence at byte 60)"});
+}
+
+TEST_F(DataConfigFileTest, MissingFileFailsTheCall) {
+  try {
+    DataConfig::CreateDataConfig("nope.CSV", files);
+    ADD_FAILURE();
+  } catch (const std::system_error& e) {
+    EXPECT_EQ(e.code(), std::errc::no_such_file_or_directory);
+    EXPECT_NE(std::string(e.what()).find("Assets/Data/nope.CSV"), std::string::npos);
+  }
+}
+
+}  // namespace
