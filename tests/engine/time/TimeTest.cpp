@@ -1,10 +1,9 @@
-#include "engine/time/Time.h"
-
 #include <gtest/gtest.h>
 
 #include <limits>
 
 #include "LogCapture.h"
+#include "engine/time/Time.h"
 
 namespace {
 
@@ -43,8 +42,8 @@ TEST(Time, ScaleAffectsGameTimeButNotRealTime) {
 TEST(Time, RejectsNegativeAndNonFiniteScales) {
   testsupport::LogCapture capture;
   Time time;
-  for (double bad : {-0.5, std::numeric_limits<double>::quiet_NaN(),
-                     std::numeric_limits<double>::infinity()}) {
+  for (double bad :
+       {-0.5, std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity()}) {
     EXPECT_FALSE(time.SetTimeScale(bad)) << bad;
   }
   EXPECT_DOUBLE_EQ(time.timeScale(), 1.0);
