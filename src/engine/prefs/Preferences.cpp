@@ -137,8 +137,9 @@ Preferences::OpenResult Preferences::TryOpen(const std::string& path) {
       rc != SQLITE_OK) {
     return fail(rc, error());
   }
-  if (others != "0")
+  if (others != "0") {
     return fail(SQLITE_ERROR, "not a preferences database: it has other tables", true);
+  }
   std::string shape;
   if (const int rc =
           Query(db_.get(), "SELECT count(*) FROM sqlite_master WHERE name = 'prefs'", &shape);

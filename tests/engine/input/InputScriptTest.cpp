@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -163,7 +164,8 @@ TEST(InputScript, BadLinesNameTheLineAndTheFault) {
 }
 
 TEST(InputScript, LoadsAFileAndReportsAMissingOne) {
-  const std::filesystem::path dir = std::filesystem::path(testing::TempDir()) / "input_script";
+  const std::filesystem::path dir =
+      std::filesystem::path(testing::TempDir()) / ("input_script_" + std::to_string(getpid()));
   std::filesystem::create_directories(dir);
   const std::filesystem::path file = dir / "taps.jsonl";
   std::ofstream(file) << R"({"frame": 1, "type": "touch_begin", "id": 0, "x": 1, "y": 2})"

@@ -30,7 +30,8 @@ class PreferencesTest : public ::testing::Test {
  protected:
   void SetUp() override {
     dir_ = fs::path(testing::TempDir()) /
-           ("prefs_" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
+           ("prefs_" + std::to_string(getpid()) + "_" +
+            std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
     fs::remove_all(dir_);
     fs::create_directories(dir_);
     file_ = dir_ / "prefs.sqlite";
