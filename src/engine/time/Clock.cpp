@@ -1,0 +1,7 @@
+#include "engine/time/Clock.h"
+
+namespace engine {
+
+Clock::~Clock() = default;
+
+}  // namespace engine
