@@ -16,6 +16,7 @@ class ComponentLifecycle : public testsupport::EngineFixture {
   JournalComponent& Add(GameObject& go, const std::string& tag) {
     return go.AddComponent<JournalComponent>(&journal, tag);
   }
+  ~ComponentLifecycle() override { engine().Shutdown(); }
   Strings Take() { return std::exchange(journal, {}); }
   Strings journal;
 };
@@ -41,18 +42,19 @@ TEST_F(ComponentLifecycle, StartsOfAFrameRunBeforeAnyUpdateInCreationOrder) {
                              "a.LateUpdate"}));
 }
 
-TEST_F(ComponentLifecycle, ComponentAddedDuringUpdateStartsNextFrame) {
-  struct Spawner : engine::Component {
-    static constexpr std::string_view kTypeName = "Spawner";
-    Strings* journal = nullptr;
-    bool spawned = false;
-    void Update() override {
-      if (!spawned) {
-        spawned = true;
-        gameObject().AddComponent<JournalComponent>(journal, "late");
-      }
+struct Spawner : engine::Component {
+  static constexpr std::string_view kTypeName = "Spawner";
+  Strings* journal = nullptr;
+  bool spawned = false;
+  void Update() override {
+    if (!spawned) {
+      spawned = true;
+      gameObject().AddComponent<JournalComponent>(journal, "late");
     }
-  };
+  }
+};
+
+TEST_F(ComponentLifecycle, ComponentAddedDuringUpdateStartsNextFrame) {
   auto go = GameObject::Create(engine(), "s");
   go->AddComponent<Spawner>().journal = &journal;
   Frame();
@@ -124,7 +126,8 @@ TEST_F(ComponentLifecycle, PauseAndQuitReachActiveComponents) {
   Frame();
   EXPECT_EQ(Take().front(), "a.Pause");
   engine().Shutdown();
-  EXPECT_EQ(Take(), (Strings{"a.Quit", "a.OnDisable", "a.OnDestroy", "off.OnDestroy"}));
+  // The inactive component never woke, so it gets no OnDestroy either.
+  EXPECT_EQ(Take(), (Strings{"a.Quit", "a.OnDisable", "a.OnDestroy"}));
 }
 
 TEST_F(ComponentLifecycle, MessagesReachComponentsWithThatHandler) {

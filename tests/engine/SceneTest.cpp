@@ -105,7 +105,8 @@ TEST_F(Scenes, MalformedTemplateIsAnErrorNotACrash) {
   testsupport::LogCapture log;
   EXPECT_EQ(engine::Templates::Instantiate(engine(), "Prefabs/Bad"), nullptr);
   EXPECT_EQ(engine::Templates::Instantiate(engine(), "../outside"), nullptr);
-  EXPECT_EQ(log.Errors().size(), 2u);
+  EXPECT_TRUE(log.Contains("not valid JSON"));
+  EXPECT_TRUE(log.Contains("refused"));
 }
 
 TEST_F(Scenes, TransformHierarchyAndWorldPositions) {

@@ -21,6 +21,7 @@ class Tasks : public testsupport::EngineFixture {
     objects.push_back(GameObject::Create(engine(), name));
     return objects.back()->AddComponent<Host>();
   }
+  ~Tasks() override { engine().Shutdown(); }
   std::vector<std::shared_ptr<GameObject>> objects;
   Strings log;
 };
@@ -46,13 +47,14 @@ TEST_F(Tasks, FirstStepRunsInsideStart) {
   EXPECT_TRUE(waiting.IsDone());
 }
 
+struct Updater : engine::Component {
+  static constexpr std::string_view kTypeName = "Updater";
+  Strings* log = nullptr;
+  void Update() override { log->push_back("update"); }
+  void LateUpdate() override { log->push_back("late"); }
+};
+
 TEST_F(Tasks, ResumedInStartOrderAfterUpdates) {
-  struct Updater : engine::Component {
-    static constexpr std::string_view kTypeName = "Updater";
-    Strings* log = nullptr;
-    void Update() override { log->push_back("update"); }
-    void LateUpdate() override { log->push_back("late"); }
-  };
   Host& h1 = NewHost("h1");
   Host& h2 = NewHost("h2");
   objects[0]->AddComponent<Updater>().log = &log;

@@ -1,6 +1,7 @@
 #include "engine/core/Engine.h"
 
 #include "engine/input/HeadlessInput.h"
+#include "engine/time/SystemClock.h"
 #include "engine/log/Log.h"
 #include "engine/prefs/Preferences.h"
 #include "engine/scene/Component.h"

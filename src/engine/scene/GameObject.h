@@ -74,6 +74,7 @@ class GameObject : public Object {
   // Delivers a message to every component with a handler of that name; false if none had one.
   bool SendMessage(const std::string& method, const std::string& argument = {});
 
+  void DestroyComponent(Component& component);
   // Marks this object, its components and its children destroyed and detaches it.
   void Destroy();
 
@@ -83,7 +84,6 @@ class GameObject : public Object {
   friend class SceneManager;
 
   void UpdateActiveInHierarchy(bool parentActive);
-  void DestroyComponent(Component& component);
 
   Engine* engine_;
   Transform transform_;
