@@ -13,21 +13,21 @@ using host::ChannelType;
 using host::ResourceMode;
 using host::VelGlobal;
 
-#define VELGLOBAL_SETTINGS(X)                                                                 \
-  X(IsDebug)                                                                                  \
-  X(MultiLanguage)                                                                            \
-  X(DefaultLanguage) X(UCToken) X(UserGroup) X(mLoginIP) X(mLoginPort) X(IsUseSDK)            \
-      X(IsResetAccount) X(IsForUWA) X(iPhoneX) X(BangsHigh) X(mChannelType) X(ProductName)    \
-          X(BundleIdentifier) X(Version) X(Build) X(VersionCode) X(m_baseDownloadResourceURL) \
-              X(APP_ID) X(APP_KEY) X(ApplestoreID) X(FacebookAppID) X(AppflyerKey)            \
-                  X(IsEnabledBugly) X(BuglyAppId) X(IsEnabledTalkingdata) X(TDGAAppId)        \
-                      X(TDGAAppChannel) X(TDGACurrencyType) X(IronAppKey) X(AdmobAPPID)       \
-                          X(IronObjectName) X(UpdateFileName) X(VersionFileName)              \
-                              X(m_assetBundlesOutputPath) X(m_assetBundlesUploadPath)         \
-                                  X(m_assetBundlesDownloadPath) X(m_userFilesDownloadPath)    \
-                                      X(m_luaPath) X(m_luaAssetBundle) X(m_dataConfigPath)    \
-                                          X(m_dataAssetBundle) X(m_gameConfigPath)            \
-                                              X(m_gamecfgAssetBundle)
+#define VELGLOBAL_SETTINGS(X)                                                                      \
+  X(IsDebug)                                                                                       \
+  X(MultiLanguage)                                                                                 \
+  X(DefaultLanguage)                                                                               \
+  X(UCToken) X(UserGroup) X(mLoginIP) X(mLoginPort) X(IsUseSDK) X(IsResetAccount) X(IsForUWA)      \
+      X(iPhoneX) X(BangsHigh) X(mChannelType) X(ProductName) X(BundleIdentifier) X(Version)        \
+          X(Build) X(VersionCode) X(m_baseDownloadResourceURL) X(APP_ID) X(APP_KEY)                \
+              X(ApplestoreID) X(FacebookAppID) X(AppflyerKey) X(IsEnabledBugly) X(BuglyAppId)      \
+                  X(IsEnabledTalkingdata) X(TDGAAppId) X(TDGAAppChannel) X(TDGACurrencyType)       \
+                      X(IronAppKey) X(AdmobAPPID) X(IronObjectName) X(UpdateFileName)              \
+                          X(VersionFileName) X(m_assetBundlesOutputPath)                           \
+                              X(m_assetBundlesUploadPath) X(m_assetBundlesDownloadPath)            \
+                                  X(m_userFilesDownloadPath) X(m_luaPath) X(m_luaAssetBundle)      \
+                                      X(m_dataConfigPath) X(m_dataAssetBundle) X(m_gameConfigPath) \
+                                          X(m_gamecfgAssetBundle)
 
 #define PLATFORM_FIELDS(X) X(dataPath) X(persistentDataPath) X(streamingAssetsPath) X(platformName)
 
