@@ -1,0 +1,67 @@
+#pragma once
+
+#include <functional>
+#include <lua.hpp>
+#include <memory>
+
+#include "luabind/Push.h"
+#include "luabind/ScriptSource.h"
+
+namespace luabind {
+
+// The script state: a fresh Lua state with the standard libraries, the traceback error handler
+// (kept in the registry), the replacement `print`, `warn`, `pcall`, `loadfile` and `dofile`, the
+// `Debug` table, and `source` as the first script loader. Main thread only. Closing the state
+// (destroying this object) must wait until no script call of it is running (`InScriptCall`).
+class LuaState {
+ public:
+  // `debugEnabled` gates `print` and `warn`. Throws std::runtime_error if no state can be set up.
+  LuaState(std::unique_ptr<ScriptSource> source, std::function<bool()> debugEnabled);
+  ~LuaState();
+  LuaState(const LuaState&) = delete;
+  LuaState& operator=(const LuaState&) = delete;
+
+  lua_State* Raw() const { return state_.get(); }
+
+  // Protected script call of the function below `nargs` pushed arguments, with no results.
+  // A failure is logged as an error (message and traceback) and removed; the stack is left as it
+  // was below the function.
+  void Call(int nargs);
+  // The same with `nresults` results. On success they are left on the stack; on failure the
+  // error text is left in their place (one value), logged the same way, and false is returned.
+  bool PCall(int nargs, int nresults);
+
+  // Calls the global function `name` (looked up without metamethods) with `args`, through
+  // `Call`. A missing global gives a logged error.
+  template <typename... Args>
+  void CallGlobal(const char* name, const Args&... args);
+
+  // Requires "Types.Vector" then "Types.Rect"; a failure is logged and gives false.
+  bool RunPreloadChunk();
+
+  // Whether a protected call of this state is running (possibly several, nested).
+  bool InScriptCall() const { return callDepth_ > 0; }
+
+ private:
+  static int Setup(lua_State* L);
+  int Protected(int nargs, int nresults);
+
+  // Declared before the state so that they outlive it: closing runs finalizers that may print.
+  std::unique_ptr<ScriptSource> source_;
+  std::function<bool()> debugEnabled_;
+  int handlerRef_ = LUA_NOREF;
+  int callDepth_ = 0;
+  std::unique_ptr<lua_State, void (*)(lua_State*)> state_;
+};
+
+template <typename... Args>
+void LuaState::CallGlobal(const char* name, const Args&... args) {
+  lua_State* L = state_.get();
+  lua_checkstack(L, static_cast<int>(sizeof...(Args)) + 2);
+  lua_pushstring(L, name);
+  lua_rawget(L, LUA_GLOBALSINDEX);
+  (Push(L, args), ...);
+  Call(static_cast<int>(sizeof...(Args)));
+}
+
+}  // namespace luabind

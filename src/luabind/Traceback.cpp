@@ -1,0 +1,42 @@
+#include "luabind/Traceback.h"
+
+namespace luabind {
+namespace {
+
+int PCall(lua_State* L) {
+  luaL_checkany(L, 1);
+  lua_pushvalue(L, lua_upvalueindex(1));
+  lua_insert(L, 1);
+  const int status = lua_pcall(L, lua_gettop(L) - 2, LUA_MULTRET, 1);
+  lua_pushboolean(L, status == 0);
+  lua_replace(L, 1);
+  return lua_gettop(L);
+}
+
+}  // namespace
+
+int Traceback(lua_State* L) {
+  if (!lua_isstring(L, 1)) return 1;
+  lua_getfield(L, LUA_GLOBALSINDEX, "debug");
+  if (!lua_istable(L, -1)) {
+    lua_pop(L, 1);
+    return 1;
+  }
+  lua_getfield(L, -1, "traceback");
+  if (!lua_isfunction(L, -1)) {
+    lua_pop(L, 2);
+    return 1;
+  }
+  lua_pushvalue(L, 1);
+  lua_pushinteger(L, 2);
+  lua_call(L, 2, 1);
+  return 1;
+}
+
+void InstallPCall(lua_State* L) {
+  lua_pushcfunction(L, &Traceback);
+  lua_pushcclosure(L, &PCall, 1);
+  lua_setglobal(L, "pcall");
+}
+
+}  // namespace luabind
