@@ -45,6 +45,9 @@ auto Vector2Arg(engine::Vector2 v) {
 
 }  // namespace
 
+EntryPoint::EntryPoint() = default;
+EntryPoint::~EntryPoint() = default;
+
 EntryPoint& EntryPoint::Instance(engine::Engine& engine) {
   return engine::ComponentSingleton<EntryPoint>::Get(engine);
 }

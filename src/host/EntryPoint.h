@@ -22,6 +22,9 @@ class EntryPoint : public engine::Component {
  public:
   static constexpr std::string_view kTypeName = "EntryPoint";
 
+  EntryPoint();
+  ~EntryPoint() override;
+
   static EntryPoint& Instance(engine::Engine& engine);
 
   // Script surfaces registered after start-up's first yield (the `GameUtil` table, then the

@@ -1,5 +1,7 @@
 #include "luabind/ScriptVectors.h"
 
+#include <initializer_list>
+
 namespace luabind {
 namespace {
 
