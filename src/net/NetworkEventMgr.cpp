@@ -29,6 +29,9 @@ NetworkEventMgr& NetworkEventMgr::Instance() {
 }
 
 void NetworkEventMgr::Start() {
+  // Called on the main thread: let the log know it before the network thread can log first
+  // and be taken for it (log handlers reach scripts).
+  engine::Log::IsMainThread();
   m_connectMgr.Start();
 }
 
