@@ -1,0 +1,128 @@
+#include "net/NetworkEventMgr.h"
+
+#include <exception>
+#include <utility>
+
+#include "engine/log/Log.h"
+
+namespace net {
+namespace {
+
+// The last event a connection can raise.
+bool IsFinal(NetworkBaseEvent::NetworkEventType type) {
+  return type == NetworkBaseEvent::NetworkEvent_ConnectFail ||
+         type == NetworkBaseEvent::NetworkEvent_ConnectionLost ||
+         type == NetworkBaseEvent::NetworkEvent_SocketClosed;
+}
+
+}  // namespace
+
+NetworkEventMgr::NetworkEventMgr() : m_connectMgr(*this) {}
+
+NetworkEventMgr::~NetworkEventMgr() {
+  m_connectMgr.Stop();
+}
+
+NetworkEventMgr& NetworkEventMgr::Instance() {
+  static NetworkEventMgr instance;
+  return instance;
+}
+
+void NetworkEventMgr::Start() {
+  // Called on the main thread: let the log know it before the network thread can log first
+  // and be taken for it (log handlers reach scripts).
+  engine::Log::IsMainThread();
+  m_connectMgr.Start();
+}
+
+void NetworkEventMgr::Stop() {
+  for (std::int64_t id : m_connectMgr.Stop()) m_stoppedConnections.push_back(id);
+}
+
+void NetworkEventMgr::Update() {
+  if (m_updating) return;  // a callback calling Update would deliver out of order
+  m_updating = true;
+  // Taken before the queue: everything these connections raised is queued by now.
+  const std::vector<std::int64_t> stopped = std::exchange(m_stoppedConnections, {});
+  PopAllPassiveEvent(m_delivering);
+  for (const NetworkPassiveEvent& ev : m_delivering) {
+    const std::int64_t id = ev.ConnectID();
+    const NetworkBaseEvent::NetworkEventType type = ev.EventType();
+    bool deliver = true;
+    if (type == NetworkBaseEvent::NetworkEvent_SocketClosed) {
+      m_closingConnection.erase(id);
+    } else if (m_closingConnection.contains(id)) {
+      deliver = false;
+    } else if (type == NetworkBaseEvent::NetworkEvent_ConnectionLost) {
+      m_connectedConnection.erase(id);
+    } else if (type == NetworkBaseEvent::NetworkEvent_ConnectOK) {
+      m_connectedConnection.insert(id);
+    }
+    if (deliver) {
+      // References into the map survive insertions made by the callback.
+      if (const auto it = m_callbacks.find(id); it != m_callbacks.end()) {
+        try {
+          ev.RunCallback(it->second);
+        } catch (const std::exception& e) {
+          engine::Log::Error(std::string("network callback failed: ") + e.what());
+        } catch (...) {
+          engine::Log::Error("network callback failed");
+        }
+      }
+    }
+    if (IsFinal(type)) m_callbacks.erase(id);
+  }
+  m_delivering.clear();
+  for (std::int64_t id : stopped) m_callbacks.erase(id);
+  m_updating = false;
+}
+
+std::int64_t NetworkEventMgr::StartConnect(std::string host, int port, NetworkCallback callback) {
+  const std::int64_t id = AssignUniqueConnectID();
+  if (callback) m_callbacks.emplace(id, std::move(callback));
+  AddActiveEvent(NetworkActiveEvent::StartConnect(id, std::move(host), port));
+  return id;
+}
+
+std::int64_t NetworkEventMgr::AssignUniqueConnectID() {
+  return ++m_globalConnectID;
+}
+
+void NetworkEventMgr::Disconnect(std::int64_t iConnID) {
+  m_closingConnection.insert(iConnID);
+  m_connectedConnection.erase(iConnID);
+  AddActiveEvent(NetworkActiveEvent::Disconnect(iConnID));
+}
+
+void NetworkEventMgr::SendMessage(std::int64_t iConnID, int iProtoID,
+                                  std::vector<std::uint8_t> msg) {
+  AddActiveEvent(NetworkActiveEvent::SendMessage(iConnID, iProtoID, std::move(msg)));
+}
+
+bool NetworkEventMgr::IsConnected(std::int64_t iConnID) const {
+  return m_connectedConnection.contains(iConnID);
+}
+
+void NetworkEventMgr::AddActiveEvent(NetworkActiveEvent ev) {
+  std::lock_guard lock(m_activeLock);
+  m_activeEvents.push_back(std::move(ev));
+}
+
+void NetworkEventMgr::PopAllActiveEvent(std::vector<NetworkActiveEvent>& out) {
+  out.clear();
+  std::lock_guard lock(m_activeLock);
+  out.swap(m_activeEvents);
+}
+
+void NetworkEventMgr::AddPassiveEvent(NetworkPassiveEvent ev) {
+  std::lock_guard lock(m_passiveLock);
+  m_passiveEvents.push_back(std::move(ev));
+}
+
+void NetworkEventMgr::PopAllPassiveEvent(std::vector<NetworkPassiveEvent>& out) {
+  out.clear();
+  std::lock_guard lock(m_passiveLock);
+  out.swap(m_passiveEvents);
+}
+
+}  // namespace net
