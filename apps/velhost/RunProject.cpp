@@ -13,6 +13,8 @@
 #include "engine/log/Log.h"
 #include "engine/time/ManualClock.h"
 #include "engine/time/SystemClock.h"
+#include "host/HostComponents.h"
+#include "host/VelGlobal.h"
 
 namespace velhost {
 namespace {
@@ -23,6 +25,37 @@ std::atomic<bool> g_stop{false};
 void OnSignal(int) { g_stop.store(true); }
 
 std::string Absolute(const fs::path& p) { return fs::absolute(p).lexically_normal().string(); }
+
+// The project's velhost.json, then every --set, override the settings' defaults.
+bool ApplySettings(const fs::path& project, const std::vector<std::string>& sets) {
+  using engine::Log;
+  const fs::path file = project / "velhost.json";
+  if (fs::exists(file)) {
+    std::ifstream in(file, std::ios::binary);
+    const nlohmann::json doc = nlohmann::json::parse(in, nullptr, false);
+    if (doc.is_discarded()) {
+      Log::Error(file.string() + ": not valid JSON");
+      return false;
+    }
+    if (std::string error = host::VelGlobal::ApplyJson(doc); !error.empty()) {
+      Log::Error(file.string() + ": " + error);
+      return false;
+    }
+  }
+  for (const std::string& set : sets) {
+    const std::size_t eq = set.find('=');
+    if (eq == std::string::npos || eq == 0) {
+      Log::Error("--set " + set + ": expected FIELD=VALUE");
+      return false;
+    }
+    if (std::string error = host::VelGlobal::Set(set.substr(0, eq), set.substr(eq + 1));
+        !error.empty()) {
+      Log::Error("--set: " + error);
+      return false;
+    }
+  }
+  return true;
+}
 
 }  // namespace
 
@@ -40,6 +73,8 @@ int RunProject(const RunOptions& options) {
     Log::Error("cannot create the project folders: " + ec.message());
     return kExitBadInput;
   }
+
+  if (!ApplySettings(project, options.sets)) return kExitBadInput;
 
   // Scripted input is checked before the first frame.
   std::vector<engine::InputEvent> scripted;
@@ -72,6 +107,11 @@ int RunProject(const RunOptions& options) {
   app.SetDataPath(Absolute(client / "Assets"));
   app.SetPersistentDataPath(Absolute(persistent));
   app.SetStreamingAssetsPath(Absolute(client / "StreamingAssets"));
+  host::VelGlobal::dataPath = app.dataPath();
+  host::VelGlobal::persistentDataPath = app.persistentDataPath();
+  host::VelGlobal::streamingAssetsPath = app.streamingAssetsPath();
+  app.SetPlatformFolderName(host::VelGlobal::platformName);
+  host::RegisterHostComponents(engine.registry());
 
   std::signal(SIGINT, OnSignal);
   std::signal(SIGTERM, OnSignal);

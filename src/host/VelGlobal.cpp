@@ -83,6 +83,7 @@ const std::vector<Setting>& Settings() {
       {"m_dataAssetBundle", &G::m_dataAssetBundle},
       {"m_gameConfigPath", &G::m_gameConfigPath},
       {"m_gamecfgAssetBundle", &G::m_gamecfgAssetBundle},
+      {"platformName", &G::platformName},
   };
   return settings;
 }
