@@ -69,6 +69,7 @@ TEST_F(ScriptHost, PreloadPolledEachFrameThenStartGameThenTicks) {
   EXPECT_TRUE(Host().inited());
   Frame();
   EXPECT_EQ(TakeCalls(), (Strings{"TickGame 0.0167", "LateTickGame"}));
+  EXPECT_EQ(engine().tasks().count(), 0u) << "the start-up task has ended";
 }
 
 TEST_F(ScriptHost, StartFailuresLeaveTheHostUninitialised) {
