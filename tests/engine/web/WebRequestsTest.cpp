@@ -18,7 +18,7 @@ using namespace std::chrono_literals;
 using engine::WebRequest;
 using engine::WebRequests;
 using engine::WebRequestSpec;
-using webtest::HttpPeer;
+using testsupport::HttpPeer;
 
 // Delivers until the request is done, or fails the test after a real-time deadline.
 void Await(WebRequests& web, const WebRequest& request, std::chrono::milliseconds limit = 5s) {
@@ -73,8 +73,8 @@ TEST_F(WebRequestsTest, OutcomesOfFailures) {
   std::ofstream(folder.path() / "local.txt") << "from disk";
   int closedPort = 0;
   {
-    HttpPeer gone(HttpPeer::Mode::Echo);
-    closedPort = std::stoi(gone.Url().substr(17));
+    HttpPeer gone(HttpPeer::Echo);
+    closedPort = gone.port();
   }
   struct Case {
     std::string url;
@@ -127,7 +127,9 @@ TEST_F(WebRequestsTest, ProgressRisesWhileTheBodyArrives) {
 
 TEST_F(WebRequestsTest, TransferCutShortIsANetworkError) {
   {
-    HttpPeer peer(HttpPeer::Mode::Truncate);
+    HttpPeer peer([](const std::string&) {
+      return HttpPeer::Answer{HttpPeer::Partial(std::string(1000, 'x'), 500)};
+    });
     const auto request = web_.Get(peer.Url("half"));
     Await(web_, *request);
     EXPECT_TRUE(request->isNetworkError());
@@ -150,7 +152,7 @@ TEST_F(WebRequestsTest, TransferCutShortIsANetworkError) {
 }
 
 TEST_F(WebRequestsTest, TimeoutsAndSizeLimit) {
-  HttpPeer stall(HttpPeer::Mode::Stall);
+  HttpPeer stall(HttpPeer::Stall);
   auto spec = WebRequestSpec::Get(stall.Url("never"));
   spec.timeouts = engine::WebTimeouts{.connectSeconds = 1, .totalSeconds = 0.2, .stallSeconds = 0};
   const auto request = web_.Send(spec);
@@ -166,16 +168,9 @@ TEST_F(WebRequestsTest, TimeoutsAndSizeLimit) {
 }
 
 TEST_F(WebRequestsTest, AbortAndDropEndTheTransfer) {
-  HttpPeer stall(HttpPeer::Mode::Stall);
-  const auto waitForRequests = [&](std::size_t count) {
-    const auto until = std::chrono::steady_clock::now() + 5s;
-    while (stall.Requests().size() < count && std::chrono::steady_clock::now() < until) {
-      std::this_thread::sleep_for(1ms);
-    }
-    ASSERT_EQ(stall.Requests().size(), count);
-  };
+  HttpPeer stall(HttpPeer::Stall);
   const auto aborted = web_.Get(stall.Url("a"));
-  waitForRequests(1);
+  ASSERT_TRUE(stall.WaitForRequests(1, 5s));
   aborted->Abort();
   EXPECT_TRUE(aborted->isDone());
   EXPECT_TRUE(aborted->isNetworkError());
@@ -183,7 +178,7 @@ TEST_F(WebRequestsTest, AbortAndDropEndTheTransfer) {
   EXPECT_TRUE(stall.WaitForClosed(1, 5s));
 
   auto dropped = web_.Get(stall.Url("b"));
-  waitForRequests(2);
+  ASSERT_TRUE(stall.WaitForRequests(2, 5s));
   dropped.reset();
   EXPECT_TRUE(stall.WaitForClosed(2, 5s));
   const auto deadline = std::chrono::steady_clock::now() + 5s;
@@ -195,7 +190,7 @@ TEST_F(WebRequestsTest, AbortAndDropEndTheTransfer) {
 }
 
 TEST_F(WebRequestsTest, StoppingTheLayerEndsWhatIsInFlight) {
-  HttpPeer stall(HttpPeer::Mode::Stall);
+  HttpPeer stall(HttpPeer::Stall);
   std::shared_ptr<WebRequest> request;
   const auto start = std::chrono::steady_clock::now();
   {
@@ -218,7 +213,7 @@ class WebRequestsPostTest : public ::testing::Test {
     EXPECT_TRUE(request->succeeded()) << request->error();
     return request->text();
   }
-  HttpPeer peer_{HttpPeer::Mode::Echo};
+  HttpPeer peer_{HttpPeer::Echo};
   WebRequests web_;
 };
 
