@@ -1,10 +1,14 @@
 #include "resources/PackPath.h"
 
+#include "host/VelGlobal.h"
+
 namespace resources {
 
 std::string PackPath::Refusal(std::string_view key) {
   if (key.empty()) return "the path is empty";
   if (key.front() == '/') return "the path is absolute";
+  // A pack written there would stand for the local list until the list is written again.
+  if (key == host::VelGlobal::VersionFileName) return "the path names the version file";
   if (key.find("..") != std::string_view::npos) return "the path holds \"..\"";
   for (const char c : key) {
     if (c == '\\') return "the path holds a backslash";

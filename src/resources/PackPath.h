@@ -10,8 +10,8 @@ namespace resources {
 class PackPath {
  public:
   // Why `key` cannot name a file under the pack directory, or empty when it can. Refused: an
-  // empty key, an absolute path, an empty, "." or ".." segment, "..", a backslash, a NUL or
-  // another control character.
+  // empty key, an absolute path, the version file's own name, an empty or "." segment, "..", a
+  // backslash, a NUL or another control character.
   static std::string Refusal(std::string_view key);
 };
 

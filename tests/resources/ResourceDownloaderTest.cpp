@@ -220,14 +220,15 @@ TEST_F(ResourceDownloaderTest, PathsLeavingTheDownloadFolderAreRefused) {
   server.Write(ServerDir() + "good", "good bytes");
   server.Write("x", "outside");
   server.Write(ServerDir() + VelGlobal::VersionFileName,
-               "../../x = 1\n/etc/x = 1\na\\b = 1\na//b = 1\n./c = 1\nsub/ = 1\ngood = 1\n");
+               "../../x = 1\n/etc/x = 1\na\\b = 1\na//b = 1\n./c = 1\nsub/ = 1\nversion.txt = "
+               "1\ngood = 1\n");
   testsupport::LogCapture log;
   EXPECT_EQ(Run(), std::optional<bool>(false));
   EXPECT_EQ(Fetched(server), (std::vector<std::string>{"version.txt", "good"}));
   EXPECT_EQ(ReadFile(DownloadDir() / "good"), "good bytes");
   EXPECT_EQ(LocalVersions().Entries(), (std::vector<data::OrnLanguage::Entry>{{"good", "1"}}));
   EXPECT_TRUE(log.Contains("\"../../x\" refused"));
-  EXPECT_TRUE(log.Contains("有部分资源下载失败   0  0  1  6"));
+  EXPECT_TRUE(log.Contains("有部分资源下载失败   0  0  1  7"));
   // Nothing was written anywhere but the download folder.
   for (const auto& entry : std::filesystem::recursive_directory_iterator(folder_.path())) {
     if (!entry.is_regular_file()) continue;

@@ -85,7 +85,7 @@ TEST(PackPathTest, KeysStayInsideThePackFolder) {
        {std::string(), std::string("/etc/x"), std::string("../x"), std::string("a/../b"),
         std::string("a..b"), std::string("a\\b"), std::string("a//b"), std::string("a/"),
         std::string("./a"), std::string("a/./b"), std::string("a\0b", 3), std::string("a\tb"),
-        std::string("a\rb")}) {
+        std::string("a\rb"), std::string("version.txt")}) {
     EXPECT_NE(PackPath::Refusal(key), "") << key;
   }
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <iterator>
 #include <stdexcept>
 #include <string_view>
 
@@ -139,6 +140,7 @@ void WebWorker::Run() {
     }
     // Submissions first: a cancel taken in the same pass may be for one of them.
     for (auto& [id, spec] : in.submitted) Begin(id, std::move(spec), out);
+    // No callback of ours aborts a transfer, so that code marks a cancel.
     for (const std::uint64_t id : in.cancelled) {
       if (transfers_.contains(id)) End(id, CURLE_ABORTED_BY_CALLBACK, out);
     }
