@@ -27,7 +27,7 @@ bool SameNameIgnoringCase(std::string_view a, std::string_view b) {
   });
 }
 
-// What is wrong with the spec, or empty when it can be sent.
+// What is wrong with the request, or empty when it can be sent.
 std::string Refusal(const WebRequestSpec& spec) {
   if (spec.url.empty()) return "the URL is empty";
   if (spec.url.find('\0') != std::string::npos) return "the URL holds a NUL byte";
