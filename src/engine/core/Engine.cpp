@@ -6,6 +6,7 @@
 #include "engine/prefs/Preferences.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
+#include "engine/web/WebRequests.h"
 
 namespace engine {
 
@@ -27,6 +28,11 @@ Preferences& Engine::preferences() {
   return *preferences_;
 }
 
+WebRequests& Engine::web() {
+  if (!web_) web_ = std::make_unique<WebRequests>();
+  return *web_;
+}
+
 void Engine::Step() {
   // 1. time
   time_.BeginFrame(clock_->Now() - clockStart_);
@@ -34,6 +40,7 @@ void Engine::Step() {
   // 2. input
   inputBackend_->Fill(input_, time_.frameCount());
   if (const auto pause = input_.pauseChange()) DeliverPause(*pause);
+  if (web_) web_->Deliver();
 
   // 3. Start, then Update. Components added during this step wait for the next frame.
   RunStarts();
@@ -99,6 +106,7 @@ void Engine::Shutdown() {
   tasks_.ResumeAll(tasks_.now());
   pendingStart_.clear();
   components_.clear();
+  web_.reset();
 }
 
 }  // namespace engine

@@ -20,9 +20,11 @@ namespace engine {
 
 class Component;
 class Preferences;
+class WebRequests;
 
 // Owns the frame. One Step():
-//   1. clock -> real time and game time;  2. input backend fills this frame's input;
+//   1. clock -> real time and game time;  2. input backend fills this frame's input, web
+//      request results are delivered;
 //   3. Start for components added since, then Update for every active component, in creation
 //      order;  4. tasks resume in start order;  5. LateUpdate;  6. destroyed objects are
 //   dropped, a requested scene load happens;  7. (render backend, when there is one).
@@ -50,6 +52,8 @@ class Engine {
   BuiltinResources& builtin() { return builtin_; }
   // Opened on first use at "<persistent data folder>/prefs.sqlite".
   Preferences& preferences();
+  // Started on first use; its results are delivered at the start of every frame.
+  WebRequests& web();
 
   std::size_t componentCount() const { return components_.size(); }
 
@@ -77,6 +81,7 @@ class Engine {
   TaskScheduler tasks_;
   BuiltinResources builtin_;
   std::unique_ptr<Preferences> preferences_;
+  std::unique_ptr<WebRequests> web_;
   std::unique_ptr<SceneManager> scenes_;
   std::vector<std::shared_ptr<Component>> components_;  // creation order
   std::vector<std::shared_ptr<Component>> pendingStart_;  // not started yet, creation order

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/web/WebForm.h"
+
+namespace engine {
+
+// Limits of one transfer. A limit of 0 is off.
+struct WebTimeouts {
+  double connectSeconds = 10;
+  double totalSeconds = 0;
+  // The transfer ends as a network error when no byte moves for this long.
+  double stallSeconds = 30;
+};
+
+// What to send: a GET, a POST of a form, or a POST of a raw body with no header but the caller's.
+struct WebRequestSpec {
+  enum class Kind { Get, PostForm, PostRaw };
+
+  Kind kind = Kind::Get;
+  std::string url;
+  std::vector<std::pair<std::string, std::string>> headers;
+  WebForm form;                         // PostForm
+  std::vector<std::uint8_t> body;       // PostRaw
+  std::optional<WebTimeouts> timeouts;  // the layer's defaults when absent
+
+  static WebRequestSpec Get(std::string url) {
+    WebRequestSpec spec;
+    spec.url = std::move(url);
+    return spec;
+  }
+  static WebRequestSpec Post(std::string url, WebForm form) {
+    WebRequestSpec spec;
+    spec.kind = Kind::PostForm;
+    spec.url = std::move(url);
+    spec.form = std::move(form);
+    return spec;
+  }
+  static WebRequestSpec PostRaw(std::string url, std::vector<std::uint8_t> body) {
+    WebRequestSpec spec;
+    spec.kind = Kind::PostRaw;
+    spec.url = std::move(url);
+    spec.body = std::move(body);
+    return spec;
+  }
+  WebRequestSpec& SetRequestHeader(std::string name, std::string value) {
+    headers.emplace_back(std::move(name), std::move(value));
+    return *this;
+  }
+};
+
+}  // namespace engine

@@ -1,0 +1,310 @@
+#include "engine/web/WebWorker.h"
+
+#include <algorithm>
+#include <cctype>
+#include <iterator>
+#include <stdexcept>
+#include <string_view>
+
+namespace engine {
+namespace {
+
+constexpr int kPollMilliseconds = 1000;  // a wakeup or curl's own timers end the wait sooner
+constexpr long kMaxRedirects = 10;
+
+long Milliseconds(double seconds) {
+  return seconds > 0 ? static_cast<long>(seconds * 1000) : 0;
+}
+
+bool HasLineBreakOrNul(std::string_view text) {
+  return text.find_first_of(std::string_view("\r\n\0", 3)) != std::string_view::npos;
+}
+
+bool SameNameIgnoringCase(std::string_view a, std::string_view b) {
+  return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+    return std::tolower(static_cast<unsigned char>(x)) ==
+           std::tolower(static_cast<unsigned char>(y));
+  });
+}
+
+// What is wrong with the request, or empty when it can be sent.
+std::string Refusal(const WebRequestSpec& spec) {
+  if (spec.url.empty()) return "the URL is empty";
+  if (spec.url.find('\0') != std::string::npos) return "the URL holds a NUL byte";
+  for (const auto& [name, value] : spec.headers) {
+    if (name.empty() || name.find(':') != std::string::npos || HasLineBreakOrNul(name) ||
+        HasLineBreakOrNul(value)) {
+      return "bad request header \"" + name + "\"";
+    }
+  }
+  for (const auto& part : spec.form.parts()) {
+    if (HasLineBreakOrNul(part.name) || HasLineBreakOrNul(part.fileName) ||
+        HasLineBreakOrNul(part.contentType)) {
+      return "bad form part \"" + part.name + "\"";
+    }
+  }
+  for (const auto& field : spec.form.fields()) {
+    if (spec.form.IsMultipart() && HasLineBreakOrNul(field.first)) {
+      return "bad form field \"" + field.first + "\"";
+    }
+  }
+  return {};
+}
+
+}  // namespace
+
+struct WebWorker::Transfer {
+  Transfer(std::uint64_t id, WebRequestSpec spec, std::size_t maxBody)
+      : id(id), spec(std::move(spec)), maxBody(maxBody) {}
+  ~Transfer() {
+    if (easy != nullptr) curl_easy_cleanup(easy);
+    curl_mime_free(mime);  // only after the handle that used it
+    curl_slist_free_all(headers);
+  }
+  Transfer(const Transfer&) = delete;
+  Transfer& operator=(const Transfer&) = delete;
+
+  static size_t OnData(char* data, size_t size, size_t count, void* user) {
+    auto& self = *static_cast<Transfer*>(user);
+    const size_t n = size * count;
+    if (self.body.size() + n > self.maxBody) {
+      self.tooLarge = true;
+      return 0;  // ends the transfer with a write error
+    }
+    self.body.insert(self.body.end(), data, data + n);
+    return n;
+  }
+
+  const std::uint64_t id;
+  const WebRequestSpec spec;  // owns the bytes curl reads for a POST
+  const std::size_t maxBody;
+  CURL* easy = nullptr;
+  curl_slist* headers = nullptr;
+  curl_mime* mime = nullptr;
+  std::string formBody;
+  std::vector<std::uint8_t> body;
+  bool tooLarge = false;
+  char errorBuffer[CURL_ERROR_SIZE] = {};
+  std::uint64_t reportedReceived = 0;
+  std::int64_t reportedTotal = -1;
+};
+
+WebWorker::WebWorker(WebTimeouts defaults, std::size_t maxBodyBytes)
+    : defaults_(defaults), maxBodyBytes_(maxBodyBytes) {
+  static std::once_flag globalInit;
+  std::call_once(globalInit, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+  multi_ = curl_multi_init();
+  if (multi_ == nullptr) throw std::runtime_error("web requests: curl_multi_init failed");
+  thread_ = std::thread(&WebWorker::Run, this);
+}
+
+WebWorker::~WebWorker() {
+  {
+    std::lock_guard lock(inboxMutex_);
+    inbox_.stop = true;
+  }
+  curl_multi_wakeup(multi_);
+  thread_.join();
+  curl_multi_cleanup(multi_);
+}
+
+void WebWorker::Submit(std::uint64_t id, WebRequestSpec spec) {
+  {
+    std::lock_guard lock(inboxMutex_);
+    inbox_.submitted.emplace_back(id, std::move(spec));
+  }
+  curl_multi_wakeup(multi_);
+}
+
+void WebWorker::Cancel(std::uint64_t id) {
+  {
+    std::lock_guard lock(inboxMutex_);
+    inbox_.cancelled.push_back(id);
+  }
+  curl_multi_wakeup(multi_);
+}
+
+std::vector<WebWorker::Event> WebWorker::TakeEvents() {
+  std::lock_guard lock(eventsMutex_);
+  return std::exchange(events_, {});
+}
+
+void WebWorker::Run() {
+  std::vector<Event> out;
+  for (;;) {
+    Inbox in;
+    {
+      std::lock_guard lock(inboxMutex_);
+      if (inbox_.stop) break;
+      in = std::exchange(inbox_, {});
+    }
+    // Submissions first: a cancel taken in the same pass may be for one of them.
+    for (auto& [id, spec] : in.submitted) Begin(id, std::move(spec), out);
+    // No callback of ours aborts a transfer, so that code marks a cancel.
+    for (const std::uint64_t id : in.cancelled) {
+      if (transfers_.contains(id)) End(id, CURLE_ABORTED_BY_CALLBACK, out);
+    }
+
+    int running = 0;
+    curl_multi_perform(multi_, &running);
+    int left = 0;
+    while (CURLMsg* message = curl_multi_info_read(multi_, &left)) {
+      if (message->msg != CURLMSG_DONE) continue;
+      const auto found = ids_.find(message->easy_handle);
+      if (found != ids_.end()) End(found->second, message->data.result, out);
+    }
+    ReportProgress(out);
+
+    if (!out.empty()) {
+      std::lock_guard lock(eventsMutex_);
+      std::move(out.begin(), out.end(), std::back_inserter(events_));
+      out.clear();
+    }
+    curl_multi_poll(multi_, nullptr, 0, kPollMilliseconds, nullptr);
+  }
+  for (auto& [id, transfer] : transfers_) curl_multi_remove_handle(multi_, transfer->easy);
+  transfers_.clear();
+  ids_.clear();
+}
+
+void WebWorker::Begin(std::uint64_t id, WebRequestSpec spec, std::vector<Event>& out) {
+  const auto fail = [&](std::string error) {
+    Event event;
+    event.id = id;
+    event.kind = Event::Kind::Done;
+    event.networkError = true;
+    event.error = std::move(error);
+    out.push_back(std::move(event));
+  };
+  if (std::string why = Refusal(spec); !why.empty()) return fail(std::move(why));
+
+  auto transfer = std::make_unique<Transfer>(id, std::move(spec), maxBodyBytes_);
+  Transfer& t = *transfer;
+  t.easy = curl_easy_init();
+  if (t.easy == nullptr) return fail("cannot create a transfer");
+  CURL* easy = t.easy;
+  const WebTimeouts timeouts = t.spec.timeouts.value_or(defaults_);
+
+  curl_easy_setopt(easy, CURLOPT_URL, t.spec.url.c_str());
+  curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+  curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, t.errorBuffer);
+  curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Transfer::OnData);
+  curl_easy_setopt(easy, CURLOPT_WRITEDATA, &t);
+  curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https,file");
+  // A server may redirect to another server, never to a local file.
+  curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+  curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
+  curl_easy_setopt(easy, CURLOPT_MAXREDIRS, kMaxRedirects);
+  curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, Milliseconds(timeouts.connectSeconds));
+  curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, Milliseconds(timeouts.totalSeconds));
+  if (timeouts.stallSeconds > 0) {
+    curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME,
+                     std::max(1L, static_cast<long>(timeouts.stallSeconds + 0.5)));
+  }
+
+  bool callerContentType = false;
+  for (const auto& [name, value] : t.spec.headers) {
+    callerContentType = callerContentType || SameNameIgnoringCase(name, "Content-Type");
+    // "Name;" is curl's way to send a header with an empty value.
+    const std::string line = value.empty() ? name + ";" : name + ": " + value;
+    t.headers = curl_slist_append(t.headers, line.c_str());
+  }
+  static const char kEmpty[] = "";
+  switch (t.spec.kind) {
+    case WebRequestSpec::Kind::Get:
+      break;
+    case WebRequestSpec::Kind::PostForm:
+      if (t.spec.form.IsMultipart()) {
+        t.mime = curl_mime_init(easy);
+        for (const auto& [name, value] : t.spec.form.fields()) {
+          curl_mimepart* part = curl_mime_addpart(t.mime);
+          curl_mime_name(part, name.c_str());
+          curl_mime_data(part, value.data(), value.size());
+        }
+        for (const auto& binary : t.spec.form.parts()) {
+          curl_mimepart* part = curl_mime_addpart(t.mime);
+          curl_mime_name(part, binary.name.c_str());
+          curl_mime_data(part, reinterpret_cast<const char*>(binary.bytes.data()),
+                         binary.bytes.size());
+          curl_mime_filename(part, binary.fileName.c_str());
+          curl_mime_type(part, binary.contentType.c_str());
+        }
+        curl_easy_setopt(easy, CURLOPT_MIMEPOST, t.mime);
+      } else {
+        t.formBody = t.spec.form.UrlEncoded();
+        curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE,
+                         static_cast<curl_off_t>(t.formBody.size()));
+        curl_easy_setopt(easy, CURLOPT_POSTFIELDS, t.formBody.c_str());
+        if (!callerContentType) {
+          t.headers =
+              curl_slist_append(t.headers, "Content-Type: application/x-www-form-urlencoded");
+        }
+      }
+      t.headers = curl_slist_append(t.headers, "Expect:");
+      break;
+    case WebRequestSpec::Kind::PostRaw:
+      curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE,
+                       static_cast<curl_off_t>(t.spec.body.size()));
+      curl_easy_setopt(
+          easy, CURLOPT_POSTFIELDS,
+          t.spec.body.empty() ? kEmpty : reinterpret_cast<const char*>(t.spec.body.data()));
+      // The body goes out with the caller's headers only.
+      if (!callerContentType) t.headers = curl_slist_append(t.headers, "Content-Type:");
+      t.headers = curl_slist_append(t.headers, "Expect:");
+      break;
+  }
+  if (t.headers != nullptr) curl_easy_setopt(easy, CURLOPT_HTTPHEADER, t.headers);
+
+  if (curl_multi_add_handle(multi_, easy) != CURLM_OK) return fail("cannot start the transfer");
+  ids_.emplace(easy, id);
+  transfers_.emplace(id, std::move(transfer));
+}
+
+void WebWorker::End(std::uint64_t id, CURLcode result, std::vector<Event>& out) {
+  const auto found = transfers_.find(id);
+  Transfer& t = *found->second;
+  Event event;
+  event.id = id;
+  event.kind = Event::Kind::Done;
+  curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &event.responseCode);
+  curl_off_t total = -1;
+  curl_easy_getinfo(t.easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &total);
+  event.total = total;
+  event.networkError = result != CURLE_OK;
+  if (result == CURLE_ABORTED_BY_CALLBACK) {
+    event.error = "aborted";
+  } else if (t.tooLarge) {
+    event.error = "the answer is larger than " + std::to_string(t.maxBody) + " bytes";
+  } else if (event.networkError) {
+    event.error = t.errorBuffer[0] != '\0' ? t.errorBuffer : curl_easy_strerror(result);
+  } else if (event.responseCode >= 400) {
+    event.error = "HTTP error " + std::to_string(event.responseCode);
+  }
+  event.received = t.body.size();
+  event.body = std::move(t.body);
+  out.push_back(std::move(event));
+
+  curl_multi_remove_handle(multi_, t.easy);
+  ids_.erase(t.easy);
+  transfers_.erase(found);
+}
+
+void WebWorker::ReportProgress(std::vector<Event>& out) {
+  for (auto& [id, transfer] : transfers_) {
+    Transfer& t = *transfer;
+    curl_off_t total = -1;
+    curl_easy_getinfo(t.easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &total);
+    const std::uint64_t received = t.body.size();
+    if (received == t.reportedReceived && total == t.reportedTotal) continue;
+    t.reportedReceived = received;
+    t.reportedTotal = total;
+    Event event;
+    event.id = id;
+    event.received = received;
+    event.total = total;
+    out.push_back(std::move(event));
+  }
+}
+
+}  // namespace engine

@@ -1,0 +1,132 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include "EngineFixture.h"
+#include "NginxServer.h"
+#include "TempFolder.h"
+#include "data/OrnLanguage.h"
+#include "host/VelGlobal.h"
+
+namespace resourcestest {
+
+using namespace std::chrono_literals;
+using host::VelGlobal;
+
+// One file of the content server: its path, version tag and bytes.
+struct PackFile {
+  std::string path;
+  std::string version;
+  std::string bytes;
+};
+
+inline std::string Pattern(std::size_t size, int seed) {
+  std::string text(size, '\0');
+  for (std::size_t i = 0; i < size; ++i) {
+    text[i] = static_cast<char>((i * 31 + static_cast<std::size_t>(seed) * 97 + i / 509) & 0xFF);
+  }
+  return text;
+}
+
+inline std::string VersionText(const std::vector<PackFile>& files) {
+  std::string text;
+  for (const PackFile& f : files) text += f.path + " = " + f.version + "\n";
+  return text;
+}
+
+inline std::string ReadFile(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+inline void WriteFile(const std::filesystem::path& path, std::string_view bytes) {
+  std::filesystem::create_directories(path.parent_path());
+  std::ofstream(path, std::ios::binary | std::ios::trunc)
+      .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+// An engine on a manual clock with the settings pointed at a temporary app: a packaged folder,
+// a persistent folder, app version 1.0, user group 0, platform "Android".
+class UpdateFixture : public testsupport::EngineFixture {
+ protected:
+  UpdateFixture() {
+    VelGlobal::persistentDataPath = (folder_.path() / "persistent").string();
+    VelGlobal::streamingAssetsPath = (folder_.path() / "packaged").string();
+    VelGlobal::platformName = "Android";
+    VelGlobal::Version = "1.0";
+    VelGlobal::UserGroup = "0";
+    engine().application().SetPersistentDataPath(VelGlobal::persistentDataPath);
+    engine().application().SetStreamingAssetsPath(VelGlobal::streamingAssetsPath);
+    std::filesystem::create_directories(VelGlobal::streamingAssetsPath);
+  }
+  ~UpdateFixture() override {
+    engine_.reset();  // every task and transfer ends before the settings go back
+    VelGlobal::m_baseDownloadResourceURL = saved_.base;
+    VelGlobal::persistentDataPath = saved_.persistent;
+    VelGlobal::streamingAssetsPath = saved_.streaming;
+    VelGlobal::platformName = saved_.platform;
+    VelGlobal::Version = saved_.version;
+    VelGlobal::UserGroup = saved_.group;
+  }
+
+  static std::string ServerDir() { return "version" + VelGlobal::Version + "/0/Android/"; }
+  static std::filesystem::path DownloadDir() { return VelGlobal::AssetBundlesDownloadPath(); }
+  static std::filesystem::path PackagedDir() { return VelGlobal::AssetBundlesLocalPath(); }
+
+  void UseServer(const testsupport::NginxServer& server) {
+    VelGlobal::m_baseDownloadResourceURL = server.Url();
+  }
+  static void Publish(const testsupport::NginxServer& server, const std::vector<PackFile>& files) {
+    for (const PackFile& f : files) server.Write(ServerDir() + f.path, f.bytes);
+    server.Write(ServerDir() + VelGlobal::VersionFileName, VersionText(files));
+  }
+  // The server's requests below the version folder, without their random query.
+  static std::vector<std::string> Fetched(const testsupport::NginxServer& server) {
+    std::vector<std::string> paths;
+    const std::string prefix = "/" + ServerDir();
+    for (std::string line : server.Requests()) {
+      line = line.substr(0, line.find('?'));
+      if (line.starts_with(prefix)) paths.push_back(line.substr(prefix.size()));
+    }
+    return paths;
+  }
+  static data::OrnLanguage LocalVersions() {
+    return data::OrnLanguage(ReadFile(DownloadDir() / VelGlobal::VersionFileName));
+  }
+
+  // Steps frames (a millisecond of real time apart) until `done`, for at most `limit`.
+  bool FramesUntil(const std::function<bool()>& done, std::chrono::milliseconds limit = 10s) {
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    while (!done() && std::chrono::steady_clock::now() < deadline) {
+      std::this_thread::sleep_for(1ms);
+      Frame();
+    }
+    return done();
+  }
+
+  testsupport::TempFolder folder_{"update"};
+
+ private:
+  struct Saved {
+    std::string base = VelGlobal::m_baseDownloadResourceURL;
+    std::string persistent = VelGlobal::persistentDataPath;
+    std::string streaming = VelGlobal::streamingAssetsPath;
+    std::string platform = VelGlobal::platformName;
+    std::string version = VelGlobal::Version;
+    std::string group = VelGlobal::UserGroup;
+  } saved_;
+};
+
+}  // namespace resourcestest

@@ -1,0 +1,295 @@
+#include <optional>
+#include <regex>
+
+#include "LogCapture.h"
+#include "UpdateFixture.h"
+#include "engine/core/Engine.h"
+#include "engine/scene/GameObject.h"
+#include "host/AnalyticsEvents.h"
+#include "resources/ResourceDownloader.h"
+#include "resources/UpdatePhase.h"
+
+namespace resourcestest {
+namespace {
+
+using host::ResourceMode;
+using testsupport::NginxServer;
+
+// Stands in for the resource facade: keeps what the phase asks of the UI and the pack manager.
+class RecordingHost : public resources::UpdatePhaseHost {
+ public:
+  struct Box {
+    std::string message;
+    std::string yes;
+    std::function<void(bool)> callback;
+  };
+
+  std::string Format(std::string_view key) override { return "L:" + std::string(key); }
+  void ShowProgressPanel() override {
+    if (!panelShown) ++panelsCreated;
+    panelShown = true;
+  }
+  void SetProgress(float value) override { progress.push_back(value); }
+  void SetStatusText(const std::string& text) override { statusText = text; }
+  void CloseProgressPanel() override { panelShown = false; }
+  void ShowMessageBox(const std::string& message, const std::string& yes,
+                      std::function<void(bool)> callback) override {
+    boxes.push_back({message, yes, std::move(callback)});
+  }
+  ResourceMode LoadResourcesMode() override { return mode; }
+  void SetLoadResourcesMode(ResourceMode value) override { mode = value; }
+  void SetUpdateJsonString(std::string text) override { updateJson = std::move(text); }
+  engine::Task InitializePacks(std::string base, ResourceMode packMode) override {
+    co_await engine::NextFrame();
+    packs.push_back("init " + base + " " + std::to_string(static_cast<int>(packMode)));
+  }
+  engine::Task PreloadPack(std::string name) override {
+    co_await engine::NextFrame();
+    packs.push_back("preload " + name);
+  }
+
+  ResourceMode mode = ResourceMode::Local;
+  bool panelShown = false;
+  int panelsCreated = 0;
+  std::vector<float> progress;
+  std::string statusText;
+  std::vector<Box> boxes;
+  std::string updateJson;
+  std::vector<std::string> packs;
+};
+
+class StepRecorder : public host::AnalyticsEvents {
+ public:
+  void OnEvent(std::string_view, std::span<const std::string> list) override {
+    steps.push_back(list[0]);
+  }
+  std::vector<std::string> steps;
+};
+
+class UpdatePhaseTest : public UpdateFixture {
+ protected:
+  UpdatePhaseTest() {
+    host::AnalyticsEvents::Install(analytics_);
+    owner_ = engine::GameObject::Create(engine(), "ResourcesManager");
+    phase_.emplace(owner_->transform(), host_);
+  }
+  ~UpdatePhaseTest() override { host::AnalyticsEvents::Install(nullptr); }
+
+  void Start() {
+    owner_->transform().StartTask(phase_->Initialize([this] { ++finished_; }));
+  }
+  // Runs until the phase calls back again, a new box shows, or `until` holds.
+  void Run(const std::function<bool()>& until = [] { return false; }) {
+    const int finished = finished_;
+    const std::size_t boxes = host_.boxes.size();
+    EXPECT_TRUE(
+        FramesUntil([&] { return finished_ > finished || host_.boxes.size() > boxes || until(); }));
+    Frames(3);  // nothing more may follow
+  }
+  static void Package(const std::vector<PackFile>& files) {
+    for (const PackFile& f : files) WriteFile(PackagedDir() / f.path, f.bytes);
+    WriteFile(PackagedDir() / VelGlobal::VersionFileName, VersionText(files));
+  }
+  static void PublishConfig(const NginxServer& server, std::string_view json) {
+    server.Write(ServerDir() + VelGlobal::UpdateFileName, json);
+  }
+
+  std::shared_ptr<StepRecorder> analytics_ = std::make_shared<StepRecorder>();
+  RecordingHost host_;
+  std::shared_ptr<engine::GameObject> owner_;
+  std::optional<resources::UpdatePhase> phase_;
+  int finished_ = 0;
+};
+
+const std::vector<PackFile> kPackaged = {
+    {"Android", "m1", "manifest 1"}, {"ab_lua", "l1", "lua 1"}, {"ui/main", "u1", "ui 1"}};
+const std::vector<PackFile> kRemote = {{"Android", "m2", "manifest 2"},
+                                       {"ab_lua", "l1", "lua 1"},
+                                       {"ui/main", "u1", "ui 1"},
+                                       {"extra", "e1", "extra 1"}};
+
+TEST_F(UpdatePhaseTest, FirstRunSeedsFromThePackagedPacksAndFetchesOnlyChanges) {
+  NginxServer server;
+  UseServer(server);
+  Package(kPackaged);
+  Publish(server, kRemote);
+  PublishConfig(server, R"({"maintenance":{"status":"false"},"notice":"for scripts"})");
+  testsupport::LogCapture log;
+
+  Start();
+  Run();
+  EXPECT_EQ(finished_, 1);
+  EXPECT_TRUE(host_.boxes.empty());
+  EXPECT_EQ(Fetched(server),
+            (std::vector<std::string>{"update.json", "version.txt", "Android", "extra"}));
+  for (const PackFile& f : kRemote) EXPECT_EQ(ReadFile(DownloadDir() / f.path), f.bytes) << f.path;
+  EXPECT_EQ(LocalVersions().Entries().size(), kRemote.size());
+
+  EXPECT_EQ(host_.mode, ResourceMode::Internet);
+  EXPECT_EQ(host_.updateJson, R"({"maintenance":{"status":"false"},"notice":"for scripts"})");
+  EXPECT_EQ(host_.panelsCreated, 1);
+  EXPECT_FALSE(host_.panelShown);
+  ASSERT_GE(host_.progress.size(), 3u);
+  EXPECT_EQ(host_.progress[0], 1.0f);
+  EXPECT_EQ(host_.progress[1], 0.0f);
+  EXPECT_EQ(host_.progress.back(), 1.0f);
+  EXPECT_EQ(host_.packs,
+            (std::vector<std::string>{"init " + VelGlobal::AssetBundlesDownloadPath() + " 1",
+                                      "preload ab_lua", "preload ab_data", "preload ab_gamecfg"}));
+  EXPECT_EQ(analytics_->steps,
+            (std::vector<std::string>{"请求更新配置文件成功", "开始下载资源", "资源下载成功"}));
+  EXPECT_TRUE(log.Contains("初始化资源管理器>>>>>>>>>>>>>>>> "));
+  EXPECT_TRUE(log.Contains("创建目录成功 " + VelGlobal::UserFilesDownloadPath()));
+  EXPECT_TRUE(log.Contains("创建目录成功 " + VelGlobal::AssetBundlesDownloadPath()));
+  EXPECT_TRUE(std::filesystem::is_directory(VelGlobal::UserFilesDownloadPath()));
+  const std::regex configLine("请求更新配置文件:" + server.Url(ServerDir()) +
+                              R"(update\.json\?t=\d{6} False False)");
+  EXPECT_TRUE(std::ranges::any_of(
+      log.Lines(), [&](const auto& line) { return std::regex_match(line.message, configLine); }));
+}
+
+TEST_F(UpdatePhaseTest, SecondStartCopiesNothingAndANewAppVersionSeedsAfresh) {
+  NginxServer server;
+  UseServer(server);
+  Package(kPackaged);
+  Publish(server, kPackaged);
+  PublishConfig(server, "{}");
+  Start();
+  Run();
+  ASSERT_EQ(finished_, 1);
+
+  Package({{"Android", "m1", "repackaged"}, {"ab_lua", "l1", "lua 1"}, {"ui/main", "u1", "ui 1"}});
+  Start();
+  Run();
+  EXPECT_EQ(finished_, 2);
+  EXPECT_EQ(ReadFile(DownloadDir() / "Android"), "manifest 1");  // not copied again
+  std::vector<std::string> queries;
+  for (const std::string& line : server.Requests()) {
+    if (line.find("update.json?t=") != std::string::npos) queries.push_back(line);
+  }
+  ASSERT_EQ(queries.size(), 2u);
+  EXPECT_NE(queries[0], queries[1]);
+
+  VelGlobal::Version = "1.1";
+  Publish(server, kPackaged);
+  PublishConfig(server, "{}");
+  Start();
+  Run();
+  EXPECT_EQ(finished_, 3);
+  EXPECT_EQ(ReadFile(DownloadDir() / "Android"), "repackaged");
+  EXPECT_NE(DownloadDir().string().find("/version1.1/"), std::string::npos);
+}
+
+TEST_F(UpdatePhaseTest, ConfigurationsThatEndThePhase) {
+  NginxServer server;
+  UseServer(server);
+  Publish(server, {});
+  const std::string url = "https://store.example/app?id=1";
+  PublishConfig(server, R"({"maintenance":{"status":0,"message":"维护中"},)"
+                        R"("update":{"status":true,"message":"请更新"}})");
+  Start();
+  Run([&] { return !host_.statusText.empty(); });
+  EXPECT_EQ(host_.statusText, "维护中");
+  EXPECT_EQ(host_.progress, std::vector<float>{1.0f});
+  EXPECT_TRUE(host_.boxes.empty());  // maintenance wins
+  EXPECT_TRUE(host_.panelShown);
+  EXPECT_EQ(finished_, 0);
+  EXPECT_EQ(Fetched(server), std::vector<std::string>{"update.json"});
+
+  PublishConfig(server, R"({"maintenance":{"status":false},"update":{"status":"true",)"
+                        R"("message":"请更新","url":")" +
+                            url + R"("}})");
+  Start();
+  Run();
+  ASSERT_EQ(host_.boxes.size(), 1u);
+  EXPECT_EQ(host_.boxes[0].message, "请更新");  // shown as received
+  EXPECT_EQ(host_.boxes[0].yes, "L:前往");
+  EXPECT_EQ(finished_, 0);
+  host_.boxes[0].callback(true);
+  EXPECT_EQ(engine().application().lastOpenedURL(), url);
+  EXPECT_FALSE(engine().application().IsQuitRequested());
+  host_.boxes[0].callback(false);
+  EXPECT_TRUE(engine().application().IsQuitRequested());
+  EXPECT_EQ(Fetched(server).size(), 2u);  // no version file asked for
+}
+
+TEST_F(UpdatePhaseTest, FailuresOfferARetryThatRunsThePhaseAgain) {
+  NginxServer server;
+  UseServer(server);
+  Package(kPackaged);
+  testsupport::LogCapture log;
+
+  // No configuration at all, then one that is not JSON: the network message box.
+  for (const bool published : {false, true}) {
+    if (published) PublishConfig(server, "<html>maintenance page</html>");
+    host_.boxes.clear();
+    Start();
+    Run();
+    ASSERT_EQ(host_.boxes.size(), 1u);
+    EXPECT_EQ(host_.boxes[0].message, "L:请检查网络");
+    EXPECT_EQ(host_.boxes[0].yes, "L:重试");
+  }
+  EXPECT_TRUE(log.Contains("请求更新配置文件失败:" + server.Url(ServerDir()) + "update.json?t="));
+  EXPECT_EQ(host_.updateJson, "<html>maintenance page</html>");
+
+  // A pack that cannot be fetched: the download message box; the panel stays.
+  PublishConfig(server, "{}");
+  std::vector<PackFile> remote = kRemote;
+  Publish(server, remote);
+  std::filesystem::remove(server.root() / (ServerDir() + "extra"));
+  auto retry = std::move(host_.boxes[0].callback);
+  host_.boxes.clear();
+  retry(true);
+  Run();
+  ASSERT_EQ(host_.boxes.size(), 1u);
+  EXPECT_EQ(host_.boxes[0].message, "L:资源下载失败");
+  EXPECT_TRUE(host_.panelShown);
+  EXPECT_TRUE(host_.packs.empty());
+  EXPECT_EQ(finished_, 0);
+
+  server.Write(ServerDir() + "extra", "extra 1");
+  retry = std::move(host_.boxes[0].callback);
+  host_.boxes.clear();
+  retry(true);
+  Run();
+  EXPECT_EQ(finished_, 1);
+  EXPECT_EQ(host_.panelsCreated, 1);  // the panel was reused
+  EXPECT_EQ(ReadFile(DownloadDir() / "extra"), "extra 1");
+  EXPECT_EQ(analytics_->steps,
+            (std::vector<std::string>{"请求更新配置文件失败", "请求更新配置文件成功",
+                                      "请求更新配置文件成功", "开始下载资源", "资源下载失败",
+                                      "请求更新配置文件成功", "开始下载资源", "资源下载成功"}));
+  EXPECT_FALSE(engine().application().IsQuitRequested());
+  retry(false);  // the second button of an old box quits
+  EXPECT_TRUE(engine().application().IsQuitRequested());
+}
+
+TEST_F(UpdatePhaseTest, MissingPackagedFilesAreLoggedAndFetched) {
+  NginxServer server;
+  UseServer(server);
+  PublishConfig(server, "{}");
+  Publish(server, kRemote);
+  Package(kPackaged);
+  std::filesystem::remove(PackagedDir() / "ab_lua");
+  testsupport::LogCapture log;
+  Start();
+  Run();
+  EXPECT_EQ(finished_, 1);
+  EXPECT_TRUE(log.Contains("本地资源文件不存在 " + PackagedDir().string() + "ab_lua"));
+  EXPECT_EQ(Fetched(server),
+            (std::vector<std::string>{"update.json", "version.txt", "Android", "ab_lua", "extra"}));
+
+  // Without a packaged version file the phase goes on and fetches everything.
+  VelGlobal::Version = "2.0";
+  Publish(server, kRemote);
+  PublishConfig(server, "{}");
+  std::filesystem::remove(PackagedDir() / VelGlobal::VersionFileName);
+  Start();
+  Run();
+  EXPECT_EQ(finished_, 2);
+  EXPECT_TRUE(log.Contains("本地版本文件不存在 " + PackagedDir().string() + "version.txt"));
+  for (const PackFile& f : kRemote) EXPECT_EQ(ReadFile(DownloadDir() / f.path), f.bytes) << f.path;
+}
+
+}  // namespace
+}  // namespace resourcestest
