@@ -13,6 +13,8 @@
 #include "engine/log/Log.h"
 #include "engine/time/ManualClock.h"
 #include "engine/time/SystemClock.h"
+#include "host/EntryPoint.h"
+#include "resources/ResourcesScriptSource.h"
 
 namespace velhost {
 namespace {
@@ -20,9 +22,13 @@ namespace {
 namespace fs = std::filesystem;
 std::atomic<bool> g_stop{false};
 
-void OnSignal(int) { g_stop.store(true); }
+void OnSignal(int) {
+  g_stop.store(true);
+}
 
-std::string Absolute(const fs::path& p) { return fs::absolute(p).lexically_normal().string(); }
+std::string Absolute(const fs::path& p) {
+  return fs::absolute(p).lexically_normal().string();
+}
 
 }  // namespace
 
@@ -72,6 +78,9 @@ int RunProject(const RunOptions& options) {
   app.SetDataPath(Absolute(client / "Assets"));
   app.SetPersistentDataPath(Absolute(persistent));
   app.SetStreamingAssetsPath(Absolute(client / "StreamingAssets"));
+  // Scripts come from the script pack once the resource mode leaves Local.
+  host::EntryPoint::SetScriptSourceFactory(
+      [&engine] { return std::make_unique<resources::ResourcesScriptSource>(engine); });
 
   std::signal(SIGINT, OnSignal);
   std::signal(SIGTERM, OnSignal);
@@ -97,6 +106,7 @@ int RunProject(const RunOptions& options) {
     if (manual == nullptr) std::this_thread::sleep_until(frameStart + frameBudget);
   }
   engine.Shutdown();
+  host::EntryPoint::SetScriptSourceFactory(nullptr);
   Log::Info("velhost run: stopped after " + std::to_string(frame) + " frames");
   if (timedOut) return kExitTimeout;
   const bool errors =
