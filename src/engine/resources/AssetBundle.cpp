@@ -40,6 +40,11 @@ AssetBundle::~AssetBundle() = default;
 
 std::shared_ptr<AssetBundle> AssetBundle::LoadFromMemory(std::vector<std::uint8_t> bytes,
                                                          std::string name, std::string& error) {
+  // libzip takes no bytes for a new, empty archive.
+  if (bytes.empty()) {
+    error = "not a zip archive: no bytes";
+    return nullptr;
+  }
   auto bundle = std::make_shared<AssetBundle>(std::move(name));
   bundle->bytes_ = std::move(bytes);
   zip_error_t zerr;
@@ -71,7 +76,8 @@ std::shared_ptr<AssetBundleCreateRequest> AssetBundle::LoadFromMemoryAsync(
 }
 
 bool AssetBundle::Contains(std::string_view assetName) const {
-  return archive_ && zip_name_locate(archive_.get(), std::string(assetName).c_str(), 0) >= 0;
+  return archive_ && !assetName.empty() && !assetName.ends_with('/') &&
+         zip_name_locate(archive_.get(), std::string(assetName).c_str(), 0) >= 0;
 }
 
 std::vector<std::string> AssetBundle::GetAllAssetNames() const {
