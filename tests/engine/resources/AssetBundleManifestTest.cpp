@@ -1,6 +1,6 @@
-#include "engine/resources/AssetBundleManifest.h"
-
 #include <gtest/gtest.h>
+
+#include "engine/resources/AssetBundleManifest.h"
 
 namespace {
 
@@ -8,10 +8,12 @@ using engine::AssetBundleManifest;
 using Names = std::vector<std::string>;
 
 TEST(AssetBundleManifestTest, ParsesWhatItWrites) {
-  const AssetBundleManifest manifest(
-      {{"ui/main", {{"ui/common"}, {"ui/common", "base"}}}, {"ui/common", {{"base"}, {"base"}}},
-       {"base", {}}, {"chars.hd", {}}, {"chars.sd", {}}},
-      {"chars.hd", "chars.sd"});
+  const AssetBundleManifest manifest({{"ui/main", {{"ui/common"}, {"ui/common", "base"}}},
+                                      {"ui/common", {{"base"}, {"base"}}},
+                                      {"base", {}},
+                                      {"chars.hd", {}},
+                                      {"chars.sd", {}}},
+                                     {"chars.hd", "chars.sd"});
   std::string error;
   auto parsed = AssetBundleManifest::Parse(manifest.ToJson(), error);
   ASSERT_TRUE(parsed) << error;
@@ -23,10 +25,10 @@ TEST(AssetBundleManifestTest, ParsesWhatItWrites) {
 }
 
 TEST(AssetBundleManifestTest, RefusesOtherShapes) {
-  for (const char* text : {"", "[]", "{}", R"({"packs": []})", R"({"packs": {"a": 1}})",
-                           R"({"packs": {"a": {"dependencies": "b"}}})",
-                           R"({"packs": {"a": {"allDependencies": [1]}}})",
-                           R"({"packs": {}, "variants": {}})"}) {
+  for (const char* text :
+       {"", "[]", "{}", R"({"packs": []})", R"({"packs": {"a": 1}})",
+        R"({"packs": {"a": {"dependencies": "b"}}})",
+        R"({"packs": {"a": {"allDependencies": [1]}}})", R"({"packs": {}, "variants": {}})"}) {
     std::string error;
     EXPECT_FALSE(AssetBundleManifest::Parse(text, error)) << text;
     EXPECT_FALSE(error.empty()) << text;

@@ -1,10 +1,9 @@
-#include "engine/resources/AssetBundle.h"
-
 #include <gtest/gtest.h>
 
 #include "EngineFixture.h"
 #include "LogCapture.h"
 #include "TestZip.h"
+#include "engine/resources/AssetBundle.h"
 #include "engine/resources/AssetBundleCreateRequest.h"
 #include "engine/resources/AssetBundleManifest.h"
 #include "engine/resources/AssetBundleRequest.h"
@@ -124,8 +123,8 @@ TEST(AssetBundleTest, ListsEntriesAndLoadsEachOnce) {
   EXPECT_FALSE(bundle->Contains("Assets/Lua/"));
   EXPECT_EQ(bundle->LoadAsset("Assets/a.lua"), bundle->LoadAsset("Assets/a.lua"));
 
-  auto sprite =
-      std::dynamic_pointer_cast<SpriteAsset>(bundle->LoadAsset("Assets/Arts/red.png", AssetType::Sprite));
+  auto sprite = std::dynamic_pointer_cast<SpriteAsset>(
+      bundle->LoadAsset("Assets/Arts/red.png", AssetType::Sprite));
   ASSERT_TRUE(sprite);
   EXPECT_EQ(sprite->texture(), bundle->LoadAsset("Assets/Arts/red.png"));
   EXPECT_EQ(sprite->rect(), Rect(0, 0, 4, 2));
@@ -153,7 +152,9 @@ TEST(AssetBundleTest, BytesThatAreNotAReadableArchiveOpenNothing) {
   const Bytes zip = MakeZip({{"Assets/a.txt", ToBytes(std::string(3000, 'a'))}});
   Bytes flipped = zip;
   flipped[50] ^= 0xFF;  // inside the entry's compressed data
-  const Bytes cases[] = {{}, ToBytes("PK not really"), Bytes(zip.begin(), zip.begin() + zip.size() / 2),
+  const Bytes cases[] = {{},
+                         ToBytes("PK not really"),
+                         Bytes(zip.begin(), zip.begin() + zip.size() / 2),
                          Bytes(zip.begin() + 10, zip.end())};
   for (const Bytes& bytes : cases) {
     std::string reason;
@@ -175,8 +176,8 @@ struct Waiter : Component {
 
 TEST_F(AssetBundleAsyncTest, RequestsReportDoneInTheNextFrame) {
   Frame();
-  auto create =
-      AssetBundle::LoadFromMemoryAsync(engine().time(), MakeZip({{"Assets/a.txt", ToBytes("a")}}), "p");
+  auto create = AssetBundle::LoadFromMemoryAsync(engine().time(),
+                                                 MakeZip({{"Assets/a.txt", ToBytes("a")}}), "p");
   EXPECT_FALSE(create->isDone());
   EXPECT_FALSE(create->assetBundle());
   Frame();
@@ -203,11 +204,11 @@ TEST_F(AssetBundleAsyncTest, TasksAwaitRequests) {
   auto& waiter = holder->AddComponent<Waiter>();
   std::int64_t resumedIn = 0;
   auto request = AssetBundle::LoadFromMemoryAsync(engine().time(), MakeZip({}), "empty");
-  waiter.StartTask([](std::shared_ptr<AssetBundleCreateRequest> r, Engine& e,
-                      std::int64_t& frame) -> Task {
-    co_await WaitFor(r);
-    frame = e.time().frameCount();
-  }(request, engine(), resumedIn));
+  waiter.StartTask(
+      [](std::shared_ptr<AssetBundleCreateRequest> r, Engine& e, std::int64_t& frame) -> Task {
+        co_await WaitFor(r);
+        frame = e.time().frameCount();
+      }(request, engine(), resumedIn));
   Frame();
   Frame();
   EXPECT_EQ(resumedIn, 1);

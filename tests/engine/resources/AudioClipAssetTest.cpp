@@ -1,8 +1,8 @@
-#include "engine/resources/AudioClipAsset.h"
-
 #include <gtest/gtest.h>
 
 #include <cstring>
+
+#include "engine/resources/AudioClipAsset.h"
 
 namespace {
 
@@ -16,7 +16,9 @@ void Put16(Bytes& b, std::uint16_t v) {
   b.push_back(static_cast<std::uint8_t>(v));
   b.push_back(static_cast<std::uint8_t>(v >> 8));
 }
-void Tag(Bytes& b, const char* t) { b.insert(b.end(), t, t + 4); }
+void Tag(Bytes& b, const char* t) {
+  b.insert(b.end(), t, t + 4);
+}
 
 struct Wav {
   std::uint16_t format = 1, channels = 1, bits = 16, blockAlign = 2;

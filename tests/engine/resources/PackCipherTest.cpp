@@ -1,9 +1,9 @@
-#include "engine/resources/PackCipher.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
+
+#include "engine/resources/PackCipher.h"
 
 namespace {
 

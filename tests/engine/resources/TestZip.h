@@ -15,7 +15,9 @@ namespace enginetest {
 
 using Bytes = std::vector<std::uint8_t>;
 
-inline Bytes ToBytes(const std::string& s) { return Bytes(s.begin(), s.end()); }
+inline Bytes ToBytes(const std::string& s) {
+  return Bytes(s.begin(), s.end());
+}
 
 inline Bytes ReadData(const std::string& relative) {
   std::ifstream in(std::string(VELHOST_TEST_DATA_DIR) + "/" + relative, std::ios::binary);
@@ -25,7 +27,8 @@ inline Bytes ReadData(const std::string& relative) {
 // A zip archive in memory of the named entries (a name ending in "/" is a folder).
 inline Bytes MakeZip(const std::vector<std::pair<std::string, Bytes>>& entries) {
   // libzip writes nothing for an archive without entries.
-  if (entries.empty()) return {'P', 'K', 5, 6, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+  if (entries.empty())
+    return {'P', 'K', 5, 6, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
   zip_error_t error;
   zip_error_init(&error);
   zip_source_t* buffer = zip_source_buffer_create(nullptr, 0, 0, &error);
