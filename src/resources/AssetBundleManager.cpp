@@ -242,11 +242,12 @@ void AssetBundleManager::ForceUnloadAssetBundle(std::span<const std::string> pre
       collected.push_back(name);
     }
   }
+  // Looked up directly: through GetLoadedAssetBundle a pack whose dependency went first in this
+  // walk would be skipped, and that dependency loaded again.
   for (const std::string& name : collected) {
-    LoadedAssetBundle* bundle = GetLoadedAssetBundle(name);
-    if (bundle == nullptr) continue;
-    bundle->m_AssetBundle->Unload(true);
-    m_LoadedAssetBundles.erase(name);
+    const auto it = m_LoadedAssetBundles.find(name);
+    it->second.m_AssetBundle->Unload(true);
+    m_LoadedAssetBundles.erase(it);
     Log::Info("强制卸载 assetBundle = " + name);
   }
 }

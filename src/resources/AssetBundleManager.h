@@ -72,7 +72,8 @@ class AssetBundleManager : public engine::Component {
   // Unloads every loaded pack (keeping loaded objects) and forgets every error and dependency
   // list; packs still being created are left alone.
   void UnloadAllAssetBundle();
-  // Unloads, destroying their objects, the loaded packs whose names start with a prefix.
+  // Unloads, destroying their objects, every loaded pack whose name starts with a prefix (any
+  // mode; counts ignored; recorded dependency lists kept).
   void ForceUnloadAssetBundle(std::span<const std::string> prefixes);
 
   // Diagnostics, logged as information.
