@@ -138,7 +138,9 @@ TEST_F(PackBuilderTest, TheCommandBuildsAndInspects) {
   const std::string velhost = std::string(VELHOST_BINARY_DIR) + "/apps/velhost/velhost";
   if (!fs::exists(velhost)) GTEST_SKIP() << "the velhost command is not built";
   const auto run = [&](const std::string& args, std::string* output = nullptr) {
-    const std::string command = velhost + " " + args + " 2>&1";
+    // The library is found through the run path, which a sanitizer's dlopen does not see.
+    const std::string command = "LD_LIBRARY_PATH=" + std::string(VELHOST_BINARY_DIR) + "/lib " +
+                                velhost + " " + args + " 2>&1";
     FILE* pipe = ::popen(command.c_str(), "r");
     std::string text;
     std::array<char, 4096> buffer;

@@ -67,7 +67,7 @@ TEST_F(ResourcesSourcesTest, ConfigTablesComeFromTheDataPack) {
   EXPECT_TRUE(log.Contains("读取配置文件失败 = Assets/Data/none.CSV"));
 
   // Local mode, and realtime configuration in simulation, read the files instead.
-  for (const auto [mode, realtime] :
+  for (const auto& [mode, realtime] :
        {std::pair{ResourceMode::Local, false}, std::pair{ResourceMode::LocalSimulate, true}}) {
     resources::ResourcesManager::m_LoadResourcesMode = mode;
     resources::ResourcesManager::m_ReaktimeConfig = realtime;
