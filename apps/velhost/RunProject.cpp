@@ -15,6 +15,8 @@
 #include "engine/time/SystemClock.h"
 #include "host/HostComponents.h"
 #include "host/VelGlobal.h"
+#include "host/EntryPoint.h"
+#include "resources/ResourcesScriptSource.h"
 
 namespace velhost {
 namespace {
@@ -22,9 +24,13 @@ namespace {
 namespace fs = std::filesystem;
 std::atomic<bool> g_stop{false};
 
-void OnSignal(int) { g_stop.store(true); }
+void OnSignal(int) {
+  g_stop.store(true);
+}
 
-std::string Absolute(const fs::path& p) { return fs::absolute(p).lexically_normal().string(); }
+std::string Absolute(const fs::path& p) {
+  return fs::absolute(p).lexically_normal().string();
+}
 
 // The project's velhost.json, then every --set, override the settings' defaults.
 bool ApplySettings(const fs::path& project, const std::vector<std::string>& sets) {
@@ -112,6 +118,9 @@ int RunProject(const RunOptions& options) {
   host::VelGlobal::streamingAssetsPath = app.streamingAssetsPath();
   app.SetPlatformFolderName(host::VelGlobal::platformName);
   host::RegisterHostComponents(engine.registry());
+  // Scripts come from the script pack once the resource mode leaves Local.
+  host::EntryPoint::SetScriptSourceFactory(
+      [&engine] { return std::make_unique<resources::ResourcesScriptSource>(engine); });
 
   std::signal(SIGINT, OnSignal);
   std::signal(SIGTERM, OnSignal);
@@ -137,6 +146,7 @@ int RunProject(const RunOptions& options) {
     if (manual == nullptr) std::this_thread::sleep_until(frameStart + frameBudget);
   }
   engine.Shutdown();
+  host::EntryPoint::SetScriptSourceFactory(nullptr);
   Log::Info("velhost run: stopped after " + std::to_string(frame) + " frames");
   if (timedOut) return kExitTimeout;
   const bool errors =

@@ -1,5 +1,6 @@
 #include <CLI/CLI.hpp>
 
+#include "PackCommand.h"
 #include "RunOptions.h"
 
 int main(int argc, char** argv) {
@@ -23,7 +24,10 @@ int main(int argc, char** argv) {
       ->check(CLI::PositiveNumber);
   runCmd->add_flag("--fail-on-error", run.failOnError, "Exit with code 1 if an error was logged");
 
+  velhost::PackCommand pack(app);
+
   CLI11_PARSE(app, argc, argv);
   if (runCmd->parsed()) return velhost::RunProject(run);
+  if (pack.parsed()) return pack.Run();
   return 0;
 }

@@ -62,12 +62,20 @@ std::string LastLoaderError() {
 void* Open(const std::string& name) {
   const std::string file = "lib" + name + ".so";
   std::vector<std::string> errors;
+  std::vector<std::string> candidates;
   if (const std::string dir = ExecutableDir(); !dir.empty()) {
-    for (const std::string& candidate : {dir + "/" + file, dir + "/../lib/" + file}) {
-      if (access(candidate.c_str(), F_OK) != 0) continue;
-      if (void* handle = dlopen(candidate.c_str(), RTLD_NOW | RTLD_LOCAL)) return handle;
-      errors.push_back(LastLoaderError());
-    }
+    candidates.push_back(dir + "/" + file);
+    candidates.push_back(dir + "/../lib/" + file);
+  }
+#ifdef VELHOST_NATIVE_LIBRARY_DIR
+  // The build tree's library folder: programs built there find it even where the loader ignores
+  // their run path (as under AddressSanitizer, whose dlopen is the caller).
+  candidates.push_back(std::string(VELHOST_NATIVE_LIBRARY_DIR) + "/" + file);
+#endif
+  for (const std::string& candidate : candidates) {
+    if (access(candidate.c_str(), F_OK) != 0) continue;
+    if (void* handle = dlopen(candidate.c_str(), RTLD_NOW | RTLD_LOCAL)) return handle;
+    errors.push_back(LastLoaderError());
   }
   if (void* handle = dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL)) return handle;
   errors.push_back(LastLoaderError());

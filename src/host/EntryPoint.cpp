@@ -25,6 +25,11 @@ std::vector<EntryPoint::Registrar>& Registrars() {
   return registrars;
 }
 
+EntryPoint::ScriptSourceFactory& SourceFactory() {
+  static EntryPoint::ScriptSourceFactory factory;
+  return factory;
+}
+
 // Logs `debug.traceback("Lua traceback:", 1)` of the current state as an error.
 void LogScriptTraceback() {
   if (!wLua::L) return;
@@ -53,8 +58,16 @@ EntryPoint& EntryPoint::Instance(engine::Engine& engine) {
   return engine::ComponentSingleton<EntryPoint>::Get(engine);
 }
 
-void EntryPoint::AddRegistrar(Registrar registrar) { Registrars().push_back(std::move(registrar)); }
-void EntryPoint::ClearRegistrarsForTesting() { Registrars().clear(); }
+void EntryPoint::AddRegistrar(Registrar registrar) {
+  Registrars().push_back(std::move(registrar));
+}
+void EntryPoint::ClearRegistrarsForTesting() {
+  Registrars().clear();
+}
+
+void EntryPoint::SetScriptSourceFactory(ScriptSourceFactory factory) {
+  SourceFactory() = std::move(factory);
+}
 
 engine::Task EntryPoint::Initialize() {
   const auto keep = self();  // the task runs on another component
@@ -64,8 +77,10 @@ engine::Task EntryPoint::Initialize() {
 
   CloseOrphanedState();
   wLua::L.reset();
-  wLua::L = std::make_unique<luabind::LuaState>(std::make_unique<LocalScriptSource>(),
-                                                [] { return VelGlobal::IsDebug; });
+  std::unique_ptr<luabind::ScriptSource> source =
+      SourceFactory() ? SourceFactory()() : std::make_unique<LocalScriptSource>();
+  wLua::L =
+      std::make_unique<luabind::LuaState>(std::move(source), [] { return VelGlobal::IsDebug; });
   luabind::LuaState* state = wLua::L.get();
   ANativeRuntime::exp_clear_luastate();
   ANativeRuntime::exp_setup_luastate(state->Raw());
@@ -81,7 +96,8 @@ engine::Task EntryPoint::Initialize() {
 
   lua_State* L = state->Raw();
   const int base = lua_gettop(L);
-  if (luaL_loadstring(L, "return require [[preload]]") != 0 || lua_pcall(L, 0, LUA_MULTRET, 0) != 0) {
+  if (luaL_loadstring(L, "return require [[preload]]") != 0 ||
+      lua_pcall(L, 0, LUA_MULTRET, 0) != 0) {
     Log::Error(lua_isstring(L, -1) ? lua_tostring(L, -1) : "preload module failed to load");
     lua_settop(L, base);
     co_return;
@@ -108,14 +124,16 @@ engine::Task EntryPoint::Initialize() {
   sceneHandler_ = engine().scenes().AddLoadedHandler([](const std::string& name) {
     if (wLua::L) wLua::L->CallGlobal("OnSceneLoaded", std::string_view(name));
   });
-  logHandler_ = Log::AddHandler(
-      [](std::string_view message, std::string_view trace, engine::LogType type) {
+  logHandler_ =
+      Log::AddHandler([](std::string_view message, std::string_view trace, engine::LogType type) {
         if (wLua::L) wLua::L->CallGlobal("OnEngineLog", message, trace, static_cast<int>(type));
       });
   m_bInited = true;
 }
 
-void EntryPoint::Start() { lastRealTime = static_cast<float>(engine().time().realtimeSinceStartup()); }
+void EntryPoint::Start() {
+  lastRealTime = static_cast<float>(engine().time().realtimeSinceStartup());
+}
 
 void EntryPoint::Update() {
   const float now = static_cast<float>(engine().time().realtimeSinceStartup());
@@ -159,7 +177,8 @@ void EntryPoint::FrameEntries() {
     if (multiTouch) {
       const bool ended =
           t0.phase == engine::TouchPhase::Ended || t1.phase == engine::TouchPhase::Ended;
-      if (live()) wLua::L->CallGlobal(ended ? "OnMultiTouchPrepareEnd" : "OnMultiTouchMove", p0, p1);
+      if (live())
+        wLua::L->CallGlobal(ended ? "OnMultiTouchPrepareEnd" : "OnMultiTouchMove", p0, p1);
     } else {
       multiTouch = true;
       if (live()) wLua::L->CallGlobal("OnMultiTouchBegin", p0, p1);
@@ -227,7 +246,9 @@ void EntryPoint::ReleaseGame() {
   m_bInited = false;
 }
 
-void EntryPoint::ExitGame() { engine().application().RequestQuit(); }
+void EntryPoint::ExitGame() {
+  engine().application().RequestQuit();
+}
 
 void EntryPoint::Unsubscribe() {
   if (sceneHandler_ != 0) engine().scenes().RemoveLoadedHandler(sceneHandler_);

@@ -12,7 +12,8 @@ struct lua_State;
 
 namespace luabind {
 class LuaState;
-}
+class ScriptSource;
+}  // namespace luabind
 
 namespace host {
 
@@ -32,6 +33,11 @@ class EntryPoint : public engine::Component {
   using Registrar = std::function<void(lua_State*)>;
   static void AddRegistrar(Registrar registrar);
   static void ClearRegistrarsForTesting();
+
+  // Where each new state's scripts come from; the development folder (`LocalScriptSource`)
+  // unless set. An empty factory restores that.
+  using ScriptSourceFactory = std::function<std::unique_ptr<luabind::ScriptSource>()>;
+  static void SetScriptSourceFactory(ScriptSourceFactory factory);
 
   // The start-up task: new state, native library, preload chunk, bindings, `preload` polled once
   // per frame, then `StartGame`. Ends at once if already initialised.

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 namespace engine {
 
@@ -18,15 +19,17 @@ class Object : public std::enable_shared_from_this<Object> {
   virtual std::shared_ptr<Object> self() { return shared_from_this(); }
 
   std::uint64_t instanceId() const { return id_; }
+  const std::string& name() const { return name_; }
+  void setName(std::string name) { name_ = std::move(name); }
   bool destroyed() const { return destroyed_; }
 
  protected:
   void MarkDestroyed() { destroyed_ = true; }
 
  private:
-  // Small on purpose: subclasses keep their per-frame flags beside the vtable pointer.
   std::uint64_t id_;
   bool destroyed_ = false;
+  std::string name_;
 };
 
 // An object that is null or destroyed reads as absent.

@@ -67,8 +67,7 @@ class Component : public Object {
   void RefreshActive();
   void DestroyNow();
 
-  // Read by the frame loop for every component every frame; first, so they share the vtable
-  // pointer's cache line.
+  // Read by the frame loop for every component every frame.
   bool live_ = false;  // OnEnable ran without a matching OnDisable
   bool started_ = false;
   bool enabled_ = true;

@@ -1,0 +1,123 @@
+#include "PackCommand.h"
+
+#include <CLI/CLI.hpp>
+#include <cstdio>
+#include <exception>
+#include <iostream>
+
+#include "RunOptions.h"
+#include "engine/resources/AssetBundle.h"
+#include "engine/resources/AssetBundleManifest.h"
+#include "engine/resources/AudioClipAsset.h"
+#include "engine/resources/MaterialAsset.h"
+#include "engine/resources/PackFile.h"
+#include "engine/resources/TemplateAsset.h"
+#include "engine/resources/TextAsset.h"
+#include "engine/resources/TextureAsset.h"
+#include "host/VelGlobal.h"
+#include "resources/PackBuilder.h"
+
+namespace velhost {
+namespace {
+
+// The pack key from the native runtime library; empty (reason on stderr) when it can't be had.
+std::string PackKey() {
+  try {
+    return host::VelGlobal::AssetBundlesSecret();
+  } catch (const std::exception& e) {
+    std::cerr << "velhost pack: no pack key: " << e.what() << "\n";
+    return {};
+  }
+}
+
+std::string Describe(const std::shared_ptr<engine::Asset>& asset) {
+  if (auto text = std::dynamic_pointer_cast<engine::TextAsset>(asset))
+    return "text, " + std::to_string(text->bytes().size()) + " bytes";
+  if (auto texture = std::dynamic_pointer_cast<engine::TextureAsset>(asset))
+    return "texture " + std::to_string(texture->width()) + "x" + std::to_string(texture->height());
+  if (auto clip = std::dynamic_pointer_cast<engine::AudioClipAsset>(asset)) {
+    return "audio clip, " + std::to_string(clip->channels()) + " channels, " +
+           std::to_string(clip->frequency()) + " Hz, " + std::to_string(clip->samples()) +
+           " samples";
+  }
+  if (std::dynamic_pointer_cast<engine::TemplateAsset>(asset)) return "template";
+  if (auto material = std::dynamic_pointer_cast<engine::MaterialAsset>(asset))
+    return "material, shader \"" + material->shader() + "\"";
+  if (auto manifest = std::dynamic_pointer_cast<engine::AssetBundleManifest>(asset))
+    return "manifest of " + std::to_string(manifest->GetAllAssetBundles().size()) + " packs";
+  return "asset";
+}
+
+}  // namespace
+
+PackCommand::PackCommand(CLI::App& app) {
+  platform_ = host::VelGlobal::platformName;
+  pack_ = app.add_subcommand("pack", "Build or inspect encrypted resource packs");
+  pack_->require_subcommand(1);
+  build_ = pack_->add_subcommand("build", "Build a project's packs, manifest and version.txt");
+  build_->add_option("source", source_, "Project folder")
+      ->required()
+      ->check(CLI::ExistingDirectory);
+  build_->add_option("output", output_, "Output folder")->required();
+  build_->add_option("--platform", platform_, "Platform folder name (names the manifest pack)");
+  build_->add_option("--map", map_, "Pack map (default: <source>/packs.json when present)")
+      ->check(CLI::ExistingFile);
+  inspect_ = pack_->add_subcommand("inspect", "Decrypt a pack and list its assets");
+  inspect_->add_option("file", file_, "Pack file")->required();
+}
+
+bool PackCommand::parsed() const {
+  return pack_->parsed();
+}
+
+int PackCommand::Run() const {
+  return build_->parsed() ? Build() : Inspect();
+}
+
+int PackCommand::Build() const {
+  resources::PackBuilder::Options options;
+  options.project = source_;
+  options.output = output_;
+  options.platform = platform_;
+  options.key = PackKey();
+  if (options.key.empty()) return kExitBadInput;
+  if (!map_.empty()) options.packMap = map_;
+  const resources::PackBuilder::Result result = resources::PackBuilder::Build(options);
+  for (const std::string& skipped : result.skipped) std::cerr << "skipped " << skipped << "\n";
+  if (!result.ok()) {
+    std::cerr << "velhost pack build: " << result.error << "\n";
+    return kExitBadInput;
+  }
+  for (const auto& pack : result.packs) {
+    std::cout << pack.name << "  " << pack.assets << " assets  " << pack.bytes << " bytes  "
+              << pack.md5 << "\n";
+  }
+  return kExitOk;
+}
+
+int PackCommand::Inspect() const {
+  const std::string key = PackKey();
+  if (key.empty()) return kExitBadInput;
+  std::vector<std::uint8_t> bytes;
+  std::string error;
+  if (!engine::PackFile::Read(file_, key, bytes, error)) {
+    std::cerr << "velhost pack inspect: " << file_ << ": " << error << "\n";
+    return kExitBadInput;
+  }
+  auto bundle = engine::AssetBundle::LoadFromMemory(std::move(bytes), file_, error);
+  if (!bundle) {
+    std::cerr << "velhost pack inspect: " << file_ << ": " << error << "\n";
+    return kExitBadInput;
+  }
+  bool allLoad = true;
+  for (const std::string& name : bundle->GetAllAssetNames()) {
+    const auto asset = bundle->LoadAsset(name);
+    allLoad = allLoad && asset != nullptr;
+    std::cout << name << "  " << (asset ? Describe(asset) : "does not load") << "\n";
+    if (auto manifest = std::dynamic_pointer_cast<engine::AssetBundleManifest>(asset))
+      std::cout << manifest->ToJson() << "\n";
+  }
+  return allLoad ? kExitOk : kExitBadInput;
+}
+
+}  // namespace velhost

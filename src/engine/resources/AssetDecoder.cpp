@@ -1,0 +1,89 @@
+#include "engine/resources/AssetDecoder.h"
+
+#include <array>
+#include <nlohmann/json.hpp>
+
+#include "engine/resources/AssetBundleManifest.h"
+#include "engine/resources/AudioClipAsset.h"
+#include "engine/resources/MaterialAsset.h"
+#include "engine/resources/TemplateAsset.h"
+#include "engine/resources/TextAsset.h"
+#include "engine/resources/TextureAsset.h"
+
+namespace engine {
+namespace {
+
+enum class Kind { Unknown, Manifest, Template, Material, Text, Texture, Audio };
+
+Kind KindOf(std::string_view name) {
+  if (name == AssetBundleManifest::kAssetName) return Kind::Manifest;
+  // The two-part extensions first: they also end in ".json".
+  if (name.ends_with(".prefab.json")) return Kind::Template;
+  if (name.ends_with(".mat.json")) return Kind::Material;
+  constexpr std::array<std::string_view, 6> kText = {".txt", ".lua",  ".csv",
+                                                     ".CSV", ".json", ".bytes"};
+  for (std::string_view ext : kText)
+    if (name.ends_with(ext)) return Kind::Text;
+  if (name.ends_with(".png") || name.ends_with(".jpg")) return Kind::Texture;
+  if (name.ends_with(".wav")) return Kind::Audio;
+  return Kind::Unknown;
+}
+
+std::shared_ptr<Asset> Json(const std::vector<std::uint8_t>& bytes, Kind kind, std::string& error) {
+  nlohmann::json doc = nlohmann::json::parse(bytes.begin(), bytes.end(), nullptr, false);
+  if (doc.is_discarded() || !doc.is_object()) {
+    error = "not a JSON object";
+    return nullptr;
+  }
+  if (kind == Kind::Template) return std::make_shared<TemplateAsset>(std::move(doc));
+  return std::make_shared<MaterialAsset>(std::move(doc));
+}
+
+// The file name without its folders and its kind's extension, as assets are named.
+std::string ObjectName(std::string_view path) {
+  std::string_view name = path.substr(path.rfind('/') + 1);
+  for (std::string_view ext : {std::string_view(".prefab.json"), std::string_view(".mat.json")}) {
+    if (name.ends_with(ext)) return std::string(name.substr(0, name.size() - ext.size()));
+  }
+  const auto dot = name.rfind('.');
+  return std::string(dot == std::string_view::npos || dot == 0 ? name : name.substr(0, dot));
+}
+
+}  // namespace
+
+bool AssetDecoder::IsKnownKind(std::string_view name) {
+  return KindOf(name) != Kind::Unknown;
+}
+
+std::shared_ptr<Asset> AssetDecoder::Decode(std::string_view name, std::vector<std::uint8_t> bytes,
+                                            std::string& error) {
+  std::shared_ptr<Asset> asset;
+  switch (KindOf(name)) {
+    case Kind::Unknown:
+      error = "no asset kind has this file name's extension";
+      return nullptr;
+    case Kind::Manifest:
+      asset = AssetBundleManifest::Parse(
+          std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), error);
+      break;
+    case Kind::Template:
+      asset = Json(bytes, Kind::Template, error);
+      break;
+    case Kind::Material:
+      asset = Json(bytes, Kind::Material, error);
+      break;
+    case Kind::Text:
+      asset = std::make_shared<TextAsset>(std::move(bytes));
+      break;
+    case Kind::Texture:
+      asset = TextureAsset::Decode(bytes, error);
+      break;
+    case Kind::Audio:
+      asset = AudioClipAsset::FromWav(bytes, error);
+      break;
+  }
+  if (asset) asset->setName(ObjectName(name));
+  return asset;
+}
+
+}  // namespace engine

@@ -1,0 +1,56 @@
+#include "engine/resources/PackFile.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "engine/resources/PackCipher.h"
+
+namespace engine {
+
+bool PackFile::Read(const std::string& path, std::string_view key, std::vector<std::uint8_t>& out,
+                    std::string& error) {
+  out.clear();
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    error = std::strerror(errno);
+    return false;
+  }
+  struct stat st {};
+  bool ok = ::fstat(fd, &st) == 0;
+  if (!ok) error = std::strerror(errno);
+  if (ok && !S_ISREG(st.st_mode)) {
+    error = "not a regular file";
+    ok = false;
+  }
+  if (ok) {
+    out.resize(static_cast<std::size_t>(st.st_size));
+    std::size_t got = 0;
+    while (ok && got < out.size()) {
+      const ssize_t n = ::read(fd, out.data() + got, out.size() - got);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) {
+        error = n < 0 ? std::strerror(errno) : "the file shrank while it was read";
+        ok = false;
+      } else {
+        got += static_cast<std::size_t>(n);
+      }
+    }
+  }
+  ::close(fd);
+  if (!ok) {
+    out.clear();
+    return false;
+  }
+  std::string reason;
+  if (!PackCipher::Decrypt(out, key, reason)) {
+    error = "does not decrypt: " + reason;
+    return false;
+  }
+  return true;
+}
+
+}  // namespace engine

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <memory>
+#include <nlohmann/json.hpp>
+
+#include "engine/resources/Asset.h"
+
+namespace engine {
+
+class Engine;
+class GameObject;
+
+// An object-tree template from a pack (.prefab.json), in the form `Templates` builds.
+class TemplateAsset : public Asset {
+ public:
+  explicit TemplateAsset(nlohmann::json document) : document_(std::move(document)) {}
+
+  const nlohmann::json& document() const { return document_; }
+  // Builds a new object tree from the template under `parent` (or at the scene root).
+  std::shared_ptr<GameObject> Instantiate(Engine& engine, GameObject* parent = nullptr) const;
+
+ private:
+  nlohmann::json document_;
+};
+
+}  // namespace engine

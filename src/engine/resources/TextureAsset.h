@@ -1,0 +1,36 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "engine/resources/Asset.h"
+
+namespace engine {
+
+// A decoded image (.png .jpg): RGBA8 pixels, rows from the top.
+class TextureAsset : public Asset {
+ public:
+  // Images wider or taller than this are refused.
+  static constexpr int kMaxSide = 8192;
+
+  TextureAsset(int width, int height, std::vector<std::uint8_t> pixels)
+      : width_(width), height_(height), pixels_(std::move(pixels)) {}
+
+  // Null, with the decoder's reason in `error`, when the bytes are not a readable image.
+  static std::shared_ptr<TextureAsset> Decode(std::span<const std::uint8_t> bytes,
+                                              std::string& error);
+
+  int width() const { return width_; }
+  int height() const { return height_; }
+  std::span<const std::uint8_t> pixels() const { return pixels_; }
+
+ private:
+  int width_;
+  int height_;
+  std::vector<std::uint8_t> pixels_;
+};
+
+}  // namespace engine

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <cstddef>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace resources {
+
+// Makes what a content server serves from a project: every pack encrypted, the manifest pack
+// named after the platform, and "version.txt". Scripts under "Lua/" become the assets
+// "Assets/Lua/<module path>.txt" of the script pack, tables under "client/Assets/Data/" the
+// assets "Assets/Data/..." of the data pack, files under "GameCfg/" the assets
+// "Assets/GameCfg/..." of the game-configuration pack (these three always exist, empty when
+// their folder is); the pack map ("packs.json" in the project, when present) says the rest.
+// Files of no asset kind are left out and reported. The same input gives the same bytes.
+class PackBuilder {
+ public:
+  struct Options {
+    std::filesystem::path project;
+    std::filesystem::path output;
+    std::string platform;
+    std::string key;                               // the pack cipher's key
+    std::optional<std::filesystem::path> packMap;  // "<project>/packs.json" when not given
+  };
+  struct BuiltPack {
+    std::string name;
+    std::size_t assets = 0;
+    std::size_t bytes = 0;  // of the encrypted file
+    std::string md5;
+  };
+  struct Result {
+    std::vector<BuiltPack> packs;      // the manifest pack last
+    std::vector<std::string> skipped;  // files left out, with why
+    std::string error;                 // empty on success; then nothing is reported built
+    bool ok() const { return error.empty(); }
+  };
+
+  static Result Build(const Options& options);
+};
+
+}  // namespace resources

@@ -1,0 +1,87 @@
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Ref.h"
+#include "engine/resources/Asset.h"
+#include "engine/resources/AssetType.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/GameObject.h"
+#include "engine/task/Task.h"
+#include "host/ResourceMode.h"
+#include "resources/AssetBundleLoadAssetOperation.h"
+
+namespace resources {
+
+// The one entry through which scripts and host components load assets from packs. On top of the
+// pack manager it caches finished loads by asset name and type name, merges concurrent requests
+// for the same asset into one load, loads synchronously from packs already loaded, and unloads by
+// path prefix. One instance, on an object "ResourcesManager" that survives scene loads; main
+// thread only.
+class ResourcesManager : public engine::Component {
+ public:
+  static constexpr std::string_view kTypeName = "ResourcesManager";
+  using ResourceMode = host::ResourceMode;
+  using OnLoaded = std::function<void(const std::shared_ptr<AssetBundleLoadAssetOperation>&)>;
+
+  // The run's resource mode and switches, set by the update scene and the update phase before
+  // any load; read by the script loader and the data tables too.
+  static inline ResourceMode m_LoadResourcesMode = ResourceMode::Local;
+  static inline bool m_RealtimeResources = false;
+  static inline bool m_ReaktimeConfig = false;
+
+  static ResourcesManager& GetInstance(engine::Engine& engine);
+
+  // Start it on this component. `onloaded` gets the finished operation (its GetAsset is null when
+  // the load failed): at once when the asset is cached, else when the one load of that asset and
+  // type finishes, after the callbacks of earlier requests. A request the pack manager refuses
+  // (Local mode, realtime simulation) is logged and never called back, as are requests dropped
+  // by UnloadAllAsset while their load runs. With `unloadAssetBundle` the pack reference the load
+  // took is given back when it finishes.
+  engine::Task AsyncLoadResource(std::string assetBundleName, std::string assetName,
+                                 OnLoaded onloaded, bool unloadAssetBundle, std::string typeName);
+
+  // The asset from a pack that is already loaded (no variant remap, no load started, no
+  // reference taken); null otherwise.
+  std::shared_ptr<engine::Asset> SyncLoadResource(
+      const std::string& assetBundleName, std::string_view assetName,
+      engine::AssetType type = engine::AssetType::Object);
+
+  // `key` is a cache key: the asset name followed by the type name.
+  void UnloadAsset(const std::string& key);
+  void UnloadAllAsset();
+  // Drops cached assets under "Assets/Arts/<prefix>" and force-unloads the packs whose names
+  // start with a prefix. Nothing in Local mode or realtime simulation.
+  void ForceUnloadAsset(std::span<const std::string> prefixes);
+
+  // The UI root among the loaded scenes, else one made from "Prefabs/UI_Root(2D)"; null when the
+  // template can't be built.
+  engine::GameObject* GetUIRoot();
+
+  const std::string& ActiveVariant() const { return m_ActiveVariant; }
+  void SetActiveVariant(std::string variant) { m_ActiveVariant = std::move(variant); }
+  // The raw update configuration of the update phase, handed to scripts.
+  const std::string& UpdateJsonString() const { return m_updateJsonString; }
+  void SetUpdateJsonString(std::string text) { m_updateJsonString = std::move(text); }
+
+  bool IsCached(const std::string& key) const { return m_LoadedAssets.contains(key); }
+  bool IsRequesting(const std::string& key) const { return m_requestingAssets.contains(key); }
+
+ private:
+  using Callbacks = std::vector<OnLoaded>;
+
+  std::string m_ActiveVariant = "hd";
+  std::map<std::string, std::shared_ptr<AssetBundleLoadAssetOperation>> m_LoadedAssets;
+  // Each load's own list: a load finishing after its list was dropped calls nobody.
+  std::map<std::string, std::shared_ptr<Callbacks>> m_requestingAssets;
+  std::string m_updateJsonString;
+  engine::Ref<engine::GameObject> m_uiroot;
+};
+
+}  // namespace resources
