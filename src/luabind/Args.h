@@ -85,9 +85,8 @@ T* Cast(const ObjectRegistry::Entry& entry) {
 
 template <class T>
 T* ReadObjectAs(lua_State* L, int index, bool required, std::shared_ptr<void>* keep) {
-  const int type = lua_type(L, index);
-  if (type == LUA_TUSERDATA || type == LUA_TLIGHTUSERDATA) {
-    const ObjectRegistry::Entry* entry = LuaState::From(L)->objects().Find(lua_touserdata(L, index));
+  if (const void* userdata = lua_touserdata(L, index)) {
+    const ObjectRegistry::Entry* entry = LuaState::From(L)->objects().Find(userdata);
     if (entry == nullptr) ThrowUnknownObject();
     T* object = Cast<T>(*entry);
     if (object == nullptr) ThrowWrongClass(ClassOf<T>(), *entry);
@@ -100,7 +99,7 @@ T* ReadObjectAs(lua_State* L, int index, bool required, std::shared_ptr<void>* k
     if (keep != nullptr) *keep = entry->hold;
     return object;
   }
-  if (type == LUA_TNIL || type == LUA_TNONE) {
+  if (lua_isnoneornil(L, index)) {
     if (required) ThrowMissing(ClassOf<T>());
     return nullptr;
   }

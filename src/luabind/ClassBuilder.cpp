@@ -12,17 +12,15 @@ constexpr const char* kClasses = "luabind.classes";
 // identity before calling them).
 constexpr const char* kEquals = "luabind.eq";
 
-// Instance property read: [object, key]. Upvalues: context, getters, class table.
+// Instance property read: [object, key]. Upvalues: context, getters, class table. The hot path
+// of every bound member access, so it makes as few calls as it can: the getter runs with the
+// stack [object, key, getter] and reads only the object.
 int Index(lua_State* L) {
-  lua_settop(L, 2);
   lua_pushvalue(L, 2);
   lua_gettable(L, lua_upvalueindex(2));
-  if (lua_iscfunction(L, 3)) {
-    const lua_CFunction get = lua_tocfunction(L, 3);
-    lua_settop(L, 1);
-    return get(L);
-  }
-  lua_settop(L, 2);
+  if (const lua_CFunction get = lua_tocfunction(L, -1)) return get(L);
+  lua_pop(L, 1);
+  lua_pushvalue(L, 2);
   lua_gettable(L, lua_upvalueindex(3));
   return 1;
 }
