@@ -31,7 +31,8 @@
 //
 // Parameters: arithmetic types and bool; std::string, std::string_view, const char* (null for
 // values that are not strings); engine::Vector2/3/4 (by value or const&, fields x, y, z, w);
-// `T&` (a required object of a bound class) and `T*` (nil and destroyed objects give null);
+// `T&` (a required object of a bound class; `const T&` for one only read) and `T*` (nil and
+// destroyed objects give null);
 // std::shared_ptr<ScriptCallbackRef> (a function, else null); std::vector<engine::Vector3> (an
 // array of vectors); lua_State* (the state itself, takes no argument). Other layers add their
 // own types by specialising `luabind::Arg`.
@@ -166,6 +167,15 @@ struct Arg<T&> {
     return holder;
   }
   static T& Get(Holder& holder) { return *holder.object; }
+};
+
+// A const object is only read: it is not held for the call (reading runs no script code).
+template <class T>
+struct Arg<const T&> {
+  static constexpr int kSlots = 1;
+  using Holder = const T*;
+  static Holder Read(lua_State* L, int index) { return &CheckObjectAs<T>(L, index); }
+  static const T& Get(Holder object) { return *object; }
 };
 
 template <class T>
