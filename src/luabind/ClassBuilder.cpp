@@ -59,17 +59,24 @@ int StaticIndex(lua_State* L) {
 }
 
 // Static property write on the class table: [class, key, value]. Upvalues: context, static
-// setters. Other keys are stored in the class table.
+// setters, static getters, class name. A read-only static property refuses the write; other
+// keys are stored in the class table.
 int StaticNewIndex(lua_State* L) {
   lua_settop(L, 3);
   lua_pushvalue(L, 2);
   lua_rawget(L, lua_upvalueindex(2));
-  if (lua_iscfunction(L, 4)) {
-    const lua_CFunction set = lua_tocfunction(L, 4);
+  if (const lua_CFunction set = lua_tocfunction(L, 4)) {
     lua_settop(L, 3);
     lua_remove(L, 1);
     lua_remove(L, 1);
     return set(L);
+  }
+  lua_settop(L, 3);
+  lua_pushvalue(L, 2);
+  lua_rawget(L, lua_upvalueindex(3));
+  if (!lua_isnil(L, 4)) {
+    return luaL_error(L, "%s: '%s' is not a writable property",
+                      lua_tostring(L, lua_upvalueindex(4)), lua_tostring(L, 2));
   }
   lua_settop(L, 3);
   lua_rawset(L, 1);
@@ -148,6 +155,14 @@ void PushRecord(lua_State* L, const std::string& name) {
   lua_remove(L, classes);
 }
 
+bool HasEntries(lua_State* L, int record, const char* field) {
+  lua_getfield(L, record, field);
+  lua_pushnil(L);
+  const bool any = lua_next(L, -2) != 0;
+  lua_pop(L, any ? 3 : 1);
+  return any;
+}
+
 // Makes the tables of `field` in `record` resolve missing keys in those of `baseRecord`.
 void Chain(lua_State* L, int record, int baseRecord, const char* field) {
   lua_getfield(L, record, field);
@@ -162,7 +177,7 @@ void Chain(lua_State* L, int record, int baseRecord, const char* field) {
 
 ClassBuilder::ClassBuilder(lua_State* L, const std::string& name, const std::string& base,
                            void* context)
-    : L_(L), context_(context), top_(lua_gettop(L)) {
+    : L_(L), context_(context), name_(name), top_(lua_gettop(L)) {
   lua_checkstack(L, 16);
   PushRecord(L, name);
   record_ = lua_gettop(L);
@@ -252,10 +267,7 @@ void ClassBuilder::RefreshStaticLink() {
   const int top = lua_gettop(L_);
   lua_getfield(L_, record_, "link");
   const int link = lua_gettop(L_);
-  lua_getfield(L_, record_, "sget");
-  lua_pushnil(L_);
-  const bool hasGetters = lua_next(L_, -2) != 0;
-  lua_settop(L_, link);
+  const bool hasGetters = HasEntries(L_, record_, "sget");
   if (hasGetters) {
     lua_pushlightuserdata(L_, context_);
     lua_getfield(L_, record_, "sget");
@@ -265,14 +277,12 @@ void ClassBuilder::RefreshStaticLink() {
     lua_getfield(L_, record_, "base");
   }
   SetField(L_, link, "__index");
-  lua_getfield(L_, record_, "sset");
-  lua_pushnil(L_);
-  const bool hasSetters = lua_next(L_, -2) != 0;
-  lua_settop(L_, link);
-  if (hasSetters) {
+  if (hasGetters || HasEntries(L_, record_, "sset")) {
     lua_pushlightuserdata(L_, context_);
     lua_getfield(L_, record_, "sset");
-    lua_pushcclosure(L_, &StaticNewIndex, 2);
+    lua_getfield(L_, record_, "sget");
+    lua_pushlstring(L_, name_.data(), name_.size());
+    lua_pushcclosure(L_, &StaticNewIndex, 4);
   } else {
     lua_pushnil(L_);
   }

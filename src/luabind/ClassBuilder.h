@@ -37,6 +37,7 @@ class ClassBuilder {
 
   lua_State* L_;
   void* context_;
+  std::string name_;
   int top_;     // stack height before the builder's tables
   int record_;  // stack index of the class's record table
 };

@@ -1,3 +1,4 @@
+#include <string>
 #include <string_view>
 
 #include "engine/scene/Component.h"
@@ -9,6 +10,9 @@ namespace script {
 namespace {
 
 engine::GameObject* Owner(const engine::Component& c) { return &c.gameObject(); }
+// A component is named after its object.
+std::string Name(const engine::Component& c) { return c.gameObject().name(); }
+void SetName(engine::Component& c, std::string name) { c.gameObject().setName(std::move(name)); }
 engine::Transform* OwnerTransform(const engine::Component& c) { return &c.transform(); }
 bool Enabled(const engine::Component& c) { return c.enabled(); }
 void SetEnabled(engine::Component& c, bool enabled) { c.setEnabled(enabled); }
@@ -23,6 +27,7 @@ bool CompareTag(const engine::Component& c, std::string_view tag) {
 
 void BindComponent(lua_State* L, ScriptContext& context) {
   luabind::Class<engine::Component>(L, "Component", "Object", context.upvalue())
+      .Property("name", luabind::Fn<&Name>, luabind::Fn<&SetName>)
       .Property("gameObject", luabind::Fn<&Owner>)
       .Property("transform", luabind::Fn<&OwnerTransform>)
       .Property("enabled", luabind::Fn<&Enabled>, luabind::Fn<&SetEnabled>)

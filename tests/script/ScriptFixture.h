@@ -86,11 +86,19 @@ class ScriptFixture : public testsupport::EngineFixture {
   }
 
   // The values `expression` gives, each through tostring, joined by "|"; the first line of the
-  // error (prefixed "error: ") when it fails.
+  // error (prefixed "error: ") when it fails. "<statements> return <expression>" runs the
+  // statements first.
   std::string Eval(const std::string& expression) {
+    std::string statements;
+    std::string values = expression;
+    if (const std::size_t at = expression.rfind("return"); at != std::string::npos) {
+      statements = expression.substr(0, at);
+      values = expression.substr(at + 6);
+    }
     const std::string code =
-        "local function pack(...) return {n = select('#', ...), ...} end\n"
-        "local r = pack(" + expression + ")\n"
+        statements +
+        "\nlocal function pack(...) return {n = select('#', ...), ...} end\n"
+        "local r = pack(" + values + ")\n"
         "local parts = {} for i = 1, r.n do parts[i] = tostring(r[i]) end\n"
         "Result = table.concat(parts, '|')";
     return Evaluate(code);
