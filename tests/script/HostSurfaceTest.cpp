@@ -44,7 +44,7 @@ TEST_F(HostSurface, ScriptsUseTheSurfaceAndReleaseTheGameFromAFrame) {
   Frames(3);
   EXPECT_EQ(Infos(), (std::vector<std::string>{
                          "StartGame 1.0.2 FromScript d776dcbc2b0a66b90eea0e27874f885f", "releasing after 3 frames",
-                         "ReleaseGame objects 2", "still running until the frame returns"}));
+                         "ReleaseGame objects 0", "still running until the frame returns"}));
   EXPECT_EQ(luabind::wLua::L, nullptr);
   Frame();  // the released state closes once no call of it runs
   EXPECT_TRUE(capture.Errors().empty()) << capture.Errors().front();

@@ -23,5 +23,6 @@ function OnSceneLoaded(name) end
 function OnEngineLog(message, trace, type) end
 
 function ReleaseGame()
+  collectgarbage()
   Debug.LogInfo("ReleaseGame objects " .. Debug.GetObjectCount())
 end
