@@ -15,6 +15,7 @@
 #include "engine/time/SystemClock.h"
 #include "host/HostComponents.h"
 #include "host/VelGlobal.h"
+#include "script/ScriptSurface.h"
 
 namespace velhost {
 namespace {
@@ -112,6 +113,7 @@ int RunProject(const RunOptions& options) {
   host::VelGlobal::streamingAssetsPath = app.streamingAssetsPath();
   app.SetPlatformFolderName(host::VelGlobal::platformName);
   host::RegisterHostComponents(engine.registry());
+  script::InstallScriptSurface(engine);
 
   std::signal(SIGINT, OnSignal);
   std::signal(SIGTERM, OnSignal);
