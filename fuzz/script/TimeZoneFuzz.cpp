@@ -13,8 +13,8 @@ void CheckOffset(std::int64_t offset) {
   if (offset <= -2 * 86400 || offset >= 2 * 86400) std::abort();
 }
 
-constexpr std::int64_t kInstants[] = {INT64_MIN / 4, -2208988800, 0,          1709222400,
-                                      2147483647,    4102444800,  INT64_MAX / 4};
+constexpr std::int64_t kInstants[] = {INT64_MIN / 4, -2208988800,  0, 1709222400, 2147483647,
+                                      4102444800,    INT64_MAX / 4};
 
 }  // namespace
 

@@ -27,7 +27,8 @@
 // F is a free function or a member function (then the object is argument 1, as in `obj:F(...)`).
 //
 //   Vector3 Scaled(Transform& t, float x, float y, float z);
-//   luabind::Class<Transform>(L, "Transform", "Component", ctx).Method("Scaled", luabind::Fn<&Scaled>);
+//   luabind::Class<Transform>(L, "Transform", "Component", ctx)
+//       .Method("Scaled", luabind::Fn<&Scaled>);
 //
 // Parameters: arithmetic types and bool; std::string, std::string_view, const char* (null for
 // values that are not strings); engine::Vector2/3/4 (by value or const&, fields x, y, z, w);

@@ -12,7 +12,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-[[noreturn]] void Fail(const std::string& what, const std::string& path, const std::error_code& ec) {
+[[noreturn]] void Fail(const std::string& what, const std::string& path,
+                       const std::error_code& ec) {
   throw std::runtime_error("cannot " + what + " " + path + ": " + ec.message());
 }
 

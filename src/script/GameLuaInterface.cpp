@@ -15,38 +15,38 @@ std::vector<GameLuaInterface::Function> GameLuaInterface::Table() {
   return {
       {"StringToBase64", gameutil::StringToBase64},
       {"Base64ToString", gameutil::Base64ToString},
-      {"SetSpriteRendererColor", nullptr},  // scene, camera and geometry
-      {"WorldToViewportPoint", nullptr},  // scene, camera and geometry
-      {"WorldToScreenPoint", nullptr},  // scene, camera and geometry
-      {"RaycastByTouch", nullptr},  // scene, camera and geometry
-      {"RaycastByScreen", nullptr},  // scene, camera and geometry
-      {"RaycastAllByScreen", nullptr},  // scene, camera and geometry
-      {"RaycastIgnoreLayerByScreen", nullptr},  // scene, camera and geometry
-      {"RaycastByViewport", nullptr},  // scene, camera and geometry
-      {"RaycastByDirection", nullptr},  // scene, camera and geometry
-      {"SetCameraRayLength", nullptr},  // scene, camera and geometry
-      {"GetMainCameraMoveDirection", nullptr},  // scene, camera and geometry
-      {"GetMainCameraMovePosition", nullptr},  // scene, camera and geometry
+      {"SetSpriteRendererColor", nullptr /* scene, camera and geometry */},
+      {"WorldToViewportPoint", nullptr /* scene, camera and geometry */},
+      {"WorldToScreenPoint", nullptr /* scene, camera and geometry */},
+      {"RaycastByTouch", nullptr /* scene, camera and geometry */},
+      {"RaycastByScreen", nullptr /* scene, camera and geometry */},
+      {"RaycastAllByScreen", nullptr /* scene, camera and geometry */},
+      {"RaycastIgnoreLayerByScreen", nullptr /* scene, camera and geometry */},
+      {"RaycastByViewport", nullptr /* scene, camera and geometry */},
+      {"RaycastByDirection", nullptr /* scene, camera and geometry */},
+      {"SetCameraRayLength", nullptr /* scene, camera and geometry */},
+      {"GetMainCameraMoveDirection", nullptr /* scene, camera and geometry */},
+      {"GetMainCameraMovePosition", nullptr /* scene, camera and geometry */},
       {"LuaLoadScene", gameutil::LuaLoadScene},
-      {"AsyncLoad", nullptr},  // resources
-      {"LuaForceUnloadResource", nullptr},  // resources
-      {"ABS", nullptr},  // resources
-      {"GetLoadResourcesMode", nullptr},  // resources
-      {"GetIsRealtimeResources", nullptr},  // resources
-      {"GetAppUpdateInfo", nullptr},  // version information
+      {"AsyncLoad", nullptr /* resources */},
+      {"LuaForceUnloadResource", nullptr /* resources */},
+      {"ABS", nullptr /* resources */},
+      {"GetLoadResourcesMode", nullptr /* resources */},
+      {"GetIsRealtimeResources", nullptr /* resources */},
+      {"GetAppUpdateInfo", nullptr /* version information */},
       {"GetAppVersionInfo", gameutil::GetAppVersionInfo},
-      {"GetLocalResourceVersionString", nullptr},  // version information
-      {"GetNewestResourceVersionString", nullptr},  // version information
+      {"GetLocalResourceVersionString", nullptr /* version information */},
+      {"GetNewestResourceVersionString", nullptr /* version information */},
       {"GetMultiLanguageState", gameutil::GetMultiLanguageState},
       {"GetDefaultLanguage", gameutil::GetDefaultLanguage},
-      {"BuglySetUserId", nullptr},  // platform services
-      {"BuglyReportException", nullptr},  // platform services
-      {"RequestHttpTxt", nullptr},  // HTTP
-      {"RequestHttpTexture", nullptr},  // HTTP
-      {"HttpPostUpload", nullptr},  // HTTP
-      {"HttpPostDownload", nullptr},  // HTTP
-      {"HttpGet", nullptr},  // HTTP
-      {"HttpPost", nullptr},  // HTTP
+      {"BuglySetUserId", nullptr /* platform services */},
+      {"BuglyReportException", nullptr /* platform services */},
+      {"RequestHttpTxt", nullptr /* HTTP */},
+      {"RequestHttpTexture", nullptr /* HTTP */},
+      {"HttpPostUpload", nullptr /* HTTP */},
+      {"HttpPostDownload", nullptr /* HTTP */},
+      {"HttpGet", nullptr /* HTTP */},
+      {"HttpPost", nullptr /* HTTP */},
       {"GetUserFilesDirectory", gameutil::GetUserFilesDirectory},
       {"CreateDirectory", gameutil::CreateDirectory},
       {"DeleteDirectoryOrFile", gameutil::DeleteDirectoryOrFile},
@@ -56,21 +56,21 @@ std::vector<GameLuaInterface::Function> GameLuaInterface::Table() {
       {"IsExistDirectory", gameutil::IsExistDirectory},
       {"GetAllFileAndDirectory", gameutil::GetAllFileAndDirectory},
       {"WriteStringToFile", gameutil::WriteStringToFile},
-      {"WriteStringAsync", nullptr},  // background writes
-      {"AddGlobalTimer", nullptr},  // timers
-      {"AddGlobalLateTimer", nullptr},  // timers
-      {"RemoveGlobalTimer", nullptr},  // timers
-      {"GetTickCount", nullptr},  // timers
-      {"AngleAxis", nullptr},  // scene, camera and geometry
-      {"Vector3Angle", nullptr},  // scene, camera and geometry
-      {"Vector2Angle", nullptr},  // scene, camera and geometry
-      {"Vector2SignedAngle", nullptr},  // scene, camera and geometry
-      {"Vector2Distance", nullptr},  // scene, camera and geometry
-      {"Distance", nullptr},  // scene, camera and geometry
-      {"DistanceH", nullptr},  // scene, camera and geometry
-      {"Lerp", nullptr},  // scene, camera and geometry
-      {"WorldToCamera", nullptr},  // scene, camera and geometry
-      {"CameraToWorld", nullptr},  // scene, camera and geometry
+      {"WriteStringAsync", nullptr /* background writes */},
+      {"AddGlobalTimer", nullptr /* timers */},
+      {"AddGlobalLateTimer", nullptr /* timers */},
+      {"RemoveGlobalTimer", nullptr /* timers */},
+      {"GetTickCount", nullptr /* timers */},
+      {"AngleAxis", nullptr /* scene, camera and geometry */},
+      {"Vector3Angle", nullptr /* scene, camera and geometry */},
+      {"Vector2Angle", nullptr /* scene, camera and geometry */},
+      {"Vector2SignedAngle", nullptr /* scene, camera and geometry */},
+      {"Vector2Distance", nullptr /* scene, camera and geometry */},
+      {"Distance", nullptr /* scene, camera and geometry */},
+      {"DistanceH", nullptr /* scene, camera and geometry */},
+      {"Lerp", nullptr /* scene, camera and geometry */},
+      {"WorldToCamera", nullptr /* scene, camera and geometry */},
+      {"CameraToWorld", nullptr /* scene, camera and geometry */},
       {"SetDebug", gameutil::SetDebug},
       {"GetIsDebug", gameutil::GetIsDebug},
       {"GetIsUseSDK", gameutil::GetIsUseSDK},
@@ -89,30 +89,30 @@ std::vector<GameLuaInterface::Function> GameLuaInterface::Table() {
       {"ReleaseGame", gameutil::ReleaseGame},
       {"BeginSamp", gameutil::BeginSamp},
       {"EndSamp", gameutil::EndSamp},
-      {"LuaIronManagerAgent", nullptr},  // platform services
-      {"LuaIronManagerInit", nullptr},  // platform services
-      {"IsSameSceneObject", nullptr},  // scene, camera and geometry
-      {"Equals", nullptr},  // scene, camera and geometry
-      {"SetClipRegion", nullptr},  // scene, camera and geometry
-      {"GetUrlAtPosition", nullptr},  // scene, camera and geometry
+      {"LuaIronManagerAgent", nullptr /* platform services */},
+      {"LuaIronManagerInit", nullptr /* platform services */},
+      {"IsSameSceneObject", nullptr /* scene, camera and geometry */},
+      {"Equals", nullptr /* scene, camera and geometry */},
+      {"SetClipRegion", nullptr /* scene, camera and geometry */},
+      {"GetUrlAtPosition", nullptr /* scene, camera and geometry */},
       {"GetMD5", gameutil::GetMD5},
       {"LuaGetDeviceUniqueIdentifier", gameutil::LuaGetDeviceUniqueIdentifier},
       {"GetAnimationNameList", gameutil::GetAnimationNameList},
       {"EscapeURL", gameutil::EscapeURL},
-      {"SetSkeletonShader", nullptr},  // render views
+      {"SetSkeletonShader", nullptr /* render views */},
       {"GetXOR", gameutil::GetXOR},
       {"ConvertTimestampToPastDays", gameutil::ConvertTimestampToPastDays},
       {"SetPlayerPerfsString", gameutil::SetPlayerPerfsString},
       {"GetPlayerPerfsString", gameutil::GetPlayerPerfsString},
       {"SetIsiPhoneX", gameutil::SetIsiPhoneX},
-      {"FBLogin", nullptr},  // platform services
-      {"FBLoginEvent", nullptr},  // platform services
-      {"FBLoginOut", nullptr},  // platform services
-      {"GoogleLogin", nullptr},  // platform services
-      {"FBPayEventCustom", nullptr},  // platform services
-      {"FBPayEvent", nullptr},  // platform services
-      {"SDKInit", nullptr},  // platform services
-      {"SDKPay", nullptr},  // platform services
+      {"FBLogin", nullptr /* platform services */},
+      {"FBLoginEvent", nullptr /* platform services */},
+      {"FBLoginOut", nullptr /* platform services */},
+      {"GoogleLogin", nullptr /* platform services */},
+      {"FBPayEventCustom", nullptr /* platform services */},
+      {"FBPayEvent", nullptr /* platform services */},
+      {"SDKInit", nullptr /* platform services */},
+      {"SDKPay", nullptr /* platform services */},
   };
 }
 

@@ -36,7 +36,8 @@ void InstallScriptSurface(engine::Engine& engine) {
   }
   context = std::make_unique<ScriptContext>(engine);
   ScriptContext* shared = context.get();
-  host::EntryPoint::AddRegistrar([shared](lua_State* L) { GameLuaInterface::Register(L, *shared); });
+  host::EntryPoint::AddRegistrar(
+      [shared](lua_State* L) { GameLuaInterface::Register(L, *shared); });
   host::EntryPoint::AddRegistrar([shared](lua_State* L) { RegisterClassBindings(L, *shared); });
 }
 

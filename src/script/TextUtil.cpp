@@ -62,8 +62,9 @@ std::optional<std::vector<std::uint8_t>> TextUtil::FromBase64(std::string_view t
     if (!IsBase64Char(clean[i])) return std::nullopt;
   std::vector<std::uint8_t> bytes(clean.size() / 4 * 3);
   if (clean.empty()) return bytes;
-  const int decoded = EVP_DecodeBlock(bytes.data(), reinterpret_cast<const unsigned char*>(clean.data()),
-                                      static_cast<int>(clean.size()));
+  const int decoded =
+      EVP_DecodeBlock(bytes.data(), reinterpret_cast<const unsigned char*>(clean.data()),
+                      static_cast<int>(clean.size()));
   if (decoded < 0) return std::nullopt;
   bytes.resize(static_cast<std::size_t>(decoded) - padding);
   return bytes;

@@ -280,8 +280,9 @@ std::optional<TimeZone> TimeZone::Parse(std::span<const std::uint8_t> bytes) {
   zone.transitions_.reserve(c.time);
   for (std::uint64_t i = 0; i < c.time; ++i) {
     const std::uint64_t raw = r.Read(timeSize);
-    const std::int64_t t = timeSize == 8 ? static_cast<std::int64_t>(raw)
-                                         : static_cast<std::int32_t>(static_cast<std::uint32_t>(raw));
+    const std::int64_t t = timeSize == 8
+                               ? static_cast<std::int64_t>(raw)
+                               : static_cast<std::int32_t>(static_cast<std::uint32_t>(raw));
     if (!zone.transitions_.empty() && t <= zone.transitions_.back()) return std::nullopt;
     zone.transitions_.push_back(t);
   }
@@ -293,7 +294,7 @@ std::optional<TimeZone> TimeZone::Parse(std::span<const std::uint8_t> bytes) {
   for (std::uint64_t i = 0; i < c.type; ++i) {
     const auto offset = static_cast<std::int32_t>(static_cast<std::uint32_t>(r.Read(4)));
     if (offset <= -89999 || offset >= 93600) return std::nullopt;  // within -25h..+26h
-    r.Skip(2);  // isdst, designation index
+    r.Skip(2);                                                     // isdst, designation index
     zone.typeOffsets_.push_back(offset);
   }
   r.Skip(c.chars + c.leap * (timeSize + 4) + c.isstd + c.isut);

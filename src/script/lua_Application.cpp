@@ -12,9 +12,9 @@ namespace {
 
 // The platform numbers scripts compare `Application.platform` with, by name.
 constexpr std::pair<const char*, int> kPlatforms[] = {
-    {"OSXEditor", 0},     {"OSXPlayer", 1},   {"WindowsPlayer", 2}, {"WindowsEditor", 7},
-    {"IPhonePlayer", 8},  {"Android", 11},    {"LinuxPlayer", 13},  {"LinuxEditor", 16},
-    {"WebGLPlayer", 17},
+    {"OSXEditor", 0},     {"OSXPlayer", 1},    {"WindowsPlayer", 2},
+    {"WindowsEditor", 7}, {"IPhonePlayer", 8}, {"Android", 11},
+    {"LinuxPlayer", 13},  {"LinuxEditor", 16}, {"WebGLPlayer", 17},
 };
 
 engine::Application& App(ScriptContext& c) { return c.engine().application(); }

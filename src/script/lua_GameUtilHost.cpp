@@ -36,7 +36,9 @@ int Detach(lua_State* L) {
 
 bool InEditor() { return false; }
 
-void TimeScale(ScriptContext& context, double scale) { context.engine().time().SetTimeScale(scale); }
+void TimeScale(ScriptContext& context, double scale) {
+  context.engine().time().SetTimeScale(scale);
+}
 
 // The state closes once the script call running this has returned to the host.
 void Release(ScriptContext& context) { host::EntryPoint::Instance(context.engine()).ReleaseGame(); }

@@ -14,7 +14,9 @@ VelGizmosManager* GetInstance(ScriptContext& c) {
   return &VelGizmosManager::GetInstance(c.engine());
 }
 void CleanLines(VelGizmosManager& m) { m.CleanLines(); }
-void DrawLine(VelGizmosManager& m, const std::vector<engine::Vector3>& points) { m.DrawLine(points); }
+void DrawLine(VelGizmosManager& m, const std::vector<engine::Vector3>& points) {
+  m.DrawLine(points);
+}
 void StopwatchStart(VelGizmosManager& m) { m.StopwatchStart(); }
 void StopwatchStop(VelGizmosManager& m, std::string_view key) { m.StopwatchStop(key); }
 

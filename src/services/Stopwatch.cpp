@@ -48,12 +48,11 @@ std::string Stopwatch::FormatTimeSpan(std::chrono::nanoseconds span) {
   const std::uint64_t days = seconds / 86400;
   char text[64];
   if (days > 0) {
-    std::snprintf(text, sizeof text, "%s%llu.%02llu:%02llu:%02llu.%07llu", negative ? "-" : "",
-                  static_cast<unsigned long long>(days),
-                  static_cast<unsigned long long>(seconds / 3600 % 24),
-                  static_cast<unsigned long long>(seconds / 60 % 60),
-                  static_cast<unsigned long long>(seconds % 60),
-                  static_cast<unsigned long long>(fraction));
+    std::snprintf(
+        text, sizeof text, "%s%llu.%02llu:%02llu:%02llu.%07llu", negative ? "-" : "",
+        static_cast<unsigned long long>(days), static_cast<unsigned long long>(seconds / 3600 % 24),
+        static_cast<unsigned long long>(seconds / 60 % 60),
+        static_cast<unsigned long long>(seconds % 60), static_cast<unsigned long long>(fraction));
   } else {
     std::snprintf(text, sizeof text, "%s%02llu:%02llu:%02llu.%07llu", negative ? "-" : "",
                   static_cast<unsigned long long>(seconds / 3600),

@@ -147,9 +147,10 @@ TEST_F(ClassBinding, EveryPushIsANewUserdataOfTheSameObject) {
   SetGlobal("b", box.get());
   SetGlobal("other", std::make_shared<Box>().get());  // released at once: the registry holds it
   EXPECT_EQ(Count(), 3u);
-  EXPECT_EQ(Result("Result = table.concat({tostring(rawequal(a, b)), tostring(a == b), "
-                   "tostring(a == other), tostring(a:Itself() == a), Debug.GetObjectCount()}, ',')"),
-            "false,true,false,true,4");
+  EXPECT_EQ(
+      Result("Result = table.concat({tostring(rawequal(a, b)), tostring(a == b), "
+             "tostring(a == other), tostring(a:Itself() == a), Debug.GetObjectCount()}, ',')"),
+      "false,true,false,true,4");
   EXPECT_EQ(Result("Result = tostring(getmetatable(a) == Box)"), "true");
 }
 

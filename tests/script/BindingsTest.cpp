@@ -27,12 +27,12 @@ class Bindings : public scripttest::ScriptFixture {
 };
 
 TEST_F(Bindings, SceneObjectsAndTransforms) {
-  ASSERT_TRUE(Run(
-      "root = GameObject.New('root') child = GameObject.New('child')\n"
-      "child.transform:SetParent(root.transform)\n"
-      "root.transform.position = Vector3.New(1, 2, 3)\n"
-      "child.transform.localPosition = Vector3.New(0, 1, 0)\n"
-      "child.transform.localScale = {x = 2, y = 2, z = 2}"));
+  ASSERT_TRUE(
+      Run("root = GameObject.New('root') child = GameObject.New('child')\n"
+          "child.transform:SetParent(root.transform)\n"
+          "root.transform.position = Vector3.New(1, 2, 3)\n"
+          "child.transform.localPosition = Vector3.New(0, 1, 0)\n"
+          "child.transform.localScale = {x = 2, y = 2, z = 2}"));
   Check({
       {"GameObject.Find('root').name, GameObject.Find('root/child').name", "root|child"},
       {"GameObject.Find('nobody')", "nil"},
@@ -50,7 +50,8 @@ TEST_F(Bindings, SceneObjectsAndTransforms) {
        "90"},
       {"child:SetActive(false) return child.activeSelf, child.activeInHierarchy, root.activeSelf",
        "false|false|true"},
-      {"child.layer = 5 child.tag = 'Player' return child.layer, child.tag, child:CompareTag('Player')",
+      {"child.layer = 5 child.tag = 'Player' return child.layer, child.tag, "
+       "child:CompareTag('Player')",
        "5|Player|true"},
       {"child.transform.parent = nil return child.transform.parent, root.transform.childCount",
        "nil|0"},
@@ -125,9 +126,10 @@ TEST_F(Bindings, TimeScreenApplicationAndPreferences) {
 }
 
 TEST_F(Bindings, SceneManagerCallsTheCallbackOnEveryLaterLoad) {
-  ASSERT_TRUE(Run("Loaded = {}\n"
-                  "function OnLoaded(name) Loaded[#Loaded + 1] = name end\n"
-                  "VelSceneManager.GetInstance():LoadScene('Menu', OnLoaded)"));
+  ASSERT_TRUE(
+      Run("Loaded = {}\n"
+          "function OnLoaded(name) Loaded[#Loaded + 1] = name end\n"
+          "VelSceneManager.GetInstance():LoadScene('Menu', OnLoaded)"));
   Frame();
   engine().scenes().LoadSceneNow("Battle");
   ASSERT_TRUE(Run("VelSceneManager.GetInstance():LoadScene('Menu', 'not a function')"));
@@ -138,8 +140,9 @@ TEST_F(Bindings, SceneManagerCallsTheCallbackOnEveryLaterLoad) {
 }
 
 TEST_F(Bindings, LuaLoadSceneKeepsAnyCallback) {
-  ASSERT_TRUE(Run("Loaded = {}\n"
-                  "GameUtil.LuaLoadScene('Battle', function(name) Loaded[#Loaded + 1] = name end)"));
+  ASSERT_TRUE(
+      Run("Loaded = {}\n"
+          "GameUtil.LuaLoadScene('Battle', function(name) Loaded[#Loaded + 1] = name end)"));
   Frame();
   EXPECT_EQ(Eval("table.concat(Loaded, ',')"), "Battle");
   // A callback that is not a function is kept too: its call fails and is logged.
@@ -155,11 +158,12 @@ TEST_F(Bindings, LuaLoadSceneKeepsAnyCallback) {
 }
 
 TEST_F(Bindings, GizmoLinesAndTheStopwatch) {
-  ASSERT_TRUE(Run("g = VelGizmosManager.GetInstance()\n"
-                  "g:DrawLine({Vector3.New(0, 0, 0), Vector3.New(1, 2, 3)})\n"
-                  "g:DrawLine({})\n"
-                  "g:StopwatchStop('before')\n"
-                  "g:StopwatchStart() g:StopwatchStop('section')"));
+  ASSERT_TRUE(
+      Run("g = VelGizmosManager.GetInstance()\n"
+          "g:DrawLine({Vector3.New(0, 0, 0), Vector3.New(1, 2, 3)})\n"
+          "g:DrawLine({})\n"
+          "g:StopwatchStop('before')\n"
+          "g:StopwatchStart() g:StopwatchStop('section')"));
   auto& gizmos = services::VelGizmosManager::GetInstance(engine());
   ASSERT_EQ(gizmos.lines().size(), 2u);
   EXPECT_EQ(gizmos.lines()[0]->positions(), (std::vector<Vector3>{{0, 0, 0}, {1, 2, 3}}));

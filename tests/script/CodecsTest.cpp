@@ -111,7 +111,9 @@ TEST(TextUtil, XorKeepsUnpairedSurrogatesSoTwiceGivesTheTextBack) {
   const std::string emoji = "x\xF0\x9F\x98\x80y";  // U+1F600 is a surrogate pair
   EXPECT_EQ(TextUtil::ToUnits(emoji).size(), 4u);
   EXPECT_EQ(TextUtil::Xor("k", TextUtil::Xor("k", emoji)), emoji);
-  EXPECT_EQ(TextUtil::ToUnits("\xFF" "a"), (std::u16string{u'\uFFFD', u'a'}));
+  EXPECT_EQ(TextUtil::ToUnits("\xFF"
+                              "a"),
+            (std::u16string{u'\uFFFD', u'a'}));
 }
 
 TEST(TextUtil, Base64RoundTripsEveryLength) {

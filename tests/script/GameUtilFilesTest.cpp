@@ -21,7 +21,9 @@ class GameUtilFiles : public scripttest::ScriptFixture {
     Write("dir/a.txt", "A");
     Write("dir/b.bin", std::string("\0\1\2", 3));
     Write("bom.txt", "\xEF\xBB\xBFtext after the mark");
-    Write("utf16.txt", std::string("\xFF\xFE" "h\0i\0", 6));
+    Write("utf16.txt", std::string("\xFF\xFE"
+                                   "h\0i\0",
+                                   6));
     Write("raw.txt", "\xC3(raw)");
   }
 
@@ -84,8 +86,8 @@ TEST_F(GameUtilFiles, ReadingBytesAndText) {
       {"select('#', GameUtil.GetFileTxt(Root .. 'none', true))", "0"},
   });
   // A file that is not a Brotli stream is an error, not garbage.
-  EXPECT_EQ(Evaluate("Result = GameUtil.GetFileTxt(Root .. 'dir/a.txt', true)").rfind(
-                "error: GetFileTxt: ", 0),
+  EXPECT_EQ(Evaluate("Result = GameUtil.GetFileTxt(Root .. 'dir/a.txt', true)")
+                .rfind("error: GetFileTxt: ", 0),
             0u);
 }
 

@@ -116,19 +116,22 @@ TEST_F(GameUtil, DayCountsFollowTheLocalCalendar) {
   // 2024-03-01 00:00:00 in Shanghai (UTC+8) is 2024-02-29 16:00:00 UTC = 1709222400.
   const std::string midnight = "1709222400";
   Check({
-      {"GameUtil.ConvertTimestampToPastDays(" + midnight + ", " + midnight + " + 86399, "
-       "'Asia/Shanghai')",
+      {"GameUtil.ConvertTimestampToPastDays(" + midnight + ", " + midnight +
+           " + 86399, "
+           "'Asia/Shanghai')",
        "1"},
-      {"GameUtil.ConvertTimestampToPastDays(" + midnight + " + 3600, " + midnight + " + 86400, "
-       "'Asia/Shanghai')",
+      {"GameUtil.ConvertTimestampToPastDays(" + midnight + " + 3600, " + midnight +
+           " + 86400, "
+           "'Asia/Shanghai')",
        "2"},
       {"GameUtil.ConvertTimestampToPastDays(" + midnight + " + 86399, " + midnight +
            " + 86400 * 30, 'Asia/Shanghai')",
        "31"},
       {"GameUtil.ConvertTimestampToPastDays(" + midnight + ", " + midnight + " + 86399, 'UTC')",
        "2"},
-      {"GameUtil.ConvertTimestampToPastDays(" + midnight + ", " + midnight + " - 1, "
-       "'Asia/Shanghai')",
+      {"GameUtil.ConvertTimestampToPastDays(" + midnight + ", " + midnight +
+           " - 1, "
+           "'Asia/Shanghai')",
        "0"},
       // Berlin: 2024-03-30 23:30 CET to 2024-03-31 23:30 CEST is the next calendar day, 23 h on.
       {"GameUtil.ConvertTimestampToPastDays(1711837800, 1711920600, 'Europe/Berlin')", "2"},
@@ -199,8 +202,9 @@ TEST_F(GameUtil, HostAndEngineFunctions) {
 
 TEST_F(GameUtil, CollectingReleasesUnreachedObjectsAndDetachingUnregisters) {
   engine::GameObject::Create(engine(), "thing");
-  ASSERT_TRUE(Run("for i = 1, 10 do local t = GameObject.Find('thing') end\n"
-                  "kept = GameObject.Find('thing')"));
+  ASSERT_TRUE(
+      Run("for i = 1, 10 do local t = GameObject.Find('thing') end\n"
+          "kept = GameObject.Find('thing')"));
   EXPECT_EQ(Eval("GameUtil.GC(), Debug.GetObjectCount()"), "nil|1");
   Check({
       {"GameUtil.DetachObjectFromLuaUserdata(kept), Debug.GetObjectCount()", "nil|0"},

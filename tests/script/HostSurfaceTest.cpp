@@ -42,9 +42,10 @@ TEST_F(HostSurface, ScriptsUseTheSurfaceAndReleaseTheGameFromAFrame) {
   ASSERT_FALSE(Infos().empty());
   EXPECT_EQ(Infos()[0], "StartGame 1.0.2 FromScript d776dcbc2b0a66b90eea0e27874f885f");
   Frames(3);
-  EXPECT_EQ(Infos(), (std::vector<std::string>{
-                         "StartGame 1.0.2 FromScript d776dcbc2b0a66b90eea0e27874f885f", "releasing after 3 frames",
-                         "ReleaseGame objects 0", "still running until the frame returns"}));
+  EXPECT_EQ(Infos(),
+            (std::vector<std::string>{"StartGame 1.0.2 FromScript d776dcbc2b0a66b90eea0e27874f885f",
+                                      "releasing after 3 frames", "ReleaseGame objects 0",
+                                      "still running until the frame returns"}));
   EXPECT_EQ(luabind::wLua::L, nullptr);
   Frame();  // the released state closes once no call of it runs
   EXPECT_TRUE(capture.Errors().empty()) << capture.Errors().front();

@@ -95,12 +95,13 @@ class ScriptFixture : public testsupport::EngineFixture {
       statements = expression.substr(0, at);
       values = expression.substr(at + 6);
     }
-    const std::string code =
-        statements +
-        "\nlocal function pack(...) return {n = select('#', ...), ...} end\n"
-        "local r = pack(" + values + ")\n"
-        "local parts = {} for i = 1, r.n do parts[i] = tostring(r[i]) end\n"
-        "Result = table.concat(parts, '|')";
+    const std::string code = statements +
+                             "\nlocal function pack(...) return {n = select('#', ...), ...} end\n"
+                             "local r = pack(" +
+                             values +
+                             ")\n"
+                             "local parts = {} for i = 1, r.n do parts[i] = tostring(r[i]) end\n"
+                             "Result = table.concat(parts, '|')";
     return Evaluate(code);
   }
 

@@ -27,8 +27,9 @@ class Services : public testsupport::EngineFixture {
     engine::RegisterRenderComponents(engine().registry());
     services::RegisterServiceComponents(engine().registry());
     for (const char* name : {"First", "Second"}) {
-      engine().scenes().RegisterBuilder(
-          name, [name](engine::Engine& e) { engine::GameObject::Create(e, std::string("in") + name); });
+      engine().scenes().RegisterBuilder(name, [name](engine::Engine& e) {
+        engine::GameObject::Create(e, std::string("in") + name);
+      });
     }
   }
   testsupport::LogCapture capture;
@@ -170,8 +171,10 @@ TEST_F(Services, CommonUserDataFieldsComeFromTemplates) {
   auto object = engine::GameObject::Create(engine(), "cell");
   auto* data = static_cast<services::CommonUserData*>(object->AddComponent("CommonUserData"));
   ASSERT_NE(data, nullptr);
-  engine().registry().Configure(*data, nlohmann::json::parse(
-      R"({"strValue": "3_4", "intValue": 7, "floatValue": 0.5, "offsetX": -1, "offsetY": 2})"));
+  engine().registry().Configure(
+      *data,
+      nlohmann::json::parse(
+          R"({"strValue": "3_4", "intValue": 7, "floatValue": 0.5, "offsetX": -1, "offsetY": 2})"));
   EXPECT_EQ(data->strValue, "3_4");
   EXPECT_EQ(data->intValue, 7);
   EXPECT_FLOAT_EQ(data->floatValue, 0.5f);

@@ -29,10 +29,12 @@ void RegisterRenderComponents(ComponentRegistry& registry) {
       .Field("startWidth", &LineRenderer::startWidth)
       .Field("endWidth", &LineRenderer::endWidth)
       .Field("useWorldSpace", &LineRenderer::useWorldSpace)
-      .Field("startColor",
-             [](LineRenderer& line, const nlohmann::json& v) { return ReadColor(v, line.startColor); })
-      .Field("endColor",
-             [](LineRenderer& line, const nlohmann::json& v) { return ReadColor(v, line.endColor); });
+      .Field("startColor", [](LineRenderer& line, const nlohmann::json& v) {
+        return ReadColor(v, line.startColor);
+      })
+      .Field("endColor", [](LineRenderer& line, const nlohmann::json& v) {
+        return ReadColor(v, line.endColor);
+      });
   registry.Register<Animation>().Field("clips", [](Animation& animation, const nlohmann::json& v) {
     if (!v.is_array()) return std::string("clips must be an array of names");
     for (const auto& name : v) {
