@@ -17,6 +17,7 @@
 #include "host/VelGlobal.h"
 #include "host/EntryPoint.h"
 #include "resources/ResourcesScriptSource.h"
+#include "script/ScriptSurface.h"
 
 namespace velhost {
 namespace {
@@ -121,6 +122,7 @@ int RunProject(const RunOptions& options) {
   // Scripts come from the script pack once the resource mode leaves Local.
   host::EntryPoint::SetScriptSourceFactory(
       [&engine] { return std::make_unique<resources::ResourcesScriptSource>(engine); });
+  script::InstallScriptSurface(engine);
 
   std::signal(SIGINT, OnSignal);
   std::signal(SIGTERM, OnSignal);

@@ -1,38 +1,47 @@
 #include "luabind/Guarded.h"
 
-#include <array>
 #include <cstring>
 #include <exception>
 
-namespace luabind {
+namespace luabind::detail {
 namespace {
 
-using Message = std::array<char, 1024>;
-
-void Copy(Message& message, const char* text) {
-  std::strncpy(message.data(), text ? text : "", message.size() - 1);
-  message.back() = '\0';
+void Copy(PendingError& error, const char* text) {
+  std::strncpy(error.text, text ? text : "", sizeof error.text - 1);
+  error.text[sizeof error.text - 1] = '\0';
 }
 
 }  // namespace
 
-int InvokeGuarded(lua_State* L, lua_CFunction body) {
-  // Only trivially destructible locals here: lua_error below jumps straight over this frame.
-  Message message;
-  bool failed = false;
-  int results = 0;
+void CaptureCurrentException(PendingError& error) noexcept {
+  error.traceback = false;
   try {
-    results = body(L);
+    throw;
+  } catch (const ScriptError& e) {
+    Copy(error, e.what());
+    error.traceback = e.traceback();
   } catch (const std::exception& e) {
-    Copy(message, e.what());
-    failed = true;
+    Copy(error, e.what());
   } catch (...) {
-    Copy(message, "unknown C++ exception");
-    failed = true;
+    Copy(error, "unknown C++ exception");
   }
-  if (!failed) return results;
-  lua_pushstring(L, message.data());
+}
+
+int RaisePending(lua_State* L, const PendingError& error) {
+  const int base = lua_gettop(L);
+  lua_pushstring(L, error.text);
+  if (error.traceback) {
+    lua_getfield(L, LUA_GLOBALSINDEX, "debug");
+    if (lua_istable(L, -1)) {
+      lua_getfield(L, -1, "traceback");
+      lua_pushvalue(L, base + 1);
+      lua_pushinteger(L, 1);
+      // A broken debug.traceback leaves the plain message as the error.
+      if (lua_pcall(L, 2, 1, 0) == 0 && lua_isstring(L, -1)) lua_replace(L, base + 1);
+    }
+    lua_settop(L, base + 1);
+  }
   return lua_error(L);
 }
 
-}  // namespace luabind
+}  // namespace luabind::detail

@@ -1,6 +1,7 @@
 #include "luabind/LuaState.h"
 
 #include <cassert>
+#include <cstdlib>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -39,7 +40,8 @@ int Panic(lua_State* L) {
 LuaState::LuaState(std::unique_ptr<ScriptSource> source, std::function<bool()> debugEnabled)
     : source_(std::move(source)),
       debugEnabled_(std::move(debugEnabled)),
-      state_(luaL_newstate(), &lua_close) {
+      handle_(std::make_shared<LuaState* const>(this)),
+      state_(lua_newstate(&Allocate, this), &lua_close) {
   if (!state_) throw std::runtime_error("cannot create a script state: out of memory");
   lua_State* L = state_.get();
   lua_atpanic(L, &Panic);
@@ -50,7 +52,17 @@ LuaState::LuaState(std::unique_ptr<ScriptSource> source, std::function<bool()> d
   }
 }
 
-LuaState::~LuaState() = default;
+// Host objects released while the state closes must no longer reach it.
+LuaState::~LuaState() { handle_.reset(); }
+
+// The standard allocator; its user value is this wrapper, so bound functions find it from `L`.
+void* LuaState::Allocate(void*, void* block, std::size_t, std::size_t newSize) {
+  if (newSize == 0) {
+    std::free(block);
+    return nullptr;
+  }
+  return std::realloc(block, newSize);
+}
 
 // Runs in protected mode, so a failure while opening libraries comes back as a status.
 int LuaState::Setup(lua_State* L) {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "luabind/ObjectRegistry.h"
 #include "luabind/Push.h"
 #include "luabind/ScriptSource.h"
 
@@ -17,6 +18,9 @@ namespace luabind {
 // (destroying this object) must wait until no script call of it is running (`InScriptCall`).
 class LuaState {
  public:
+  // Reads as null once the state is closing; held by host objects that call scripts later.
+  using Handle = std::weak_ptr<LuaState* const>;
+
   // `debugEnabled` gates `print` and `warn`. Throws std::runtime_error if no state can be set up.
   LuaState(std::unique_ptr<ScriptSource> source, std::function<bool()> debugEnabled);
   ~LuaState();
@@ -24,6 +28,16 @@ class LuaState {
   LuaState& operator=(const LuaState&) = delete;
 
   lua_State* Raw() const { return state_.get(); }
+  // The wrapper of a state opened by this class (any of its threads).
+  static LuaState* From(lua_State* L) {
+    void* self = nullptr;
+    lua_getallocf(L, &self);
+    return static_cast<LuaState*>(self);
+  }
+  Handle handle() const { return handle_; }
+
+  // The userdata of this state that stand for host objects.
+  ObjectRegistry& objects() { return objects_; }
 
   // Protected script call of the function below `nargs` pushed arguments, with no results.
   // A failure is logged as an error (message and traceback) and removed; the stack is left as it
@@ -59,11 +73,15 @@ class LuaState {
     int ref;
   };
   std::vector<InternedName> names_;
+  static void* Allocate(void* self, void* block, std::size_t oldSize, std::size_t newSize);
   int Protected(int nargs, int nresults);
 
-  // Declared before the state so that they outlive it: closing runs finalizers that may print.
+  // Declared before the state so that they outlive it: closing runs finalizers that may print
+  // and that release registered objects.
   std::unique_ptr<ScriptSource> source_;
   std::function<bool()> debugEnabled_;
+  ObjectRegistry objects_;
+  std::shared_ptr<LuaState* const> handle_;
   int handlerRef_ = LUA_NOREF;
   int callDepth_ = 0;
   std::unique_ptr<lua_State, void (*)(lua_State*)> state_;

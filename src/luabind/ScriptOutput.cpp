@@ -5,6 +5,7 @@
 
 #include "engine/log/Log.h"
 #include "luabind/Guarded.h"
+#include "luabind/LuaState.h"
 
 namespace luabind {
 namespace {
@@ -59,6 +60,12 @@ int DebugLog(lua_State* L) {
   return 0;
 }
 
+int GetObjectCount(lua_State* L) {
+  LuaState* state = LuaState::From(L);
+  lua_pushinteger(L, state != nullptr ? static_cast<lua_Integer>(state->objects().Count()) : 0);
+  return 1;
+}
+
 void SetFunction(lua_State* L, const char* name, lua_CFunction function) {
   lua_pushcfunction(L, function);
   lua_setfield(L, -2, name);
@@ -78,6 +85,7 @@ void InstallScriptOutput(lua_State* L, const std::function<bool()>* debugEnabled
   SetFunction(L, "LogError", &Guarded<&DebugLog<LogType::Error>>);
   SetFunction(L, "LogWarning", &Guarded<&DebugLog<LogType::Warning>>);
   SetFunction(L, "LogInfo", &Guarded<&DebugLog<LogType::Info>>);
+  SetFunction(L, "GetObjectCount", &GetObjectCount);
   lua_setglobal(L, "Debug");
 }
 

@@ -11,7 +11,8 @@ namespace luabind {
 //   for `print`, warning for `warn`); an argument whose conversion gives no string is left out
 //   and logged as an error. While it is false (or empty) they do nothing.
 // - the table `Debug`: `LogError`, `LogWarning`, `LogInfo`, each logging a string argument with
-//   its prefix and ignoring any other.
+//   its prefix and ignoring any other, and `GetObjectCount`, the number of entries in the state's
+//   object registry.
 // `debugEnabled` must outlive the state.
 void InstallScriptOutput(lua_State* L, const std::function<bool()>* debugEnabled);
 

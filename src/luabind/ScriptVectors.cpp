@@ -12,9 +12,11 @@ void CallCtor(lua_State* L, const char* ctor, std::initializer_list<float> value
   lua_pcall(L, static_cast<int>(values.size()), 1, 0);
 }
 
+// Read raw: no script code (a metamethod) may run while a host function reads its arguments.
 float Field(lua_State* L, int index, const char* name) {
   if (!lua_istable(L, index)) return 0;
-  lua_getfield(L, index, name);
+  lua_pushstring(L, name);
+  lua_rawget(L, index);
   const float v = lua_isnumber(L, -1) ? static_cast<float>(lua_tonumber(L, -1)) : 0.0f;
   lua_pop(L, 1);
   return v;

@@ -17,7 +17,8 @@ void PushVector3(lua_State* L, engine::Vector3 v);
 void PushVector4(lua_State* L, engine::Vector4 v);
 void PushRect(lua_State* L, const engine::Rect& r);
 
-// Reads fields x, y (, z, w) as numbers; a missing or non-numeric field reads as 0.
+// Reads the table fields x, y (, z, w) as numbers, without metamethods; a missing or non-numeric
+// field, or a value that is not a table, reads as 0.
 engine::Vector2 ReadVector2(lua_State* L, int index);
 engine::Vector3 ReadVector3(lua_State* L, int index);
 engine::Vector4 ReadVector4(lua_State* L, int index);

@@ -96,8 +96,8 @@ TEST_F(ScriptOutput, DebugTableLogsStringsWithTheirPrefixes) {
       {LogType::Info, std::string("[info] a\0b", 10)},
   };
   EXPECT_EQ(lines, expected);
-  ASSERT_TRUE(Run("Missing = type(Debug.GetObjectCount)"));
-  EXPECT_EQ(Global("Missing"), "nil");
+  ASSERT_TRUE(Run("Count = Debug.GetObjectCount()"));
+  EXPECT_EQ(Global("Count"), "0");
 }
 
 }  // namespace

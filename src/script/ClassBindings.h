@@ -1,0 +1,27 @@
+#pragma once
+
+#include <lua.hpp>
+
+#include "script/ScriptContext.h"
+
+namespace script {
+
+// Registers the bound classes of the script surface, in the order of the list in
+// ClassBindings.cpp (a class may come before its base).
+void RegisterClassBindings(lua_State* L, ScriptContext& context);
+
+// One per bound class, each in its lua_<Class>.cpp.
+void BindObject(lua_State* L, ScriptContext& context);
+void BindComponent(lua_State* L, ScriptContext& context);
+void BindGameObject(lua_State* L, ScriptContext& context);
+void BindTransform(lua_State* L, ScriptContext& context);
+void BindTime(lua_State* L, ScriptContext& context);
+void BindScreen(lua_State* L, ScriptContext& context);
+void BindApplication(lua_State* L, ScriptContext& context);
+void BindPlayerPrefs(lua_State* L, ScriptContext& context);
+void BindObjectDontDestroy(lua_State* L, ScriptContext& context);
+void BindCommonUserData(lua_State* L, ScriptContext& context);
+void BindVelSceneManager(lua_State* L, ScriptContext& context);
+void BindVelGizmosManager(lua_State* L, ScriptContext& context);
+
+}  // namespace script

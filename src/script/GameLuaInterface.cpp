@@ -1,0 +1,143 @@
+#include "script/GameLuaInterface.h"
+
+#include "script/lua_GameUtilFiles.h"
+#include "script/lua_GameUtilHost.h"
+#include "script/lua_GameUtilPrefs.h"
+#include "script/lua_GameUtilScenes.h"
+#include "script/lua_GameUtilSettings.h"
+#include "script/lua_GameUtilText.h"
+
+namespace script {
+
+// The GameUtil table in registration order. A function not built yet has a null entry at its
+// place: give it its family's function when it exists.
+std::vector<GameLuaInterface::Function> GameLuaInterface::Table() {
+  return {
+      {"StringToBase64", gameutil::StringToBase64},
+      {"Base64ToString", gameutil::Base64ToString},
+      {"SetSpriteRendererColor", nullptr /* scene, camera and geometry */},
+      {"WorldToViewportPoint", nullptr /* scene, camera and geometry */},
+      {"WorldToScreenPoint", nullptr /* scene, camera and geometry */},
+      {"RaycastByTouch", nullptr /* scene, camera and geometry */},
+      {"RaycastByScreen", nullptr /* scene, camera and geometry */},
+      {"RaycastAllByScreen", nullptr /* scene, camera and geometry */},
+      {"RaycastIgnoreLayerByScreen", nullptr /* scene, camera and geometry */},
+      {"RaycastByViewport", nullptr /* scene, camera and geometry */},
+      {"RaycastByDirection", nullptr /* scene, camera and geometry */},
+      {"SetCameraRayLength", nullptr /* scene, camera and geometry */},
+      {"GetMainCameraMoveDirection", nullptr /* scene, camera and geometry */},
+      {"GetMainCameraMovePosition", nullptr /* scene, camera and geometry */},
+      {"LuaLoadScene", gameutil::LuaLoadScene},
+      {"AsyncLoad", nullptr /* resources */},
+      {"LuaForceUnloadResource", nullptr /* resources */},
+      {"ABS", nullptr /* resources */},
+      {"GetLoadResourcesMode", nullptr /* resources */},
+      {"GetIsRealtimeResources", nullptr /* resources */},
+      {"GetAppUpdateInfo", nullptr /* version information */},
+      {"GetAppVersionInfo", gameutil::GetAppVersionInfo},
+      {"GetLocalResourceVersionString", nullptr /* version information */},
+      {"GetNewestResourceVersionString", nullptr /* version information */},
+      {"GetMultiLanguageState", gameutil::GetMultiLanguageState},
+      {"GetDefaultLanguage", gameutil::GetDefaultLanguage},
+      {"BuglySetUserId", nullptr /* platform services */},
+      {"BuglyReportException", nullptr /* platform services */},
+      {"RequestHttpTxt", nullptr /* HTTP */},
+      {"RequestHttpTexture", nullptr /* HTTP */},
+      {"HttpPostUpload", nullptr /* HTTP */},
+      {"HttpPostDownload", nullptr /* HTTP */},
+      {"HttpGet", nullptr /* HTTP */},
+      {"HttpPost", nullptr /* HTTP */},
+      {"GetUserFilesDirectory", gameutil::GetUserFilesDirectory},
+      {"CreateDirectory", gameutil::CreateDirectory},
+      {"DeleteDirectoryOrFile", gameutil::DeleteDirectoryOrFile},
+      {"IsExistFile", gameutil::IsExistFile},
+      {"GetFileBytes", gameutil::GetFileBytes},
+      {"GetFileTxt", gameutil::GetFileTxt},
+      {"IsExistDirectory", gameutil::IsExistDirectory},
+      {"GetAllFileAndDirectory", gameutil::GetAllFileAndDirectory},
+      {"WriteStringToFile", gameutil::WriteStringToFile},
+      {"WriteStringAsync", nullptr /* background writes */},
+      {"AddGlobalTimer", nullptr /* timers */},
+      {"AddGlobalLateTimer", nullptr /* timers */},
+      {"RemoveGlobalTimer", nullptr /* timers */},
+      {"GetTickCount", nullptr /* timers */},
+      {"AngleAxis", nullptr /* scene, camera and geometry */},
+      {"Vector3Angle", nullptr /* scene, camera and geometry */},
+      {"Vector2Angle", nullptr /* scene, camera and geometry */},
+      {"Vector2SignedAngle", nullptr /* scene, camera and geometry */},
+      {"Vector2Distance", nullptr /* scene, camera and geometry */},
+      {"Distance", nullptr /* scene, camera and geometry */},
+      {"DistanceH", nullptr /* scene, camera and geometry */},
+      {"Lerp", nullptr /* scene, camera and geometry */},
+      {"WorldToCamera", nullptr /* scene, camera and geometry */},
+      {"CameraToWorld", nullptr /* scene, camera and geometry */},
+      {"SetDebug", gameutil::SetDebug},
+      {"GetIsDebug", gameutil::GetIsDebug},
+      {"GetIsUseSDK", gameutil::GetIsUseSDK},
+      {"GetIsResetAccount", gameutil::GetIsResetAccount},
+      {"GetUCToken", gameutil::GetUCToken},
+      {"GetLoginIPAndPort", gameutil::GetLoginIPAndPort},
+      {"GetCurrentChannel", gameutil::GetCurrentChannel},
+      {"GetTDGAAppIdAndChannel", gameutil::GetTDGAAppIdAndChannel},
+      {"GetTDGACurrencyType", gameutil::GetTDGACurrencyType},
+      {"GC", gameutil::GC},
+      {"GetMonoTotalMemory", gameutil::GetMonoTotalMemory},
+      {"DetachObjectFromLuaUserdata", gameutil::DetachObjectFromLuaUserdata},
+      {"IsRunningInEditor", gameutil::IsRunningInEditor},
+      {"SetTimeScale", gameutil::SetTimeScale},
+      {"NewGUID", gameutil::NewGUID},
+      {"ReleaseGame", gameutil::ReleaseGame},
+      {"BeginSamp", gameutil::BeginSamp},
+      {"EndSamp", gameutil::EndSamp},
+      {"LuaIronManagerAgent", nullptr /* platform services */},
+      {"LuaIronManagerInit", nullptr /* platform services */},
+      {"IsSameSceneObject", nullptr /* scene, camera and geometry */},
+      {"Equals", nullptr /* scene, camera and geometry */},
+      {"SetClipRegion", nullptr /* scene, camera and geometry */},
+      {"GetUrlAtPosition", nullptr /* scene, camera and geometry */},
+      {"GetMD5", gameutil::GetMD5},
+      {"LuaGetDeviceUniqueIdentifier", gameutil::LuaGetDeviceUniqueIdentifier},
+      {"GetAnimationNameList", gameutil::GetAnimationNameList},
+      {"EscapeURL", gameutil::EscapeURL},
+      {"SetSkeletonShader", nullptr /* render views */},
+      {"GetXOR", gameutil::GetXOR},
+      {"ConvertTimestampToPastDays", gameutil::ConvertTimestampToPastDays},
+      {"SetPlayerPerfsString", gameutil::SetPlayerPerfsString},
+      {"GetPlayerPerfsString", gameutil::GetPlayerPerfsString},
+      {"SetIsiPhoneX", gameutil::SetIsiPhoneX},
+      {"FBLogin", nullptr /* platform services */},
+      {"FBLoginEvent", nullptr /* platform services */},
+      {"FBLoginOut", nullptr /* platform services */},
+      {"GoogleLogin", nullptr /* platform services */},
+      {"FBPayEventCustom", nullptr /* platform services */},
+      {"FBPayEvent", nullptr /* platform services */},
+      {"SDKInit", nullptr /* platform services */},
+      {"SDKPay", nullptr /* platform services */},
+  };
+}
+
+void GameLuaInterface::Register(lua_State* L, ScriptContext& context) {
+  Lua_funcs.clear();
+  for (const Function& function : Table())
+    if (function.function != nullptr) Lua_funcs.push_back(function);
+
+  // Raw access throughout: scripts may have given the globals or the table metamethods.
+  lua_pushliteral(L, "GameUtil");
+  lua_rawget(L, LUA_GLOBALSINDEX);
+  if (!lua_istable(L, -1)) {
+    lua_pop(L, 1);
+    lua_createtable(L, 0, static_cast<int>(Lua_funcs.size()));
+    lua_pushliteral(L, "GameUtil");
+    lua_pushvalue(L, -2);
+    lua_rawset(L, LUA_GLOBALSINDEX);
+  }
+  for (const Function& function : Lua_funcs) {
+    lua_pushstring(L, function.name);
+    lua_pushlightuserdata(L, context.upvalue());
+    lua_pushcclosure(L, function.function, 1);
+    lua_rawset(L, -3);
+  }
+  lua_pop(L, 1);
+}
+
+}  // namespace script

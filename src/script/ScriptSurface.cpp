@@ -1,0 +1,44 @@
+#include "script/ScriptSurface.h"
+
+#include <memory>
+
+#include "engine/core/Engine.h"
+#include "engine/render/RenderComponents.h"
+#include "host/EntryPoint.h"
+#include "script/ClassBindings.h"
+#include "script/GameLuaInterface.h"
+#include "script/ScriptContext.h"
+#include "services/ServiceComponents.h"
+
+namespace script {
+namespace {
+
+// The context of the host's states: it lives as long as the process, states come and go.
+std::unique_ptr<ScriptContext>& HostContext() {
+  static std::unique_ptr<ScriptContext> context;
+  return context;
+}
+
+}  // namespace
+
+void RegisterScriptSurface(lua_State* L, ScriptContext& context) {
+  GameLuaInterface::Register(L, context);
+  RegisterClassBindings(L, context);
+}
+
+void InstallScriptSurface(engine::Engine& engine) {
+  engine::RegisterRenderComponents(engine.registry());
+  services::RegisterServiceComponents(engine.registry());
+  std::unique_ptr<ScriptContext>& context = HostContext();
+  if (context) {
+    context->SetEngine(engine);
+    return;
+  }
+  context = std::make_unique<ScriptContext>(engine);
+  ScriptContext* shared = context.get();
+  host::EntryPoint::AddRegistrar(
+      [shared](lua_State* L) { GameLuaInterface::Register(L, *shared); });
+  host::EntryPoint::AddRegistrar([shared](lua_State* L) { RegisterClassBindings(L, *shared); });
+}
+
+}  // namespace script

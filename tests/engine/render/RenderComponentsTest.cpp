@@ -1,0 +1,75 @@
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "EngineFixture.h"
+#include "LogCapture.h"
+#include "engine/render/Animation.h"
+#include "engine/render/LineRenderer.h"
+#include "engine/render/RenderComponents.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Templates.h"
+
+namespace {
+
+using engine::Color;
+using engine::Vector3;
+
+class RenderComponents : public testsupport::EngineFixture {
+ protected:
+  RenderComponents() { engine::RegisterRenderComponents(engine().registry()); }
+  testsupport::LogCapture capture;
+};
+
+TEST_F(RenderComponents, TemplatesConfigureLinesAndAnimations) {
+  const auto node = nlohmann::json::parse(R"({"name": "fx", "components": [
+      {"type": "LineRenderer", "fields": {"startWidth": 0.5, "endWidth": 2, "useWorldSpace": false,
+                                          "startColor": [1, 0, 0], "endColor": [0, 0, 1, 0.5]}},
+      {"type": "Animation", "fields": {"clips": ["idle", "run", "idle", "jump"]}}]})");
+  auto object = engine::Templates::Build(engine(), node);
+  auto* line = object->GetComponent<engine::LineRenderer>();
+  ASSERT_NE(line, nullptr);
+  EXPECT_FLOAT_EQ(line->startWidth, 0.5f);
+  EXPECT_FLOAT_EQ(line->endWidth, 2);
+  EXPECT_FALSE(line->useWorldSpace);
+  EXPECT_EQ(line->startColor, Color(1, 0, 0, 1));
+  EXPECT_EQ(line->endColor, Color(0, 0, 1, 0.5f));
+  auto* animation = object->GetComponent<engine::Animation>();
+  ASSERT_NE(animation, nullptr);
+  EXPECT_EQ(animation->stateNames(), (std::vector<std::string>{"idle", "run", "jump"}));
+  EXPECT_TRUE(capture.Errors().empty());
+}
+
+TEST_F(RenderComponents, BadFieldsAreLoggedAndLeaveTheDefaults) {
+  const auto node = nlohmann::json::parse(R"({"components": [
+      {"type": "LineRenderer", "fields": {"startColor": [1, "x", 0]}},
+      {"type": "Animation", "fields": {"clips": ["a", 3]}}]})");
+  auto object = engine::Templates::Build(engine(), node);
+  EXPECT_EQ(object->GetComponent<engine::LineRenderer>()->startColor, Color::White);
+  EXPECT_EQ(object->GetComponent<engine::Animation>()->GetClipCount(), 0);
+  EXPECT_EQ(capture.Errors().size(), 2u);
+}
+
+TEST_F(RenderComponents, LinePointsFollowTheCountAndRejectBadIndices) {
+  auto object = engine::GameObject::Create(engine(), "line");
+  auto& line = object->AddComponent<engine::LineRenderer>();
+  line.setPositionCount(2);
+  line.SetPosition(1, {1, 2, 3});
+  line.SetPosition(2, {9, 9, 9});
+  EXPECT_EQ(line.GetPosition(1), Vector3(1, 2, 3));
+  EXPECT_EQ(line.GetPosition(-1), Vector3());
+  line.setPositionCount(-4);
+  EXPECT_EQ(line.positionCount(), 0);
+  EXPECT_EQ(capture.Errors().size(), 2u);
+}
+
+TEST_F(RenderComponents, AnimationStatesKeepTheirOrder) {
+  auto object = engine::GameObject::Create(engine(), "anim");
+  auto& animation = object->AddComponent<engine::Animation>();
+  for (const char* name : {"b", "a", "c", "a"}) animation.AddClip(name);
+  animation.RemoveClip("a");
+  animation.AddClip("a");
+  EXPECT_EQ(animation.stateNames(), (std::vector<std::string>{"b", "c", "a"}));
+}
+
+}  // namespace
