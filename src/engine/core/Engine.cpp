@@ -1,11 +1,12 @@
 #include "engine/core/Engine.h"
 
 #include "engine/input/HeadlessInput.h"
-#include "engine/time/SystemClock.h"
+#include "engine/io/FileWriteWorker.h"
 #include "engine/log/Log.h"
 #include "engine/prefs/Preferences.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
+#include "engine/time/SystemClock.h"
 
 namespace engine {
 
@@ -19,12 +20,20 @@ Engine::Engine(std::unique_ptr<Clock> clock, std::unique_ptr<InputBackend> input
   Log::SetMainThread();
 }
 
-Engine::~Engine() { Shutdown(); }
+Engine::~Engine() {
+  Shutdown();
+}
 
 Preferences& Engine::preferences() {
   if (!preferences_)
-    preferences_ = std::make_unique<Preferences>(application_.persistentDataPath() + "/prefs.sqlite");
+    preferences_ =
+        std::make_unique<Preferences>(application_.persistentDataPath() + "/prefs.sqlite");
   return *preferences_;
+}
+
+FileWriteWorker& Engine::fileWriter() {
+  if (!fileWriter_) fileWriter_ = std::make_unique<FileWriteWorker>();
+  return *fileWriter_;
 }
 
 void Engine::Step() {
@@ -48,7 +57,8 @@ void Engine::Step() {
     Component& c = *components_[i];
     if (c.started_ && !c.destroyed() && c.isActiveAndEnabled()) c.Update();
   }
-  // 4. tasks
+  // 4. background writes, tasks
+  if (fileWriter_) fileWriter_->DeliverCompleted();
   tasks_.ResumeAll(tasks_.now());
   // 5. late phase
   for (std::size_t i = 0; i < count; ++i) {

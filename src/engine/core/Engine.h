@@ -19,13 +19,15 @@
 namespace engine {
 
 class Component;
+class FileWriteWorker;
 class Preferences;
 
 // Owns the frame. One Step():
 //   1. clock -> real time and game time;  2. input backend fills this frame's input;
 //   3. Start for components added since, then Update for every active component, in creation
-//      order;  4. tasks resume in start order;  5. LateUpdate;  6. destroyed objects are
-//   dropped, a requested scene load happens;  7. (render backend, when there is one).
+//      order;  4. finished background file writes report back, then tasks resume in start
+//      order;  5. LateUpdate;  6. destroyed objects are dropped, a requested scene load
+//   happens;  7. (render backend, when there is one).
 class Engine {
  public:
   Engine();  // system clock, headless input
@@ -50,6 +52,8 @@ class Engine {
   BuiltinResources& builtin() { return builtin_; }
   // Opened on first use at "<persistent data folder>/prefs.sqlite".
   Preferences& preferences();
+  // The background file writer; its thread starts with the first write.
+  FileWriteWorker& fileWriter();
 
   std::size_t componentCount() const { return components_.size(); }
 
@@ -72,6 +76,7 @@ class Engine {
   TaskScheduler tasks_;
   BuiltinResources builtin_;
   std::unique_ptr<Preferences> preferences_;
+  std::unique_ptr<FileWriteWorker> fileWriter_;
   std::unique_ptr<SceneManager> scenes_;
   std::vector<std::shared_ptr<Component>> components_;  // creation order
   bool shutDown_ = false;
