@@ -2,11 +2,11 @@
 
 #include "engine/input/HeadlessInput.h"
 #include "engine/io/FileWriteWorker.h"
+#include "engine/time/SystemClock.h"
 #include "engine/log/Log.h"
 #include "engine/prefs/Preferences.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
-#include "engine/time/SystemClock.h"
 
 namespace engine {
 
@@ -20,14 +20,11 @@ Engine::Engine(std::unique_ptr<Clock> clock, std::unique_ptr<InputBackend> input
   Log::SetMainThread();
 }
 
-Engine::~Engine() {
-  Shutdown();
-}
+Engine::~Engine() { Shutdown(); }
 
 Preferences& Engine::preferences() {
   if (!preferences_)
-    preferences_ =
-        std::make_unique<Preferences>(application_.persistentDataPath() + "/prefs.sqlite");
+    preferences_ = std::make_unique<Preferences>(application_.persistentDataPath() + "/prefs.sqlite");
   return *preferences_;
 }
 
