@@ -13,12 +13,6 @@ namespace {
 
 using luabind::wLua;
 
-// The open state if `token` is its token, else null.
-luabind::LuaState* StateOf(StateToken::Token token) {
-  if (token == nullptr || !wLua::L || StateToken::Current() != token) return nullptr;
-  return wLua::L.get();
-}
-
 // What the script global `FormatFunctionInfo` says of the value of `callback`; empty when that
 // global is not a function or fails.
 std::string DescribeCallback(luabind::LuaState& lua, int callback) {
@@ -65,6 +59,7 @@ void VelTimerManager::RemoveTimer(int id) {
   for (Timer& timer : m_List) {
     if (timer.id == id) {
       timer.bRemove = true;
+      marked_ = true;
       return;
     }
   }
@@ -73,6 +68,7 @@ void VelTimerManager::RemoveTimer(int id) {
 void VelTimerManager::Clear() {
   if (wLua::L || checking_) {
     for (Timer& timer : m_List) timer.bRemove = true;
+    marked_ = !m_List.empty();
   } else {
     m_List.clear();
   }
@@ -81,28 +77,32 @@ void VelTimerManager::Clear() {
 void VelTimerManager::Check() {
   if (m_List.empty() || checking_) return;
   const StateToken::Token current = StateToken::Current();
-  std::erase_if(m_List, [current](const Timer& timer) {
-    if (!timer.bRemove) return false;
-    // Only the open state's references are released; another state's go with it.
-    if (timer.state != nullptr && timer.state == current) {
-      luaL_unref(wLua::L->Raw(), LUA_REGISTRYINDEX, timer.callback);
-    }
-    return true;
-  });
-  if (m_List.empty()) return;
+  if (marked_) {
+    marked_ = false;
+    std::erase_if(m_List, [current](const Timer& timer) {
+      if (!timer.bRemove) return false;
+      // Only the open state's references are released; another state's go with it.
+      if (timer.state != nullptr && timer.state == current) {
+        luaL_unref(wLua::L->Raw(), LUA_REGISTRYINDEX, timer.callback);
+      }
+      return true;
+    });
+    if (m_List.empty()) return;
+  }
 
   const double now = engine().time().realtimeSinceStartup();
   checking_ = true;
+  Open open{wLua::L.get(), current};
   // By index: timers appended by callbacks are visited in this same pass.
   for (std::size_t i = 0; i < m_List.size(); ++i) {
-    if (now >= m_List[i].end_time) Fire(i, now);
+    if (now >= m_List[i].end_time) Fire(i, now, open);
   }
   checking_ = false;
 }
 
-void VelTimerManager::Fire(std::size_t index, double now) {
+void VelTimerManager::Fire(std::size_t index, double now, Open& open) {
   const Timer timer = m_List[index];  // a copy: callbacks may append and reallocate
-  luabind::LuaState* lua = StateOf(timer.state);
+  luabind::LuaState* lua = OpenState(open, timer.state);
   if (lua == nullptr) return;
   lua_State* L = lua->Raw();
   lua_rawgeti(L, LUA_REGISTRYINDEX, timer.callback);
@@ -115,7 +115,7 @@ void VelTimerManager::Fire(std::size_t index, double now) {
     lua_pop(L, 1);
     // The callback may have released the state: describe only through the one it belongs to.
     message += "\ncallback: ";
-    if (luabind::LuaState* still = StateOf(timer.state)) {
+    if (luabind::LuaState* still = OpenState(open, timer.state)) {
       message += DescribeCallback(*still, timer.callback);
     }
     engine::Log::Error(message);
@@ -123,9 +123,17 @@ void VelTimerManager::Fire(std::size_t index, double now) {
   Timer& after = m_List[index];
   if (after.bOnce) {
     after.bRemove = true;
+    marked_ = true;
   } else {
     after.end_time = now + after.ttl;
   }
+}
+
+luabind::LuaState* VelTimerManager::OpenState(Open& open, StateToken::Token token) {
+  // While the same state object is open its token stands; a state is never closed while one of
+  // its calls runs, so no other state can take its place unnoticed.
+  if (wLua::L.get() != open.state) open = {wLua::L.get(), StateToken::Current()};
+  return token != nullptr && token == open.token ? open.state : nullptr;
 }
 
 void VelTimerManager::DropState(StateToken::Token token) {
@@ -134,6 +142,7 @@ void VelTimerManager::DropState(StateToken::Token token) {
       if (timer.state == token) {
         timer.state = nullptr;
         timer.bRemove = true;
+        marked_ = true;
       }
     }
     return;

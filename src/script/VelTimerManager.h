@@ -8,6 +8,10 @@
 
 struct lua_State;
 
+namespace luabind {
+class LuaState;
+}
+
 namespace engine {
 class Engine;
 }
@@ -57,12 +61,20 @@ class VelTimerManager : public engine::Component {
   void OnDestroy() override;
 
  private:
-  void Fire(std::size_t index, double now);
+  // The open state as last seen by a check, with its token.
+  struct Open {
+    luabind::LuaState* state;
+    StateToken::Token token;
+  };
+  void Fire(std::size_t index, double now, Open& open);
+  // The open state if `token` is its token, else null; `open` follows a change of state.
+  static luabind::LuaState* OpenState(Open& open, StateToken::Token token);
   void DropState(StateToken::Token token);
 
   static inline int _uniqueid = 99;
   std::vector<Timer> m_List;
   int closeHandler_ = 0;
+  bool marked_ = false;    // some timer may be marked for removal
   bool checking_ = false;  // inside the firing pass: the list may grow but not shrink
 };
 

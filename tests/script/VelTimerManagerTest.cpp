@@ -82,6 +82,10 @@ TEST_F(TimerTest, FiringFollowsRealTimeFrameByFrame) {
        "end) "
        "k2 = GameUtil.AddGlobalTimer(1, false, mark('v'))",
        {{2.0, "k v"}, {3.0, "k"}}},
+      {"added from inside a coroutine",
+       1.0,
+       "coroutine.wrap(function() GameUtil.AddGlobalTimer(0.5, true, mark('co')) end)()",
+       {{1.4, ""}, {1.5, "co"}}},
       {"a timer added during the pass is visited in it",
        1.0,
        "GameUtil.AddGlobalTimer(1, true, function() mark('p')() "
