@@ -16,7 +16,7 @@ class Texture2D : public Object {
   enum class Format { RGB24, RGBA32 };
 
   // Images beyond this many pixels on a side are refused.
-  static constexpr int kMaxSide = 8192;
+  static constexpr int kMaxSide = 4096;
 
   // Decodes a JPEG or PNG image into `format`; null (and an error logged) when it does not
   // decode or is too large.

@@ -51,11 +51,12 @@ TEST(Texture2D, DecodesWithTheBottomRowFirst) {
 
 TEST(Texture2D, RefusesWhatDoesNotDecodeOrIsTooLarge) {
   auto huge = EncodePng(1, 1, 3, {1, 2, 3});
-  // The width in the header (bytes 16..19, big-endian) is all a decoder would allocate by.
+  // The width in the header (bytes 16..19, big-endian) is what a decoder would allocate by:
+  // 10000 = 0x2710.
   huge[16] = 0;
   huge[17] = 0;
   huge[18] = 0x27;
-  huge[19] = 0x10;  // 10000
+  huge[19] = 0x10;
   struct Case {
     const char* name;
     std::vector<std::uint8_t> bytes;
