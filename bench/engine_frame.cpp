@@ -15,12 +15,21 @@ namespace {
 
 constexpr int kComponents = 1000;
 
-struct Idle : engine::Component {
+// The baseline's calls go through this interface; the bench hides the dynamic type from the
+// compiler so both sides make real virtual calls.
+struct Ticker {
+  virtual ~Ticker() = default;
+  virtual void Tick() = 0;
+  virtual void LateTick() = 0;
+};
+
+struct Idle : engine::Component, Ticker {
   static constexpr std::string_view kTypeName = "Idle";
   void Update() override { benchmark::ClobberMemory(); }
   void LateUpdate() override { benchmark::ClobberMemory(); }
-  void CallUpdate() { Update(); }
-  void CallLateUpdate() { LateUpdate(); }
+  // Out of line, so the baseline's calls are real calls and not inlined by devirtualization.
+  [[gnu::noinline]] void Tick() override { benchmark::ClobberMemory(); }
+  [[gnu::noinline]] void LateTick() override { benchmark::ClobberMemory(); }
 };
 
 struct World {
@@ -37,7 +46,7 @@ struct World {
   }
   engine::ManualClock* manual;
   std::unique_ptr<engine::Engine> engine;
-  std::vector<Idle*> components;
+  std::vector<Ticker*> components;
 };
 
 void BM_FrameLoopVsVirtualLoop(benchmark::State& state) {
@@ -49,8 +58,14 @@ void BM_FrameLoopVsVirtualLoop(benchmark::State& state) {
         world.engine->Step();
       },
       [&] {
-        for (Idle* c : world.components) c->CallUpdate();
-        for (Idle* c : world.components) c->CallLateUpdate();
+        for (Ticker* c : world.components) {
+          benchmark::DoNotOptimize(c);
+          c->Tick();
+        }
+        for (Ticker* c : world.components) {
+          benchmark::DoNotOptimize(c);
+          c->LateTick();
+        }
       });
 }
 BENCHMARK(BM_FrameLoopVsVirtualLoop);

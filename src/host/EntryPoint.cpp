@@ -12,6 +12,7 @@
 #include "luabind/LuaState.h"
 #include "luabind/ScriptVectors.h"
 #include "luabind/wLua.h"
+#include "net/NetworkEventMgr.h"
 
 namespace host {
 namespace {
@@ -103,6 +104,7 @@ engine::Task EntryPoint::Initialize() {
   if (!stillOurs()) co_return;
   lua_settop(L, 0);
 
+  net::NetworkEventMgr::Instance().Start();
   sceneHandler_ = engine().scenes().AddLoadedHandler([](const std::string& name) {
     if (wLua::L) wLua::L->CallGlobal("OnSceneLoaded", std::string_view(name));
   });
@@ -132,6 +134,8 @@ void EntryPoint::Update() {
 void EntryPoint::FrameEntries() {
   // Every entry re-checks: a script may release the game in any of them.
   const auto live = [this] { return m_bInited && wLua::L != nullptr; };
+  net::NetworkEventMgr::Instance().Update();
+  if (!live()) return;
   wLua::L->CallGlobal("TickGame", DeltaTime);
 
   const engine::Input& input = engine().input();
@@ -212,6 +216,7 @@ void EntryPoint::ReleaseGame() {
     // Cleared first, so a script `ReleaseGame` that asks for a release again does nothing.
     m_bInited = false;
     if (wLua::L) wLua::L->CallGlobal("ReleaseGame");
+    net::NetworkEventMgr::Instance().Stop();
     Unsubscribe();
     if (wLua::L && wLua::L->InScriptCall()) {
       orphan_ = std::move(wLua::L);  // still running; closed once its calls have returned

@@ -79,6 +79,32 @@ int LuaState::Protected(int nargs, int nresults) {
   return status;
 }
 
+void LuaState::PushName(const char* name) {
+  lua_State* L = state_.get();
+  for (const InternedName& n : names_) {
+    // The address finds the entry; the text guards against a reused buffer.
+    if (n.address == name && n.text == name) {
+      lua_rawgeti(L, LUA_REGISTRYINDEX, n.ref);
+      return;
+    }
+  }
+  lua_pushstring(L, name);
+  constexpr std::size_t kMaxInterned = 32;
+  if (names_.size() < kMaxInterned) {
+    lua_pushvalue(L, -1);
+    names_.push_back({name, name, luaL_ref(L, LUA_REGISTRYINDEX)});
+  }
+}
+
+void LuaState::CallWithHandler(int handler, int nargs) {
+  lua_State* L = state_.get();
+  ++callDepth_;
+  const int status = lua_pcall(L, nargs, 0, handler);
+  --callDepth_;
+  if (status != 0) LogError(L);
+  lua_settop(L, handler - 1);
+}
+
 void LuaState::Call(int nargs) {
   if (Protected(nargs, 0) != 0) lua_pop(state_.get(), 1);
 }

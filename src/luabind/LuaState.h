@@ -3,6 +3,8 @@
 #include <functional>
 #include <lua.hpp>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "luabind/Push.h"
 #include "luabind/ScriptSource.h"
@@ -44,6 +46,19 @@ class LuaState {
 
  private:
   static int Setup(lua_State* L);
+  // Calls the function above `handler` with `nargs` arguments, no results; logs a failure and
+  // leaves the stack below `handler`.
+  void CallWithHandler(int handler, int nargs);
+  // Pushes `name` as a string; the names the host calls every frame are kept interned in the
+  // registry, which saves hashing them on every call.
+  void PushName(const char* name);
+
+  struct InternedName {
+    const char* address;
+    std::string text;
+    int ref;
+  };
+  std::vector<InternedName> names_;
   int Protected(int nargs, int nresults);
 
   // Declared before the state so that they outlive it: closing runs finalizers that may print.
@@ -54,14 +69,17 @@ class LuaState {
   std::unique_ptr<lua_State, void (*)(lua_State*)> state_;
 };
 
+// The handler goes below the function first, so the call needs no stack shuffling.
 template <typename... Args>
 void LuaState::CallGlobal(const char* name, const Args&... args) {
   lua_State* L = state_.get();
-  lua_checkstack(L, static_cast<int>(sizeof...(Args)) + 2);
-  lua_pushstring(L, name);
+  lua_checkstack(L, static_cast<int>(sizeof...(Args)) + 3);
+  lua_rawgeti(L, LUA_REGISTRYINDEX, handlerRef_);
+  const int handler = lua_gettop(L);
+  PushName(name);
   lua_rawget(L, LUA_GLOBALSINDEX);
   (Push(L, args), ...);
-  Call(static_cast<int>(sizeof...(Args)));
+  CallWithHandler(handler, static_cast<int>(sizeof...(Args)));
 }
 
 }  // namespace luabind

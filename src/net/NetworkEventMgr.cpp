@@ -41,6 +41,8 @@ void NetworkEventMgr::Stop() {
 
 void NetworkEventMgr::Update() {
   if (m_updating) return;  // a callback calling Update would deliver out of order
+  // The common frame has nothing to deliver: no lock taken then.
+  if (!m_hasPassive.load(std::memory_order_acquire) && m_stoppedConnections.empty()) return;
   m_updating = true;
   // Taken before the queue: everything these connections raised is queued by now.
   const std::vector<std::int64_t> stopped = std::exchange(m_stoppedConnections, {});
@@ -117,12 +119,14 @@ void NetworkEventMgr::PopAllActiveEvent(std::vector<NetworkActiveEvent>& out) {
 void NetworkEventMgr::AddPassiveEvent(NetworkPassiveEvent ev) {
   std::lock_guard lock(m_passiveLock);
   m_passiveEvents.push_back(std::move(ev));
+  m_hasPassive.store(true, std::memory_order_release);
 }
 
 void NetworkEventMgr::PopAllPassiveEvent(std::vector<NetworkPassiveEvent>& out) {
   out.clear();
   std::lock_guard lock(m_passiveLock);
   out.swap(m_passiveEvents);
+  m_hasPassive.store(false, std::memory_order_relaxed);
 }
 
 }  // namespace net

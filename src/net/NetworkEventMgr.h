@@ -63,6 +63,7 @@ class NetworkEventMgr {
   std::vector<NetworkActiveEvent> m_activeEvents;
   std::mutex m_passiveLock;
   std::vector<NetworkPassiveEvent> m_passiveEvents;
+  std::atomic<bool> m_hasPassive{false};  // set under the lock, read without it
   std::atomic<std::int64_t> m_connectTimeOut{kDefaultConnectTimeOut};
 
   // Main thread only.

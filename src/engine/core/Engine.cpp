@@ -42,17 +42,11 @@ void Engine::Step() {
   if (const auto pause = input_.pauseChange()) DeliverPause(*pause);
 
   // 3. Start, then Update. Components added during this step wait for the next frame.
+  RunStarts();
   const std::size_t count = components_.size();
   for (std::size_t i = 0; i < count; ++i) {
     Component& c = *components_[i];
-    if (!c.started_ && !c.destroyed() && c.isActiveAndEnabled()) {
-      c.started_ = true;
-      c.Start();
-    }
-  }
-  for (std::size_t i = 0; i < count; ++i) {
-    Component& c = *components_[i];
-    if (c.started_ && !c.destroyed() && c.isActiveAndEnabled()) c.Update();
+    if (c.live_ && c.started_) c.Update();
   }
   // 4. background writes, tasks
   if (fileWriter_) fileWriter_->DeliverCompleted();
@@ -60,12 +54,29 @@ void Engine::Step() {
   // 5. late phase
   for (std::size_t i = 0; i < count; ++i) {
     Component& c = *components_[i];
-    if (c.started_ && !c.destroyed() && c.isActiveAndEnabled()) c.LateUpdate();
+    if (c.live_ && c.started_) c.LateUpdate();
   }
   // 6. cleanup and scene load
   DropDestroyed();
   scenes_->ApplyPendingLoad();
   DropDestroyed();
+}
+
+void Engine::RunStarts() {
+  if (pendingStart_.empty()) return;
+  // Components that are not active and enabled yet stay pending; Start may add components,
+  // which wait for the next frame.
+  std::vector<std::shared_ptr<Component>> pending;
+  pending.swap(pendingStart_);
+  for (auto& c : pending) {
+    if (c->destroyed()) continue;
+    if (c->live_) {
+      c->started_ = true;
+      c->Start();
+    } else {
+      pendingStart_.push_back(std::move(c));
+    }
+  }
 }
 
 void Engine::DeliverPause(bool paused) {
@@ -77,6 +88,8 @@ void Engine::DeliverPause(bool paused) {
 }
 
 void Engine::DropDestroyed() {
+  if (destroyedSinceDrop_ == 0) return;
+  destroyedSinceDrop_ = 0;
   std::erase_if(components_, [](const std::shared_ptr<Component>& c) { return c->destroyed(); });
 }
 
@@ -91,6 +104,7 @@ void Engine::Shutdown() {
   scenes_->DestroyAll();
   tasks_.CancelAll();
   tasks_.ResumeAll(tasks_.now());
+  pendingStart_.clear();
   components_.clear();
 }
 

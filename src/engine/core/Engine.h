@@ -61,7 +61,12 @@ class Engine {
   friend class GameObject;
   friend class Component;
 
-  void Track(std::shared_ptr<Component> component) { components_.push_back(std::move(component)); }
+  void Track(std::shared_ptr<Component> component) {
+    pendingStart_.push_back(component);
+    components_.push_back(std::move(component));
+  }
+  void NoteDestroyed() { ++destroyedSinceDrop_; }
+  void RunStarts();
   void DeliverPause(bool paused);
   void DropDestroyed();
 
@@ -79,6 +84,8 @@ class Engine {
   std::unique_ptr<FileWriteWorker> fileWriter_;
   std::unique_ptr<SceneManager> scenes_;
   std::vector<std::shared_ptr<Component>> components_;  // creation order
+  std::vector<std::shared_ptr<Component>> pendingStart_;  // not started yet, creation order
+  std::size_t destroyedSinceDrop_ = 0;
   bool shutDown_ = false;
 };
 

@@ -2,7 +2,6 @@
 
 #include <cstdint>
 #include <memory>
-#include <string>
 
 namespace engine {
 
@@ -21,16 +20,13 @@ class Object : public std::enable_shared_from_this<Object> {
   std::uint64_t instanceId() const { return id_; }
   bool destroyed() const { return destroyed_; }
 
-  const std::string& name() const { return name_; }
-  void setName(std::string name) { name_ = std::move(name); }
-
  protected:
   void MarkDestroyed() { destroyed_ = true; }
 
  private:
+  // Small on purpose: subclasses keep their per-frame flags beside the vtable pointer.
   std::uint64_t id_;
   bool destroyed_ = false;
-  std::string name_;
 };
 
 // An object that is null or destroyed reads as absent.

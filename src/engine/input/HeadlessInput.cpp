@@ -65,6 +65,10 @@ void HeadlessInput::Inject(const InputEvent& event) {
 
 void HeadlessInput::Fill(Input& input, std::int64_t frame) {
   lastFrame_ = std::max(lastFrame_, frame);
+  // A settled state with nothing due this frame reads the same as last frame: skip the rebuild.
+  const bool nothingDue =
+      carried_.empty() && (scheduled_.empty() || scheduled_.begin()->first > frame);
+  if (settled_ && nothingDue) return;
   StartFrame();
 
   std::vector<InputEvent> events = std::move(carried_);
@@ -80,6 +84,11 @@ void HeadlessInput::Fill(Input& input, std::int64_t frame) {
     }
   }
   Write(input);
+  settled_ = carried_.empty() && wheel_ == 0 && !pauseChange_ && keyEdges_.empty() &&
+             buttonEdges_ == std::array<PressState, Input::kMouseButtons>{} &&
+             std::all_of(touches_.begin(), touches_.end(), [](const Touch& t) {
+               return t.phase == TouchPhase::Stationary;
+             });
 }
 
 void HeadlessInput::StartFrame() {

@@ -50,6 +50,7 @@ class HeadlessInput : public InputBackend {
   std::multimap<std::int64_t, InputEvent> scheduled_;  // by frame, injection order kept
   std::vector<InputEvent> carried_;                    // moved on from the previous frame
   std::int64_t lastFrame_ = 0;
+  bool settled_ = false;  // the last frame written has no edges, deltas or phases to age
 
   Vector2 mousePosition_;
   std::array<bool, Input::kMouseButtons> buttonsHeld_{};

@@ -26,6 +26,7 @@ struct PressState {
   bool down = false;
   bool held = false;
   bool up = false;
+  bool operator==(const PressState&) const = default;
 };
 
 // One frame's input, as read by the system. The input backend writes it at the start of every

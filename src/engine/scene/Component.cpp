@@ -54,6 +54,7 @@ void Component::DestroyNow() {
   }
   if (awoken_) OnDestroy();
   MarkDestroyed();
+  if (owner_ != nullptr) engine().NoteDestroyed();
   if (owner_ != nullptr) StopAllTasks();
   messages_.clear();
 }

@@ -67,14 +67,16 @@ class Component : public Object {
   void RefreshActive();
   void DestroyNow();
 
+  // Read by the frame loop for every component every frame; first, so they share the vtable
+  // pointer's cache line.
+  bool live_ = false;  // OnEnable ran without a matching OnDisable
+  bool started_ = false;
+  bool enabled_ = true;
+  bool awoken_ = false;
+  bool dying_ = false;
   GameObject* owner_ = nullptr;
   std::shared_ptr<GameObject> ownerHold_;
   std::string_view typeName_;
-  bool enabled_ = true;
-  bool awoken_ = false;
-  bool started_ = false;
-  bool live_ = false;  // OnEnable ran without a matching OnDisable
-  bool dying_ = false;
   std::unordered_map<std::string, MessageHandler> messages_;
 };
 

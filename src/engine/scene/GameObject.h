@@ -27,6 +27,8 @@ class GameObject : public Object {
   ~GameObject() override;
 
   Engine& engine() const { return *engine_; }
+  const std::string& name() const { return name_; }
+  void setName(std::string name) { name_ = std::move(name); }
   Transform& transform() { return transform_; }
   const Transform& transform() const { return transform_; }
 
@@ -86,6 +88,7 @@ class GameObject : public Object {
   void UpdateActiveInHierarchy(bool parentActive);
 
   Engine* engine_;
+  std::string name_;
   Transform transform_;
   bool activeSelf_ = true;
   bool activeInHierarchy_ = true;

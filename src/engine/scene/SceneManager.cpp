@@ -55,12 +55,13 @@ std::shared_ptr<GameObject> SceneManager::RemoveRoot(GameObject& object) {
   Scene* scene = object.scene_;
   object.scene_ = nullptr;
   if (scene == nullptr) return nullptr;
+  // From the back: whole-scene teardown removes the last root first.
   auto& roots = scene->roots_;
-  const auto it = std::find_if(roots.begin(), roots.end(),
+  const auto it = std::find_if(roots.rbegin(), roots.rend(),
                                [&](const auto& r) { return r.get() == &object; });
-  if (it == roots.end()) return nullptr;
+  if (it == roots.rend()) return nullptr;
   auto held = std::move(*it);
-  roots.erase(it);
+  roots.erase(std::next(it).base());
   return held;
 }
 
@@ -78,7 +79,7 @@ bool SceneManager::LoadSceneNow(const std::string& name) {
     return false;
   }
   const auto roots = active_->roots_;
-  for (const auto& root : roots) root->Destroy();
+  for (auto it = roots.rbegin(); it != roots.rend(); ++it) (*it)->Destroy();
   active_ = std::make_unique<Scene>(name);
   if (hasBuilder) {
     builders_[name](engine_);
@@ -140,7 +141,7 @@ GameObject* SceneManager::FindWithTag(std::string_view tag) const {
 void SceneManager::DestroyAll() {
   for (Scene* scene : {active_.get(), surviving_.get()}) {
     const auto roots = scene->roots_;
-    for (const auto& root : roots) root->Destroy();
+    for (auto it = roots.rbegin(); it != roots.rend(); ++it) (*it)->Destroy();
   }
 }
 

@@ -104,6 +104,7 @@ void TaskScheduler::Step(TaskRunner& runner) {
 
 void TaskScheduler::ResumeAll(const Clocks& now) {
   now_ = now;
+  if (runners_.empty()) return;
   // Tasks started while this runs are appended and first resumed in a later frame.
   const std::size_t count = runners_.size();
   for (std::size_t i = 0; i < count; ++i) {

@@ -1,0 +1,45 @@
+#!/bin/sh
+# End-to-end checks of `velhost run` on the demo project: exit codes, scripted input, signals.
+# Usage: velhost_run.sh VELHOST DEMO_DIR
+set -u
+velhost=$1
+demo=$2
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+fail() { echo "FAIL: $*"; exit 1; }
+run() { "$velhost" run "$demo" --data-dir "$tmp/data" "$@"; }
+
+# A full run: lifecycle entries and the scripted key press reach the scripts.
+out=$(run --fixed-dt 0.016666 --frames 120 --input "$demo/input.jsonl" --fail-on-error 2>&1) \
+  || fail "demo run exited with $?: $out"
+for line in "StartGame: the game is running" "OnKeyUp(27) escape" "OnMultiTouchEnd()" \
+            "ReleaseGame: released" "stopped after 120 frames"; do
+  echo "$out" | grep -qF "$line" || fail "missing '$line' in: $out"
+done
+
+# A malformed input line is refused before the first frame, naming the line.
+printf '{"frame": 1, "type": "key_down", "key": "Escape"}\n{"frame": 2, "type": "jump"}\n' \
+  > "$tmp/bad.jsonl"
+out=$(run --fixed-dt 0.01 --frames 5 --input "$tmp/bad.jsonl" 2>&1)
+[ $? -eq 2 ] || fail "bad input: expected exit code 2: $out"
+echo "$out" | grep -q "line 2" || fail "bad input: no line number: $out"
+echo "$out" | grep -q "StartGame" && fail "bad input: frames ran: $out"
+
+# An unknown setting is refused.
+out=$(run --fixed-dt 0.01 --frames 5 --set NoSuchField=1 2>&1)
+[ $? -eq 2 ] || fail "bad --set: expected exit code 2: $out"
+
+# The wall-clock limit ends an endless run with exit code 3.
+run --timeout 0.5 >/dev/null 2>&1
+[ $? -eq 3 ] || fail "timeout: expected exit code 3"
+
+# SIGTERM ends the loop cleanly, running the quit entries.
+"$velhost" run "$demo" --data-dir "$tmp/data" > "$tmp/term.log" 2>&1 &
+pid=$!
+sleep 1
+kill -TERM $pid
+wait $pid
+code=$?
+[ $code -eq 0 ] || fail "SIGTERM: expected exit code 0, got $code"
+grep -qF "ReleaseGame: released" "$tmp/term.log" || fail "SIGTERM: no release: $(cat "$tmp/term.log")"
+echo "velhost run: all checks passed"
