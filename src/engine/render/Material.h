@@ -9,7 +9,12 @@ namespace engine {
 // A material, shared by the renderers that draw with it; known by its name.
 class Material : public Object {
  public:
-  explicit Material(std::string name) { setName(std::move(name)); }
+  explicit Material(std::string name) : name_(std::move(name)) {}
+
+  const std::string& name() const { return name_; }
+
+ private:
+  std::string name_;
 };
 
 }  // namespace engine
