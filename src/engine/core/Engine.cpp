@@ -1,6 +1,7 @@
 #include "engine/core/Engine.h"
 
 #include "engine/input/HeadlessInput.h"
+#include "engine/io/FileWriteWorker.h"
 #include "engine/time/SystemClock.h"
 #include "engine/log/Log.h"
 #include "engine/prefs/Preferences.h"
@@ -33,6 +34,11 @@ WebRequests& Engine::web() {
   return *web_;
 }
 
+FileWriteWorker& Engine::fileWriter() {
+  if (!fileWriter_) fileWriter_ = std::make_unique<FileWriteWorker>();
+  return *fileWriter_;
+}
+
 void Engine::Step() {
   // 1. time
   time_.BeginFrame(clock_->Now() - clockStart_);
@@ -49,7 +55,8 @@ void Engine::Step() {
     Component& c = *components_[i];
     if (c.live_ && c.started_) c.Update();
   }
-  // 4. tasks
+  // 4. background writes, tasks
+  if (fileWriter_) fileWriter_->DeliverCompleted();
   tasks_.ResumeAll(tasks_.now());
   // 5. late phase
   for (std::size_t i = 0; i < count; ++i) {

@@ -19,6 +19,7 @@
 namespace engine {
 
 class Component;
+class FileWriteWorker;
 class Preferences;
 class WebRequests;
 
@@ -26,8 +27,9 @@ class WebRequests;
 //   1. clock -> real time and game time;  2. input backend fills this frame's input, web
 //      request results are delivered;
 //   3. Start for components added since, then Update for every active component, in creation
-//      order;  4. tasks resume in start order;  5. LateUpdate;  6. destroyed objects are
-//   dropped, a requested scene load happens;  7. (render backend, when there is one).
+//      order;  4. finished background file writes report back, then tasks resume in start
+//      order;  5. LateUpdate;  6. destroyed objects are dropped, a requested scene load
+//   happens;  7. (render backend, when there is one).
 class Engine {
  public:
   Engine();  // system clock, headless input
@@ -54,6 +56,8 @@ class Engine {
   Preferences& preferences();
   // Started on first use; its results are delivered at the start of every frame.
   WebRequests& web();
+  // The background file writer; its thread starts with the first write.
+  FileWriteWorker& fileWriter();
 
   std::size_t componentCount() const { return components_.size(); }
 
@@ -82,6 +86,7 @@ class Engine {
   BuiltinResources builtin_;
   std::unique_ptr<Preferences> preferences_;
   std::unique_ptr<WebRequests> web_;
+  std::unique_ptr<FileWriteWorker> fileWriter_;
   std::unique_ptr<SceneManager> scenes_;
   std::vector<std::shared_ptr<Component>> components_;  // creation order
   std::vector<std::shared_ptr<Component>> pendingStart_;  // not started yet, creation order

@@ -1,22 +1,11 @@
 #include "engine/resources/TextureAsset.h"
 
 #include <climits>
+#include <string>
 
-#define STBI_MAX_DIMENSIONS 8192
-#define STBI_NO_STDIO
-#define STBI_ONLY_PNG
-#define STBI_ONLY_JPEG
-#define STB_IMAGE_IMPLEMENTATION
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wunused-function"
-#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
-#pragma GCC diagnostic ignored "-Wsign-compare"
-#include <stb/stb_image.h>
-#pragma GCC diagnostic pop
+#include <stb/stb_image.h>  // implemented once, in engine/render/StbImage.cpp
 
 namespace engine {
-
-static_assert(TextureAsset::kMaxSide == STBI_MAX_DIMENSIONS);
 
 std::shared_ptr<TextureAsset> TextureAsset::Decode(std::span<const std::uint8_t> bytes,
                                                    std::string& error) {
@@ -27,6 +16,13 @@ std::shared_ptr<TextureAsset> TextureAsset::Decode(std::span<const std::uint8_t>
   int width = 0;
   int height = 0;
   int channels = 0;
+  // The size is checked before decoding, so a forged header cannot make us allocate.
+  if (stbi_info_from_memory(bytes.data(), static_cast<int>(bytes.size()), &width, &height,
+                            &channels) != 0 &&
+      (width > kMaxSide || height > kMaxSide)) {
+    error = "the image is larger than " + std::to_string(kMaxSide) + " pixels a side";
+    return nullptr;
+  }
   std::unique_ptr<stbi_uc, void (*)(void*)> decoded(
       stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &width, &height,
                             &channels, 4),

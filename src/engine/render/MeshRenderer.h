@@ -1,0 +1,37 @@
+#pragma once
+
+#include <memory>
+#include <string_view>
+
+#include "engine/core/Ref.h"
+#include "engine/render/Material.h"
+#include "engine/scene/Component.h"
+
+namespace engine {
+
+class GameObject;
+
+// Draws its object's mesh with a shared material.
+class MeshRenderer : public Component {
+ public:
+  static constexpr std::string_view kTypeName = "MeshRenderer";
+
+  const std::shared_ptr<Material>& sharedMaterial() const { return sharedMaterial_; }
+  void setSharedMaterial(std::shared_ptr<Material> material) {
+    sharedMaterial_ = std::move(material);
+  }
+
+  // The object whose static batch this renderer belongs to; null when not batched.
+  GameObject* staticBatchRoot() const { return staticBatchRoot_.get(); }
+  bool isPartOfStaticBatch() const { return staticBatchRoot() != nullptr; }
+
+  // Combines the active mesh renderers under `root` (its own included) into one static batch
+  // rooted there.
+  static void CombineStatic(GameObject& root);
+
+ private:
+  std::shared_ptr<Material> sharedMaterial_;
+  Ref<GameObject> staticBatchRoot_;
+};
+
+}  // namespace engine

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <vector>
+
+#include "engine/core/Object.h"
+
+namespace engine {
+
+// An image held in memory: RGB or RGBA, 8 bits per channel. Pixels are stored row by row from
+// the bottom row up, as texture coordinates run.
+class Texture2D : public Object {
+ public:
+  enum class Format { RGB24, RGBA32 };
+
+  // Images beyond this many pixels on a side are refused.
+  static constexpr int kMaxSide = 4096;
+
+  // Decodes a JPEG or PNG image into `format`; null (and an error logged) when it does not
+  // decode or is too large.
+  static std::shared_ptr<Texture2D> Decode(std::span<const std::uint8_t> encoded, Format format);
+
+  // `pixels` holds width x height x channels bytes.
+  Texture2D(int width, int height, Format format, std::vector<std::uint8_t> pixels);
+
+  int width() const { return width_; }
+  int height() const { return height_; }
+  Format format() const { return format_; }
+  int channels() const { return format_ == Format::RGB24 ? 3 : 4; }
+  const std::vector<std::uint8_t>& pixels() const { return pixels_; }
+
+ private:
+  int width_;
+  int height_;
+  Format format_;
+  std::vector<std::uint8_t> pixels_;
+};
+
+}  // namespace engine

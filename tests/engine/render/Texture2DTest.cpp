@@ -1,0 +1,80 @@
+#include <gtest/gtest.h>
+
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#include <stb/stb_image_write.h>
+
+#include <string>
+#include <vector>
+
+#include "LogCapture.h"
+#include "engine/render/Texture2D.h"
+
+namespace {
+
+using engine::Texture2D;
+
+std::vector<std::uint8_t> EncodePng(int width, int height, int channels,
+                                    const std::vector<std::uint8_t>& pixels) {
+  std::vector<std::uint8_t> out;
+  stbi_write_png_to_func(
+      [](void* context, void* data, int size) {
+        auto* bytes = static_cast<std::vector<std::uint8_t>*>(context);
+        bytes->insert(bytes->end(), static_cast<std::uint8_t*>(data),
+                      static_cast<std::uint8_t*>(data) + size);
+      },
+      &out, width, height, channels, pixels.data(), width * channels);
+  return out;
+}
+
+TEST(Texture2D, DecodesWithTheBottomRowFirst) {
+  // Top row red, green; bottom row blue, white (as written, top first).
+  const std::vector<std::uint8_t> topFirst = {255, 0, 0, 0, 255, 0, 0, 0, 255, 255, 255, 255};
+  const auto png = EncodePng(2, 2, 3, topFirst);
+  struct Case {
+    Texture2D::Format format;
+    std::vector<std::uint8_t> pixels;
+  };
+  const std::vector<Case> cases = {
+      {Texture2D::Format::RGB24, {0, 0, 255, 255, 255, 255, 255, 0, 0, 0, 255, 0}},
+      {Texture2D::Format::RGBA32,
+       {0, 0, 255, 255, 255, 255, 255, 255, 255, 0, 0, 255, 0, 255, 0, 255}},
+  };
+  for (const Case& c : cases) {
+    const auto texture = Texture2D::Decode(png, c.format);
+    ASSERT_NE(texture, nullptr);
+    EXPECT_EQ(texture->width(), 2);
+    EXPECT_EQ(texture->height(), 2);
+    EXPECT_EQ(texture->format(), c.format);
+    EXPECT_EQ(texture->pixels(), c.pixels);
+  }
+}
+
+TEST(Texture2D, RefusesWhatDoesNotDecodeOrIsTooLarge) {
+  auto huge = EncodePng(1, 1, 3, {1, 2, 3});
+  // The width in the header (bytes 16..19, big-endian) is what a decoder would allocate by:
+  // 10000 = 0x2710.
+  huge[16] = 0;
+  huge[17] = 0;
+  huge[18] = 0x27;
+  huge[19] = 0x10;
+  struct Case {
+    const char* name;
+    std::vector<std::uint8_t> bytes;
+    const char* error;
+  };
+  const std::vector<Case> cases = {
+      {"nothing", {}, "Texture2D: no image data"},
+      {"not an image", {'h', 'e', 'l', 'l', 'o'}, "Texture2D: image does not decode: "},
+      {"a truncated JPEG", {0xFF, 0xD8, 0xFF, 0xE0, 0, 16}, "Texture2D: image does not decode: "},
+      {"a declared size beyond the limit", huge, "Texture2D: image of 10000x1 is too large"},
+  };
+  for (const Case& c : cases) {
+    testsupport::LogCapture capture;
+    EXPECT_EQ(Texture2D::Decode(c.bytes, Texture2D::Format::RGBA32), nullptr) << c.name;
+    const auto errors = capture.Errors();
+    ASSERT_EQ(errors.size(), 1u) << c.name;
+    EXPECT_EQ(errors[0].rfind(c.error, 0), 0u) << errors[0];
+  }
+}
+
+}  // namespace
