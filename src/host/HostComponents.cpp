@@ -4,7 +4,7 @@
 #include "host/EntryPoint.h"
 #include "host/MainGame.h"
 #include "host/ObjectDontDestroy.h"
-#include "uikit/UIRoot.h"
+#include "uikit/UIKitComponents.h"
 
 namespace host {
 
@@ -12,7 +12,7 @@ void RegisterHostComponents(engine::ComponentRegistry& registry) {
   registry.Register<EntryPoint>();
   registry.Register<MainGame>();
   registry.Register<ObjectDontDestroy>();
-  registry.Register<uikit::UIRoot>().Field("activeHeight", &uikit::UIRoot::activeHeight);
+  uikit::RegisterComponents(registry);
 }
 
 }  // namespace host

@@ -1,5 +1,6 @@
 #include "uikit/UITweener.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/Engine.h"
@@ -68,6 +69,8 @@ void UITweener::DoUpdate() {
     startTime_ = now + delay;
   }
   if (now < startTime_) return;
+  // Only the time past the start counts.
+  delta = std::min(delta, static_cast<float>(now - startTime_));
   factor_ += duration == 0.0f ? 1.0f : amountPerDelta_ * delta;
   if (style == Style::Loop) {
     if (factor_ > 1.0f) factor_ -= std::floor(factor_);
