@@ -110,7 +110,8 @@ TEST_F(RecognizerTest, DoubleTapNeedsTwoQuickTapsInOnePlace) {
   recorder->lines.clear();
   // Too slow, then too far apart: single taps only.
   Finger(InputEventType::TouchBegin, {10, 10});
-  Finger(InputEventType::TouchEnd, {10, 10}, 0, 0.5);
+  Finger(InputEventType::TouchEnd, {10, 10});
+  Frame(0.5);
   Finger(InputEventType::TouchBegin, {10, 10});
   Finger(InputEventType::TouchEnd, {10, 10});
   Finger(InputEventType::TouchBegin, {60, 10});
