@@ -1,6 +1,7 @@
 #include "host/HostComponents.h"
 
 #include "engine/scene/ComponentRegistry.h"
+#include "gesture/GestureComponents.h"
 #include "host/EntryPoint.h"
 #include "host/MainGame.h"
 #include "host/ObjectDontDestroy.h"
@@ -13,6 +14,7 @@ void RegisterHostComponents(engine::ComponentRegistry& registry) {
   registry.Register<MainGame>();
   registry.Register<ObjectDontDestroy>();
   uikit::RegisterComponents(registry);
+  gesture::RegisterComponents(registry);
 }
 
 }  // namespace host

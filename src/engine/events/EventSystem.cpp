@@ -31,6 +31,11 @@ bool Before(const RaycastResult& a, const RaycastResult& b) {
 
 }  // namespace
 
+EventSystem* EventSystem::current(Engine& engine) {
+  const auto& list = engine.Service<EventSystemList>().systems;
+  return list.empty() ? nullptr : list.front();
+}
+
 void EventSystem::OnEnable() {
   auto& list = engine().Service<EventSystemList>().systems;
   if (std::find(list.begin(), list.end(), this) == list.end()) list.push_back(this);
@@ -74,8 +79,7 @@ bool EventSystem::Execute(GameObject* target, PointerEvent event, PointerEventDa
 }
 
 void EventSystem::Update() {
-  const auto& list = engine().Service<EventSystemList>().systems;
-  if (list.empty() || list.front() != this) return;
+  if (current(engine()) != this) return;
   const Input& input = engine().input();
   if (input.touchCount() > 0) {
     for (const Touch& t : input.touches()) {

@@ -28,6 +28,9 @@ class EventSystem : public Component {
 
   int pixelDragThreshold = 10;
 
+  // The event system that processes input: the first enabled one.
+  static EventSystem* current(Engine& engine);
+
   // Every result under the pointer, sorted as above.
   std::vector<RaycastResult> RaycastAll(const PointerEventData& data);
   // The first object from `start` up through its parents with an enabled handler of the event.
