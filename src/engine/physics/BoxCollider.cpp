@@ -9,29 +9,36 @@
 namespace engine {
 
 std::optional<RaycastHit> BoxCollider::Cast(const Ray& ray, float radius, float maxDistance) {
-  // Work in the box's frame: centred, rotated with the object, scaled extents.
-  const Transform& t = transform();
-  const Vector3 c = t.TransformPoint(center);
-  const Quaternion q = t.rotation();
-  const Quaternion inv = q.Inverse();
-  const Vector3 s = t.lossyScale();
-  const Vector3 e{std::fabs(size.x * s.x) * 0.5f, std::fabs(size.y * s.y) * 0.5f,
-                  std::fabs(size.z * s.z) * 0.5f};
-  const Vector3 o = inv * (ray.origin() - c);
-  const Vector3 d = inv * ray.direction();
+  // Work in the box's frame: centred, along the object's axes, extents scaled. One world matrix
+  // gives all three: its columns are the scaled axes.
+  const Matrix4x4 m = transform().localToWorldMatrix();
+  const Vector3 c = m.MultiplyPoint3x4(center);
+  Vector3 axis[3];
+  float scale[3];
+  for (int i = 0; i < 3; ++i) {
+    const Vector3 col{m(0, i), m(1, i), m(2, i)};
+    scale[i] = col.Magnitude();
+    axis[i] = scale[i] > 0.0f ? col / scale[i] : Vector3{};
+  }
+  const Vector3 e{std::fabs(size.x) * scale[0] * 0.5f, std::fabs(size.y) * scale[1] * 0.5f,
+                  std::fabs(size.z) * scale[2] * 0.5f};
+  const auto toBox = [&](Vector3 v) {
+    return Vector3{Vector3::Dot(v, axis[0]), Vector3::Dot(v, axis[1]), Vector3::Dot(v, axis[2])};
+  };
+  const auto toWorld = [&](Vector3 v) { return axis[0] * v.x + axis[1] * v.y + axis[2] * v.z; };
+  const Vector3 o = toBox(ray.origin() - c);
+  const Vector3 d = toBox(ray.direction());
 
   RaycastHit hit;
   hit.collider = this;
   if (radius <= 0.0f) {
-    int axis = 0;
-    const auto entry = ShapeCast::Box(o, d, e, &axis);
+    int face = 0;
+    const auto entry = ShapeCast::Box(o, d, e, &face);
     if (!entry || *entry > maxDistance) return std::nullopt;
     hit.distance = *entry;
     hit.point = ray.GetPoint(*entry);
-    Vector3 n;
-    const float along = axis == 0 ? d.x : (axis == 1 ? d.y : d.z);
-    (axis == 0 ? n.x : (axis == 1 ? n.y : n.z)) = along > 0.0f ? -1.0f : 1.0f;
-    hit.normal = q * n;
+    const float along = face == 0 ? d.x : (face == 1 ? d.y : d.z);
+    hit.normal = axis[face] * (along > 0.0f ? -1.0f : 1.0f);
     return hit;
   }
   const auto entry = ShapeCast::RoundedBox(o, d, e, radius);
@@ -40,8 +47,8 @@ std::optional<RaycastHit> BoxCollider::Cast(const Ray& ray, float radius, float 
   const Vector3 contact{std::clamp(sphere.x, -e.x, e.x), std::clamp(sphere.y, -e.y, e.y),
                         std::clamp(sphere.z, -e.z, e.z)};
   hit.distance = *entry;
-  hit.point = c + q * contact;
-  hit.normal = q * (sphere - contact).Normalized();
+  hit.point = c + toWorld(contact);
+  hit.normal = toWorld(sphere - contact).Normalized();
   return hit;
 }
 
