@@ -8,32 +8,7 @@
 namespace uikit {
 
 std::vector<engine::Transform*> UIGrid::GetChildList() const {
-  std::vector<engine::Transform*> list;
-  for (const auto& child : gameObject().children())
-    if (!hideInactive || child->activeSelf()) list.push_back(&child->transform());
-  switch (sorting) {
-    case Sorting::Alphabetic:
-      std::stable_sort(list.begin(), list.end(), [](auto* a, auto* b) {
-        return a->gameObject().name() < b->gameObject().name();
-      });
-      break;
-    case Sorting::Horizontal:
-      std::stable_sort(list.begin(), list.end(), [](auto* a, auto* b) {
-        return a->localPosition().x < b->localPosition().x;
-      });
-      break;
-    case Sorting::Vertical:
-      std::stable_sort(list.begin(), list.end(), [](auto* a, auto* b) {
-        return a->localPosition().y > b->localPosition().y;
-      });
-      break;
-    case Sorting::Custom:
-      if (onCustomSort) std::stable_sort(list.begin(), list.end(), onCustomSort);
-      break;
-    case Sorting::None:
-      break;
-  }
-  return list;
+  return UIMath::ChildList(gameObject(), hideInactive, sorting, onCustomSort);
 }
 
 void UIGrid::Update() {

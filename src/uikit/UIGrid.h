@@ -6,6 +6,7 @@
 
 #include "engine/scene/Component.h"
 #include "engine/scene/Transform.h"
+#include "uikit/UIMath.h"
 #include "uikit/UIWidget.h"
 
 namespace uikit {
@@ -18,7 +19,7 @@ class UIGrid : public engine::Component {
   static constexpr std::string_view kTypeName = "UIGrid";
 
   enum class Arrangement { Horizontal, Vertical };
-  enum class Sorting { None, Alphabetic, Horizontal, Vertical, Custom };
+  using Sorting = UIMath::ChildSorting;
 
   Arrangement arrangement = Arrangement::Horizontal;
   Sorting sorting = Sorting::None;
@@ -30,7 +31,7 @@ class UIGrid : public engine::Component {
   bool keepWithinPanel = false;
   bool repositionNow = false;
   // Order for Sorting::Custom: whether a comes before b.
-  std::function<bool(engine::Transform*, engine::Transform*)> onCustomSort;
+  UIMath::ChildOrder onCustomSort;
   std::function<void()> onReposition;
 
   // The children to arrange (active ones only with `hideInactive`), in sorted order.

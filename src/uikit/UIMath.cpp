@@ -9,6 +9,32 @@
 
 namespace uikit {
 
+std::vector<engine::Transform*> UIMath::ChildList(engine::GameObject& parent, bool activeOnly,
+                                                 ChildSorting sorting, const ChildOrder& custom) {
+  std::vector<engine::Transform*> list;
+  for (const auto& child : parent.children())
+    if (!activeOnly || child->activeSelf()) list.push_back(&child->transform());
+  ChildOrder order;
+  switch (sorting) {
+    case ChildSorting::Alphabetic:
+      order = [](auto* a, auto* b) { return a->gameObject().name() < b->gameObject().name(); };
+      break;
+    case ChildSorting::Horizontal:
+      order = [](auto* a, auto* b) { return a->localPosition().x < b->localPosition().x; };
+      break;
+    case ChildSorting::Vertical:
+      order = [](auto* a, auto* b) { return a->localPosition().y > b->localPosition().y; };
+      break;
+    case ChildSorting::Custom:
+      order = custom;
+      break;
+    case ChildSorting::None:
+      break;
+  }
+  if (order) std::stable_sort(list.begin(), list.end(), order);
+  return list;
+}
+
 engine::Bounds UIMath::CalculateRelativeWidgetBounds(const engine::Transform& relativeTo,
                                                      const engine::Transform& content,
                                                      bool considerInactive) {

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <functional>
+#include <vector>
+
 #include "engine/math/Bounds.h"
 #include "engine/math/Vector2.h"
 #include "engine/scene/Transform.h"
@@ -8,6 +11,15 @@ namespace uikit {
 
 // Geometry shared by the layouts, panels and scroll views.
 struct UIMath {
+  enum class ChildSorting { None, Alphabetic, Horizontal, Vertical, Custom };
+  using ChildOrder = std::function<bool(engine::Transform*, engine::Transform*)>;
+
+  // The direct children of `parent` (only those active themselves with `activeOnly`), ordered:
+  // by name, by local x ascending, by local y descending, by `custom` (none: unchanged), or as
+  // they are. Equal ones keep their child order.
+  static std::vector<engine::Transform*> ChildList(engine::GameObject& parent, bool activeOnly,
+                                                   ChildSorting sorting,
+                                                   const ChildOrder& custom = {});
   // The box around the corners of every widget in `content`'s subtree, in `relativeTo`'s space:
   // widgets that are active and enabled, or every widget with `considerInactive`. An empty box
   // at the origin when there is none.

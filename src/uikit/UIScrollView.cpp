@@ -114,8 +114,8 @@ bool UIScrollView::RestrictWithinBounds(bool instant, bool horizontal, bool vert
     MoveRelative({c.x, c.y, 0});
   } else {
     engine::Vector3 pos = transform().localPosition() + engine::Vector3{c.x, c.y, 0};
-    pos.x = std::round(pos.x);
-    pos.y = std::round(pos.y);
+    pos.x = std::nearbyint(pos.x);
+    pos.y = std::nearbyint(pos.y);
     SpringPanel::Begin(gameObject(), pos, 13);
   }
   return true;

@@ -7,6 +7,7 @@
 #include "engine/math/Vector2.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Transform.h"
+#include "uikit/UIMath.h"
 
 namespace uikit {
 
@@ -19,7 +20,7 @@ class UITable : public engine::Component {
   static constexpr std::string_view kTypeName = "UITable";
 
   enum class Direction { Down, Up };
-  enum class Sorting { None, Alphabetic, Horizontal, Vertical, Custom };
+  using Sorting = UIMath::ChildSorting;
 
   int columns = 0;
   Direction direction = Direction::Down;
@@ -28,7 +29,7 @@ class UITable : public engine::Component {
   bool keepWithinPanel = false;
   engine::Vector2 padding;
   bool repositionNow = false;
-  std::function<bool(engine::Transform*, engine::Transform*)> onCustomSort;
+  UIMath::ChildOrder onCustomSort;
   std::function<void()> onReposition;
 
   std::vector<engine::Transform*> GetChildList() const;

@@ -103,8 +103,8 @@ void UIWidget::SetDimensions(int w, int h) {
 void UIWidget::SetRect(float x, float y, float w, float h) {
   const engine::Vector2 po = pivotOffset();
   engine::Vector3 pos = transform().localPosition();
-  pos.x = std::round(x + w * po.x);
-  pos.y = std::round(y + h * po.y);
+  pos.x = std::nearbyint(x + w * po.x);  // halves to even
+  pos.y = std::nearbyint(y + h * po.y);
   transform().setLocalPosition(pos);
   SetDimensions(static_cast<int>(std::floor(w + 0.5f)), static_cast<int>(std::floor(h + 0.5f)));
 }
