@@ -10,7 +10,7 @@
 namespace uikit {
 
 std::vector<engine::Transform*> UIMath::ChildList(engine::GameObject& parent, bool activeOnly,
-                                                 ChildSorting sorting, const ChildOrder& custom) {
+                                                  ChildSorting sorting, const ChildOrder& custom) {
   std::vector<engine::Transform*> list;
   for (const auto& child : parent.children())
     if (!activeOnly || child->activeSelf()) list.push_back(&child->transform());
