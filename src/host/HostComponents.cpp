@@ -1,10 +1,11 @@
 #include "host/HostComponents.h"
 
 #include "engine/scene/ComponentRegistry.h"
+#include "gesture/GestureComponents.h"
 #include "host/EntryPoint.h"
 #include "host/MainGame.h"
 #include "host/ObjectDontDestroy.h"
-#include "uikit/UIRoot.h"
+#include "uikit/UIKitComponents.h"
 
 namespace host {
 
@@ -12,7 +13,8 @@ void RegisterHostComponents(engine::ComponentRegistry& registry) {
   registry.Register<EntryPoint>();
   registry.Register<MainGame>();
   registry.Register<ObjectDontDestroy>();
-  registry.Register<uikit::UIRoot>().Field("activeHeight", &uikit::UIRoot::activeHeight);
+  uikit::RegisterComponents(registry);
+  gesture::RegisterComponents(registry);
 }
 
 }  // namespace host

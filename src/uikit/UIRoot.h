@@ -6,11 +6,27 @@
 
 namespace uikit {
 
-// Marks the root of a UI tree; the main scene makes one from "Prefabs/UI_Root(2D)" if it has none.
+// The root of a UI tree. It scales itself so that its UI camera (orthographic, size 1) shows
+// `activeHeight` UI units from the bottom to the top of the screen, whatever the screen's pixels.
 class UIRoot : public engine::Component {
  public:
   static constexpr std::string_view kTypeName = "UIRoot";
-  int activeHeight = 720;  // the UI's design height in pixels
+  int activeHeight = 720;  // the UI's design height
+
+  // UI units per screen pixel.
+  float pixelSizeAdjustment() const;
+
+  // The first root on the object or above it.
+  static UIRoot* FindRoot(engine::GameObject& object);
+  // The active height of the object's root; the screen height when it is under no root.
+  static float ActiveHeightFor(engine::GameObject& object);
+
+ protected:
+  void Start() override { ApplyScale(); }
+  void Update() override { ApplyScale(); }
+
+ private:
+  void ApplyScale();
 };
 
 }  // namespace uikit

@@ -1,9 +1,11 @@
 #include "engine/core/Engine.h"
 
+#include "engine/core/EngineComponents.h"
 #include "engine/input/HeadlessInput.h"
 #include "engine/io/FileWriteWorker.h"
 #include "engine/time/SystemClock.h"
 #include "engine/log/Log.h"
+#include "engine/physics/BruteForcePhysics.h"
 #include "engine/prefs/Preferences.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
@@ -14,11 +16,13 @@ namespace engine {
 Engine::Engine() : Engine(std::make_unique<SystemClock>(), std::make_unique<HeadlessInput>()) {}
 
 Engine::Engine(std::unique_ptr<Clock> clock, std::unique_ptr<InputBackend> input)
-    : clock_(std::move(clock)),
+    : physics_(std::make_unique<BruteForcePhysics>()),
+      clock_(std::move(clock)),
       inputBackend_(std::move(input)),
       clockStart_(clock_->Now()),
       scenes_(std::make_unique<SceneManager>(*this)) {
   Log::SetMainThread();
+  RegisterEngineComponents(registry_);
 }
 
 Engine::~Engine() { Shutdown(); }

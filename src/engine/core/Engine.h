@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/app/Application.h"
@@ -10,6 +11,7 @@
 #include "engine/core/BuiltinResources.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputBackend.h"
+#include "engine/physics/Physics.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/task/TaskScheduler.h"
@@ -58,6 +60,21 @@ class Engine {
   WebRequests& web();
   // The background file writer; its thread starts with the first write.
   FileWriteWorker& fileWriter();
+  // Ray and point queries over the enabled colliders of the loaded scenes.
+  Physics& physics() { return *physics_; }
+
+  // Per-engine state of a subsystem (registries of cameras, raycasters, toggle groups): one T
+  // per engine, default-constructed on first use, destroyed after every component.
+  template <class T>
+  T& Service() {
+    static const char key = 0;
+    for (const auto& [k, p] : services_)
+      if (k == &key) return *static_cast<T*>(p.get());
+    auto p = std::make_shared<T>();
+    T& ref = *p;
+    services_.emplace_back(&key, std::move(p));
+    return ref;
+  }
 
   std::size_t componentCount() const { return components_.size(); }
 
@@ -74,6 +91,9 @@ class Engine {
   void DeliverPause(bool paused);
   void DropDestroyed();
 
+  // Declared first so that they outlive everything components may touch while being destroyed.
+  std::vector<std::pair<const void*, std::shared_ptr<void>>> services_;
+  std::unique_ptr<Physics> physics_;
   std::unique_ptr<Clock> clock_;
   std::unique_ptr<InputBackend> inputBackend_;
   double clockStart_ = 0;

@@ -6,11 +6,12 @@
 #include <vector>
 
 #include "engine/core/Object.h"
+#include "engine/math/Color.h"
 
 namespace engine {
 
 // An image held in memory: RGB or RGBA, 8 bits per channel. Pixels are stored row by row from
-// the bottom row up, as texture coordinates run.
+// the bottom row up, as texture coordinates run (row 0 is v = 0).
 class Texture2D : public Object {
  public:
   enum class Format { RGB24, RGBA32 };
@@ -21,6 +22,9 @@ class Texture2D : public Object {
   // Decodes a JPEG or PNG image into `format`; null (and an error logged) when it does not
   // decode or is too large.
   static std::shared_ptr<Texture2D> Decode(std::span<const std::uint8_t> encoded, Format format);
+  // An RGBA image; null (error logged) unless width and height are positive and the pixels hold
+  // exactly width * height * 4 bytes.
+  static std::shared_ptr<Texture2D> Create(int width, int height, std::vector<std::uint8_t> rgba);
 
   // `pixels` holds width x height x channels bytes.
   Texture2D(int width, int height, Format format, std::vector<std::uint8_t> pixels);
@@ -30,6 +34,12 @@ class Texture2D : public Object {
   Format format() const { return format_; }
   int channels() const { return format_ == Format::RGB24 ? 3 : 4; }
   const std::vector<std::uint8_t>& pixels() const { return pixels_; }
+
+  // The pixel at (x, y), each clamped to the image; RGB images read opaque.
+  Color GetPixel(int x, int y) const;
+  // Bilinear sample at texture coordinates (u, v) in 0..1, clamped at the edges; pixel centres
+  // sit at (x + 0.5) / width.
+  Color GetPixelBilinear(float u, float v) const;
 
  private:
   int width_;

@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 namespace engine {
 
@@ -26,12 +27,13 @@ class ComponentRegistry {
   class Builder {
    public:
     explicit Builder(Type& type) : type_(type) {}
-    // A field bound to a data member, converted from JSON.
-    template <class F>
-    Builder& Field(const std::string& name, F T::*member) {
+    // A field bound to a data member (of T or of a base of T), converted from JSON.
+    template <class F, class B>
+      requires std::is_base_of_v<B, T>
+    Builder& Field(const std::string& name, F B::*member) {
       type_.fields[name] = [member](Component& c, const nlohmann::json& v) -> std::string {
         try {
-          static_cast<T&>(c).*member = v.get<F>();
+          static_cast<B&>(static_cast<T&>(c)).*member = v.get<F>();
           return {};
         } catch (const std::exception& e) {
           return e.what();

@@ -1,0 +1,45 @@
+#include "engine/core/EngineComponents.h"
+
+#include "engine/events/EventSystem.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/BoxCollider2D.h"
+#include "engine/physics/CircleCollider2D.h"
+#include "engine/physics/SphereCollider.h"
+#include "engine/render/Camera.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/scene/ComponentRegistry.h"
+#include "engine/scene/JsonValues.h"
+
+namespace engine {
+
+void RegisterEngineComponents(ComponentRegistry& registry) {
+  registry.Register<Camera>()
+      .Field("orthographic", &Camera::orthographic)
+      .Field("fieldOfView", &Camera::fieldOfView)
+      .Field("orthographicSize", &Camera::orthographicSize)
+      .Field("nearClipPlane", &Camera::nearClipPlane)
+      .Field("farClipPlane", &Camera::farClipPlane)
+      .Field("depth", &Camera::depth)
+      .Field("cullingMask", &Camera::cullingMask)
+      .Field("rect", &Camera::rect);
+  registry.Register<BoxCollider>()
+      .Field("isTrigger", &BoxCollider::isTrigger)
+      .Field("center", &BoxCollider::center)
+      .Field("size", &BoxCollider::size);
+  registry.Register<SphereCollider>()
+      .Field("isTrigger", &SphereCollider::isTrigger)
+      .Field("center", &SphereCollider::center)
+      .Field("radius", &SphereCollider::radius);
+  registry.Register<BoxCollider2D>()
+      .Field("isTrigger", &BoxCollider2D::isTrigger)
+      .Field("offset", &BoxCollider2D::offset)
+      .Field("size", &BoxCollider2D::size);
+  registry.Register<CircleCollider2D>()
+      .Field("isTrigger", &CircleCollider2D::isTrigger)
+      .Field("offset", &CircleCollider2D::offset)
+      .Field("radius", &CircleCollider2D::radius);
+  registry.Register<SpriteRenderer>().Field("color", &SpriteRenderer::color);
+  registry.Register<EventSystem>().Field("pixelDragThreshold", &EventSystem::pixelDragThreshold);
+}
+
+}  // namespace engine

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <initializer_list>
+#include <vector>
+
+namespace engine {
+
+struct Keyframe {
+  float time = 0;
+  float value = 0;
+  float inTangent = 0;
+  float outTangent = 0;
+};
+
+// A curve through key frames, cubic Hermite between neighbours using their tangents; constant
+// before the first and after the last key.
+class AnimationCurve {
+ public:
+  AnimationCurve() = default;
+  AnimationCurve(std::initializer_list<Keyframe> keys);
+
+  // Keeps the keys sorted by time.
+  void AddKey(const Keyframe& key);
+  const std::vector<Keyframe>& keys() const { return keys_; }
+  // 0 without keys.
+  float Evaluate(float time) const;
+
+ private:
+  std::vector<Keyframe> keys_;
+};
+
+}  // namespace engine

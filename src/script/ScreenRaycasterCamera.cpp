@@ -1,0 +1,19 @@
+#include "script/ScreenRaycasterCamera.h"
+
+#include "engine/log/Log.h"
+#include "engine/render/Camera.h"
+#include "engine/scene/GameObject.h"
+#include "script/ScreenRaycaster.h"
+
+namespace script {
+
+void ScreenRaycasterCamera::Start() {
+  auto* camera = gameObject().GetComponent<engine::Camera>();
+  if (camera == nullptr) {
+    engine::Log::Warning("ScreenRaycasterCamera on " + gameObject().name() + " has no camera");
+    return;
+  }
+  ScreenRaycaster::Shared(engine()).AddCamera(*camera);
+}
+
+}  // namespace script

@@ -1,0 +1,136 @@
+#include "uikit/UILabel.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdint>
+
+namespace uikit {
+namespace {
+
+// Decodes one UTF-8 sequence at `at`; a malformed byte counts as one character of its own.
+char32_t Decode(std::string_view s, std::size_t at, std::size_t* length) {
+  const auto b = static_cast<unsigned char>(s[at]);
+  int n = b < 0x80 ? 1 : (b >> 5) == 0x6 ? 2 : (b >> 4) == 0xE ? 3 : (b >> 3) == 0x1E ? 4 : 0;
+  if (n == 0 || at + n > s.size()) {
+    *length = 1;
+    return 0xFFFD;
+  }
+  char32_t cp = n == 1 ? b : b & (0xFF >> (n + 1));
+  for (int i = 1; i < n; ++i) {
+    const auto c = static_cast<unsigned char>(s[at + i]);
+    if ((c >> 6) != 0x2) {
+      *length = 1;
+      return 0xFFFD;
+    }
+    cp = (cp << 6) | (c & 0x3F);
+  }
+  *length = static_cast<std::size_t>(n);
+  return cp;
+}
+
+bool IsWide(char32_t c) {
+  return (c >= 0x1100 && c <= 0x115F) || (c >= 0x2E80 && c <= 0xA4CF) ||
+         (c >= 0xAC00 && c <= 0xD7A3) || (c >= 0xF900 && c <= 0xFAFF) ||
+         (c >= 0xFE30 && c <= 0xFE4F) || (c >= 0xFF00 && c <= 0xFF60) ||
+         (c >= 0xFFE0 && c <= 0xFFE6) || (c >= 0x20000 && c <= 0x3FFFD);
+}
+
+bool IsHex(std::string_view s) {
+  return std::all_of(s.begin(), s.end(),
+                     [](char c) { return std::isxdigit(static_cast<unsigned char>(c)) != 0; });
+}
+
+}  // namespace
+
+std::size_t UILabel::ParseSymbol(std::string_view text, std::size_t at) {
+  if (at >= text.size() || text[at] != '[') return 0;
+  const std::size_t close = text.find(']', at + 1);
+  if (close == std::string_view::npos) return 0;
+  const std::string_view inner = text.substr(at + 1, close - at - 1);
+  static constexpr std::string_view kTags[] = {"-",    "b", "/b", "i",   "/i",   "u",
+                                               "/u",   "s", "/s", "sub", "/sub", "sup",
+                                               "/sup", "c", "/c", "/url"};
+  const bool known = std::find(std::begin(kTags), std::end(kTags), inner) != std::end(kTags) ||
+                     (inner.starts_with("url=") && inner.size() > 4) ||
+                     ((inner.size() == 6 || inner.size() == 8) && IsHex(inner));
+  return known ? close - at + 1 : 0;
+}
+
+std::string UILabel::StripSymbols(std::string_view text) {
+  std::string out;
+  for (std::size_t i = 0; i < text.size();) {
+    if (const std::size_t n = ParseSymbol(text, i); n > 0) {
+      i += n;
+      continue;
+    }
+    out += text[i++];
+  }
+  return out;
+}
+
+std::vector<UILabel::Glyph> UILabel::Layout() const {
+  std::vector<Glyph> glyphs;
+  int line = 0;
+  float x = 0;
+  const float size = static_cast<float>(std::max(fontSize, 0));
+  for (std::size_t i = 0; i < text.size();) {
+    if (supportEncoding) {
+      if (const std::size_t n = ParseSymbol(text, i); n > 0) {
+        i += n;
+        continue;
+      }
+    }
+    std::size_t len = 1;
+    const char32_t c = Decode(text, i, &len);
+    if (c == U'\n') {
+      ++line;
+      x = 0;
+    } else {
+      const float advance = IsWide(c) ? size : size * 0.5f;
+      glyphs.push_back({i, line, x, x + advance});
+      x += advance;
+    }
+    i += len;
+  }
+  return glyphs;
+}
+
+engine::Vector2 UILabel::printedSize() const {
+  if (text.empty()) return {};
+  float w = 0;
+  int lines = 1;
+  for (const Glyph& g : Layout()) w = std::max(w, g.x1);
+  lines += static_cast<int>(std::count(text.begin(), text.end(), '\n'));
+  return {w, static_cast<float>(lines) * lineHeight() - static_cast<float>(spacingY)};
+}
+
+int UILabel::GetCharacterIndexAtPosition(const engine::Vector3& worldPoint) const {
+  const engine::Vector3 p = transform().InverseTransformPoint(worldPoint);
+  const auto corners = localCorners();
+  const float x = p.x - corners[0].x;
+  const float down = corners[1].y - p.y;  // distance below the top edge
+  if (down < 0.0f || lineHeight() <= 0.0f) return -1;
+  const int line = static_cast<int>(down / lineHeight());
+  for (const Glyph& g : Layout())
+    if (g.line == line && x >= g.x0 && x < g.x1) return static_cast<int>(g.index);
+  return -1;
+}
+
+std::string UILabel::GetUrlAtCharacterIndex(int index) const {
+  if (index < 0 || static_cast<std::size_t>(index) >= text.size()) return {};
+  const auto at = static_cast<std::size_t>(index);
+  // The character must lie after an opening tag and before its closing one (or the end).
+  const std::size_t open = text.rfind("[url=", at);
+  if (open == std::string::npos) return {};
+  const std::size_t end = text.find(']', open + 5);
+  if (end == std::string::npos || at <= end) return {};
+  const std::size_t close = text.find("[/url]", end);
+  if (close != std::string::npos && at >= close) return {};
+  return text.substr(open + 5, end - open - 5);
+}
+
+std::string UILabel::GetUrlAtPosition(const engine::Vector3& worldPoint) const {
+  return GetUrlAtCharacterIndex(GetCharacterIndexAtPosition(worldPoint));
+}
+
+}  // namespace uikit

@@ -1,0 +1,98 @@
+#include "uikit/UIMath.h"
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+
+#include "engine/scene/GameObject.h"
+#include "uikit/UIWidget.h"
+
+namespace uikit {
+
+std::vector<engine::Transform*> UIMath::ChildList(engine::GameObject& parent, bool activeOnly,
+                                                  ChildSorting sorting, const ChildOrder& custom) {
+  std::vector<engine::Transform*> list;
+  for (const auto& child : parent.children())
+    if (!activeOnly || child->activeSelf()) list.push_back(&child->transform());
+  ChildOrder order;
+  switch (sorting) {
+    case ChildSorting::Alphabetic:
+      order = [](auto* a, auto* b) { return a->gameObject().name() < b->gameObject().name(); };
+      break;
+    case ChildSorting::Horizontal:
+      order = [](auto* a, auto* b) { return a->localPosition().x < b->localPosition().x; };
+      break;
+    case ChildSorting::Vertical:
+      order = [](auto* a, auto* b) { return a->localPosition().y > b->localPosition().y; };
+      break;
+    case ChildSorting::Custom:
+      order = custom;
+      break;
+    case ChildSorting::None:
+      break;
+  }
+  if (order) std::stable_sort(list.begin(), list.end(), order);
+  return list;
+}
+
+engine::Bounds UIMath::CalculateRelativeWidgetBounds(const engine::Transform& relativeTo,
+                                                     const engine::Transform& content,
+                                                     bool considerInactive) {
+  bool any = false;
+  engine::Bounds b;
+  const std::function<void(engine::GameObject&)> walk = [&](engine::GameObject& go) {
+    if (!considerInactive && !go.activeInHierarchy()) return;
+    for (const auto& c : go.components()) {
+      auto* w = dynamic_cast<UIWidget*>(c.get());
+      if (w == nullptr || c->destroyed() || (!considerInactive && !w->enabled())) continue;
+      for (const auto& corner : w->worldCorners()) {
+        const engine::Vector3 p = relativeTo.InverseTransformPoint(corner);
+        if (any) {
+          b.Encapsulate(p);
+        } else {
+          b = engine::Bounds(p, {});
+          any = true;
+        }
+      }
+    }
+    for (const auto& child : go.children()) walk(*child);
+  };
+  walk(content.gameObject());
+  return b;
+}
+
+engine::Vector2 UIMath::ConstrainRect(engine::Vector2 min, engine::Vector2 max,
+                                      engine::Vector2 areaMin, engine::Vector2 areaMax) {
+  engine::Vector2 offset;
+  const float contentX = max.x - min.x;
+  const float contentY = max.y - min.y;
+  const float areaX = areaMax.x - areaMin.x;
+  const float areaY = areaMax.y - areaMin.y;
+  if (contentX > areaX) {
+    const float diff = contentX - areaX;
+    areaMin.x -= diff;
+    areaMax.x += diff;
+  }
+  if (contentY > areaY) {
+    const float diff = contentY - areaY;
+    areaMin.y -= diff;
+    areaMax.y += diff;
+  }
+  if (min.x < areaMin.x) offset.x += areaMin.x - min.x;
+  if (max.x > areaMax.x) offset.x -= max.x - areaMax.x;
+  if (min.y < areaMin.y) offset.y += areaMin.y - min.y;
+  if (max.y > areaMax.y) offset.y -= max.y - areaMax.y;
+  return offset;
+}
+
+float UIMath::SpringLerp(float strength, float deltaTime) {
+  if (!(deltaTime > 0.0f)) return 0.0f;
+  if (deltaTime > 1.0f) deltaTime = 1.0f;
+  const int ms = static_cast<int>(std::lround(deltaTime * 1000.0f));
+  const float step = 0.001f * strength;
+  float cumulative = 0.0f;
+  for (int i = 0; i < ms; ++i) cumulative += (1.0f - cumulative) * std::clamp(step, 0.0f, 1.0f);
+  return cumulative;
+}
+
+}  // namespace uikit

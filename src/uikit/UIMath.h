@@ -1,0 +1,38 @@
+#pragma once
+
+#include <functional>
+#include <vector>
+
+#include "engine/math/Bounds.h"
+#include "engine/math/Vector2.h"
+#include "engine/scene/Transform.h"
+
+namespace uikit {
+
+// Geometry shared by the layouts, panels and scroll views.
+struct UIMath {
+  enum class ChildSorting { None, Alphabetic, Horizontal, Vertical, Custom };
+  using ChildOrder = std::function<bool(engine::Transform*, engine::Transform*)>;
+
+  // The direct children of `parent` (only those active themselves with `activeOnly`), ordered:
+  // by name, by local x ascending, by local y descending, by `custom` (none: unchanged), or as
+  // they are. Equal ones keep their child order.
+  static std::vector<engine::Transform*> ChildList(engine::GameObject& parent, bool activeOnly,
+                                                   ChildSorting sorting,
+                                                   const ChildOrder& custom = {});
+  // The box around the corners of every widget in `content`'s subtree, in `relativeTo`'s space:
+  // widgets that are active and enabled, or every widget with `considerInactive`. An empty box
+  // at the origin when there is none.
+  static engine::Bounds CalculateRelativeWidgetBounds(const engine::Transform& relativeTo,
+                                                      const engine::Transform& content,
+                                                      bool considerInactive);
+  // The offset that moves the rectangle [min, max] inside [areaMin, areaMax]; a rectangle wider
+  // (or taller) than the area keeps the area covered instead.
+  static engine::Vector2 ConstrainRect(engine::Vector2 min, engine::Vector2 max,
+                                       engine::Vector2 areaMin, engine::Vector2 areaMax);
+  // How far a spring of the strength pulls (0..1) over deltaTime seconds (at most 1 second),
+  // stepping every millisecond.
+  static float SpringLerp(float strength, float deltaTime);
+};
+
+}  // namespace uikit

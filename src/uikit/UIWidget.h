@@ -1,0 +1,71 @@
+#pragma once
+
+#include <array>
+#include <functional>
+#include <string_view>
+
+#include "engine/math/Bounds.h"
+#include "engine/math/Color.h"
+#include "engine/math/Vector2.h"
+#include "uikit/UIRect.h"
+
+namespace uikit {
+
+class UIPanel;
+
+// A rectangle of the UI: width and height in UI units around a pivot at its object's position,
+// a depth that orders it within its panel, and a colour whose alpha is its own alpha.
+class UIWidget : public UIRect {
+ public:
+  static constexpr std::string_view kTypeName = "UIWidget";
+
+  enum class Pivot { TopLeft, Top, TopRight, Left, Center, Right, BottomLeft, Bottom, BottomRight };
+
+  int width = 100;
+  int height = 100;
+  Pivot pivot = Pivot::Center;
+  int depth = 0;
+  engine::Color color = engine::Color::White;
+  // Keeps a box collider on the object the size of the widget (see ResizeCollider).
+  bool autoResizeBoxCollider = false;
+  // Asked by ray tests whether a world point on the widget counts as a hit; none: every point.
+  std::function<bool(const engine::Vector3& worldPoint)> hitCheck;
+
+  float alpha() const override { return color.a; }
+  void setAlpha(float value) override { color.a = value; }
+
+  // (0, 0) for BottomLeft to (1, 1) for TopRight.
+  static engine::Vector2 PivotOffset(Pivot pivot);
+  engine::Vector2 pivotOffset() const { return PivotOffset(pivot); }
+  engine::Vector2 localSize() const;
+  // Bottom-left, top-left, top-right, bottom-right in the object's space.
+  std::array<engine::Vector3, 4> localCorners() const;
+  std::array<engine::Vector3, 4> worldCorners() const override;
+
+  // The nearest panel on this object or above it; none when the widget is under no panel.
+  UIPanel* panel() const;
+  // The nearest panel, or a new one on the topmost object above the widget when there is none.
+  UIPanel* CreatePanel();
+  // Active, enabled, not faded out (final alpha above 0.001) and not clipped away by its panel.
+  bool isVisible() const;
+  // Order for ray tests: depth plus 1000 times the panel's depth.
+  int raycastDepth() const;
+  // The widget's raycast depth, or else the least one of the enabled widgets below the object;
+  // 0 when there is none.
+  static int CalculateRaycastDepth(engine::GameObject& object);
+
+  void SetDimensions(int w, int h);
+  // Places and sizes the widget so that it covers (x, y, w, h) of its parent's space.
+  void SetRect(float x, float y, float w, float h);
+  // Sizes the object's box collider to the widget (flat, at the widget's centre); adds one if
+  // `autoResizeBoxCollider` is set and there is none.
+  void ResizeCollider();
+  // The widget's corners in the space of `relativeTo`.
+  engine::Bounds CalculateBounds(const engine::Transform& relativeTo) const;
+
+ protected:
+  void Update() override;
+  void OnAnchor() override;
+};
+
+}  // namespace uikit

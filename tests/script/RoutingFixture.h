@@ -1,0 +1,89 @@
+#pragma once
+
+#include <cmath>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "EngineFixture.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/render/Camera.h"
+#include "engine/scene/GameObject.h"
+#include "script/GUIMsgHandler.h"
+#include "script/ScreenRaycasterCamera.h"
+
+namespace routingtest {
+
+using Lines = std::vector<std::string>;
+
+inline std::string Number(float v) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%g", std::round(v * 100) / 100);
+  return buf;
+}
+
+// Writes every message as "key sender extra extra...".
+class RecordingSink : public script::UIMsgSink {
+ public:
+  RecordingSink(Lines* out, bool update = false) : out_(out), update_(update) {}
+  bool wantsUpdate() const override { return update_; }
+  void Call(std::string_view key, engine::GameObject& sender,
+            std::span<const script::UIMsgArg> extras) override {
+    std::string line = std::string(key) + " " + sender.name();
+    for (const script::UIMsgArg& a : extras) {
+      line += " ";
+      if (auto* b = std::get_if<bool>(&a)) line += *b ? "true" : "false";
+      if (auto* f = std::get_if<float>(&a)) line += Number(*f);
+      if (auto* s = std::get_if<std::string>(&a)) line += "'" + *s + "'";
+      if (auto* v = std::get_if<engine::Vector2>(&a))
+        line += "(" + Number(v->x) + "," + Number(v->y) + ")";
+      if (auto* o = std::get_if<engine::Ref<engine::GameObject>>(&a))
+        line += "@" + (o->get() != nullptr ? o->get()->name() : std::string("none"));
+      if (auto* i = std::get_if<engine::Ref<uikit::UIInput>>(&a))
+        line +=
+            "input@" + (i->get() != nullptr ? i->get()->gameObject().name() : std::string("none"));
+    }
+    if (onCall) onCall(key);
+    out_->push_back(line);
+  }
+  std::function<void(std::string_view)> onCall;
+
+ private:
+  Lines* out_;
+  bool update_;
+};
+
+// A 1280x720 screen seen by a perspective camera 10 units in front of the z = 0 plane (fov 60:
+// about 62.35 pixels per unit there), registered with the shared ScreenRaycaster.
+class RoutingFixture : public testsupport::EngineFixture {
+ protected:
+  RoutingFixture() {
+    engine().screen().SetResolution(1280, 720);
+    cameraObject = engine::GameObject::Create(engine(), "camera");
+    cameraObject->transform().setLocalPosition({0, 0, -10});
+    camera = &cameraObject->AddComponent<engine::Camera>();
+    cameraObject->AddComponent<script::ScreenRaycasterCamera>();
+  }
+
+  std::shared_ptr<engine::GameObject> Box(const std::string& name, engine::Vector3 at,
+                                          engine::GameObject* parent, float size = 4) {
+    auto go = engine::GameObject::Create(engine(), name, parent);
+    go->transform().setLocalPosition(at);
+    go->AddComponent<engine::BoxCollider>().size = {size, size, 0.1f};
+    return go;
+  }
+
+  void Touch(engine::InputEventType type, engine::Vector2 at, double seconds = 1.0 / 60) {
+    engine::InputEvent e;
+    e.type = type;
+    e.position = at;
+    input().Inject(e);
+    Frame(seconds);
+  }
+
+  std::shared_ptr<engine::GameObject> cameraObject;
+  engine::Camera* camera = nullptr;
+};
+
+}  // namespace routingtest
