@@ -19,6 +19,13 @@ void RegisterClassBindings(lua_State* L, ScriptContext& context) {
       &BindCommonUserData,
       &BindVelSceneManager,
       &BindVelGizmosManager,
+      &BindGUIMsgHandler,
+      &BindUIWidget,
+      &BindUILabel,
+      &BindUIInput,
+      &BindUIToggle,
+      &BindUIProgressBar,
+      &BindUISlider,
   };
   for (Binder bind : kBinders) bind(L, context);
 }

@@ -23,5 +23,12 @@ void BindObjectDontDestroy(lua_State* L, ScriptContext& context);
 void BindCommonUserData(lua_State* L, ScriptContext& context);
 void BindVelSceneManager(lua_State* L, ScriptContext& context);
 void BindVelGizmosManager(lua_State* L, ScriptContext& context);
+void BindGUIMsgHandler(lua_State* L, ScriptContext& context);
+void BindUIWidget(lua_State* L, ScriptContext& context);
+void BindUILabel(lua_State* L, ScriptContext& context);
+void BindUIInput(lua_State* L, ScriptContext& context);
+void BindUIToggle(lua_State* L, ScriptContext& context);
+void BindUIProgressBar(lua_State* L, ScriptContext& context);
+void BindUISlider(lua_State* L, ScriptContext& context);
 
 }  // namespace script
