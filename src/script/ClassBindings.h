@@ -23,5 +23,7 @@ void BindObjectDontDestroy(lua_State* L, ScriptContext& context);
 void BindCommonUserData(lua_State* L, ScriptContext& context);
 void BindVelSceneManager(lua_State* L, ScriptContext& context);
 void BindVelGizmosManager(lua_State* L, ScriptContext& context);
+void BindDataConfig(lua_State* L, ScriptContext& context);
+void BindOrnUILanguage(lua_State* L, ScriptContext& context);
 
 }  // namespace script
