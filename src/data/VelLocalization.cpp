@@ -6,7 +6,11 @@
 
 #include "data/FileBytes.h"
 #include "data/TextCodec.h"
+#include "engine/core/Engine.h"
 #include "engine/log/Log.h"
+#include "engine/prefs/Preferences.h"
+#include "engine/scene/ComponentSingleton.h"
+#include "host/VelGlobal.h"
 
 namespace data {
 namespace {
@@ -31,6 +35,22 @@ std::optional<std::string> ReadBuiltIn(const std::filesystem::path& folder,
 }
 
 }  // namespace
+
+VelLocalization& VelLocalization::GetInstance(engine::Engine& engine) {
+  return engine::ComponentSingleton<VelLocalization>::Get(engine);
+}
+
+void VelLocalization::Init() {
+  Settings settings;
+  settings.multiLanguage = host::VelGlobal::MultiLanguage;
+  settings.defaultLanguage = host::VelGlobal::DefaultLanguage;
+  if (settings.multiLanguage) {
+    settings.chosenLanguage = engine().preferences().GetString("KEY_LANGUAGE_TYPE", "");
+    settings.systemLanguage =
+        std::string(engine::SystemLanguageName(engine().application().systemLanguage()));
+  }
+  Init(settings, engine().builtin().root());
+}
 
 void VelLocalization::Init(const Settings& settings, const std::filesystem::path& builtinFolder) {
   if (!settings.multiLanguage) return;

@@ -26,6 +26,8 @@ void RegisterClassBindings(lua_State* L, ScriptContext& context) {
       &BindUIToggle,
       &BindUIProgressBar,
       &BindUISlider,
+      &BindDataConfig,
+      &BindOrnUILanguage,
   };
   for (Binder bind : kBinders) bind(L, context);
 }

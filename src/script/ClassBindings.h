@@ -30,5 +30,7 @@ void BindUIInput(lua_State* L, ScriptContext& context);
 void BindUIToggle(lua_State* L, ScriptContext& context);
 void BindUIProgressBar(lua_State* L, ScriptContext& context);
 void BindUISlider(lua_State* L, ScriptContext& context);
+void BindDataConfig(lua_State* L, ScriptContext& context);
+void BindOrnUILanguage(lua_State* L, ScriptContext& context);
 
 }  // namespace script

@@ -6,6 +6,7 @@
 #include "script/GUIMsgHandler.h"
 #include "script/GestureHandler.h"
 #include "script/GestureListener.h"
+#include "script/OrnUILanguage.h"
 #include "script/ScreenRaycaster.h"
 #include "script/ScreenRaycasterCamera.h"
 
@@ -24,6 +25,10 @@ void RegisterUIEventComponents(engine::ComponentRegistry& registry) {
   registry.Register<GUIEventListener>().Field("longPressInterval",
                                               &GUIEventListener::longPressInterval);
   registry.Register<GUIEventRaycaster>();
+  registry.Register<OrnUILanguage>()
+      .Field("isNeed", &OrnUILanguage::isNeed)
+      .Field("zh_cnKey", &OrnUILanguage::zh_cnKey)
+      .Field("strInputDefault", &OrnUILanguage::strInputDefault);
 }
 
 }  // namespace script
