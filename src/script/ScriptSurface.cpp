@@ -7,6 +7,7 @@
 #include "host/EntryPoint.h"
 #include "script/ClassBindings.h"
 #include "script/GameLuaInterface.h"
+#include "script/ScriptComponents.h"
 #include "script/ScriptContext.h"
 #include "services/ServiceComponents.h"
 
@@ -29,6 +30,7 @@ void RegisterScriptSurface(lua_State* L, ScriptContext& context) {
 void InstallScriptSurface(engine::Engine& engine) {
   engine::RegisterRenderComponents(engine.registry());
   services::RegisterServiceComponents(engine.registry());
+  RegisterScriptComponents(engine.registry());
   std::unique_ptr<ScriptContext>& context = HostContext();
   if (context) {
     context->SetEngine(engine);

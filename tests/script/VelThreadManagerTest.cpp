@@ -5,10 +5,9 @@
 #include <thread>
 #include <vector>
 
-#include "TimerFixture.h"
 #include "TempDir.h"
+#include "TimerFixture.h"
 #include "script/VelThreadManager.h"
-#include "script/lua_VelThreadManager.h"
 
 namespace {
 
@@ -22,7 +21,6 @@ std::vector<std::uint8_t> Bytes(const std::string& text) {
 class BackgroundWriteTest : public scripttest::TimerFixture {
  protected:
   BackgroundWriteTest() { OpenState(); }
-  void AddGameUtilFunctions(lua_State* L) override { script::SetWriteStringAsync(L, engine()); }
 
   VelThreadManager& writer() { return VelThreadManager::GetInstance(engine()); }
   void Write(const std::string& name, const std::string& contents) {
