@@ -108,9 +108,12 @@ TEST_F(BackgroundWriteTest, TheLatestContentsReachTheFile) {
     SCOPED_TRACE(c.name);
     Restart();
     capture.Clear();
+    std::string script;  // the writes of one frame, as a game makes them
     for (const auto& [file, contents] : c.writes) {
-      writer().WriteAsync(Bytes(contents), file.empty() ? std::string() : dir / file);
+      script += "GameUtil.WriteStringAsync([[" + (file.empty() ? std::string() : dir / file) +
+                "]], [[" + contents + "]]) ";
     }
+    ASSERT_TRUE(Run(script));
     Drain();
     EXPECT_EQ(Outcomes(), c.outcomes);
     for (const auto& [file, contents] : c.files) EXPECT_EQ(TempDir::Read(dir / file), contents);
