@@ -1,6 +1,6 @@
 # Thin wrapper over the CMake presets. `make run` runs the demo project, `make test` runs every test.
 PROJECT ?= examples/demo
-RUN_ARGS ?= --fixed-dt 0.016666 --frames 180 --input $(PROJECT)/input.jsonl --timeout 60
+RUN_ARGS ?= --fixed-dt 0.016666 --frames 600 --input $(PROJECT)/input.jsonl --timeout 60
 
 .PHONY: deps build run test test-asan bench clean
 

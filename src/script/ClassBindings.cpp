@@ -28,6 +28,7 @@ void RegisterClassBindings(lua_State* L, ScriptContext& context) {
       &BindUISlider,
       &BindDataConfig,
       &BindOrnUILanguage,
+      &BindExpandUtils,
   };
   for (Binder bind : kBinders) bind(L, context);
 }

@@ -32,5 +32,6 @@ void BindUIProgressBar(lua_State* L, ScriptContext& context);
 void BindUISlider(lua_State* L, ScriptContext& context);
 void BindDataConfig(lua_State* L, ScriptContext& context);
 void BindOrnUILanguage(lua_State* L, ScriptContext& context);
+void BindExpandUtils(lua_State* L, ScriptContext& context);
 
 }  // namespace script

@@ -6,6 +6,8 @@
 #include "script/lua_GameUtilScenes.h"
 #include "script/lua_GameUtilSettings.h"
 #include "script/lua_GameUtilText.h"
+#include "script/lua_VelThreadManager.h"
+#include "script/lua_VelTimerManager.h"
 
 namespace script {
 
@@ -56,11 +58,11 @@ std::vector<GameLuaInterface::Function> GameLuaInterface::Table() {
       {"IsExistDirectory", gameutil::IsExistDirectory},
       {"GetAllFileAndDirectory", gameutil::GetAllFileAndDirectory},
       {"WriteStringToFile", gameutil::WriteStringToFile},
-      {"WriteStringAsync", nullptr /* background writes */},
-      {"AddGlobalTimer", nullptr /* timers */},
-      {"AddGlobalLateTimer", nullptr /* timers */},
-      {"RemoveGlobalTimer", nullptr /* timers */},
-      {"GetTickCount", nullptr /* timers */},
+      {"WriteStringAsync", gameutil::WriteStringAsync},
+      {"AddGlobalTimer", gameutil::AddGlobalTimer},
+      {"AddGlobalLateTimer", gameutil::AddGlobalLateTimer},
+      {"RemoveGlobalTimer", gameutil::RemoveGlobalTimer},
+      {"GetTickCount", gameutil::GetTickCount},
       {"AngleAxis", nullptr /* scene, camera and geometry */},
       {"Vector3Angle", nullptr /* scene, camera and geometry */},
       {"Vector2Angle", nullptr /* scene, camera and geometry */},

@@ -8,6 +8,7 @@
 #include "script/ClassBindings.h"
 #include "script/GameLuaInterface.h"
 #include "script/UIEventComponents.h"
+#include "script/ScriptComponents.h"
 #include "script/ScriptContext.h"
 #include "services/ServiceComponents.h"
 
@@ -31,6 +32,7 @@ void InstallScriptSurface(engine::Engine& engine) {
   engine::RegisterRenderComponents(engine.registry());
   services::RegisterServiceComponents(engine.registry());
   RegisterUIEventComponents(engine.registry());
+  RegisterScriptComponents(engine.registry());
   std::unique_ptr<ScriptContext>& context = HostContext();
   if (context) {
     context->SetEngine(engine);

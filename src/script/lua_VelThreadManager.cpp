@@ -1,26 +1,20 @@
 #include "script/lua_VelThreadManager.h"
 
 #include <cstdint>
-#include <lua.hpp>
 #include <span>
-#include <stdexcept>
 #include <string_view>
 
 #include "luabind/Guarded.h"
+#include "script/ScriptContext.h"
 #include "script/VelThreadManager.h"
 
-namespace script {
+namespace script::gameutil {
 namespace {
 
-int WriteStringAsyncEntry(lua_State* L) {
-  return WriteStringAsync(L, *static_cast<engine::Engine*>(lua_touserdata(L, lua_upvalueindex(1))));
-}
-
-}  // namespace
-
-int WriteStringAsync(lua_State* L, engine::Engine& engine) {
+int WriteAsync(lua_State* L) {
+  engine::Engine& engine = ScriptContext::From(L).engine();
   if (!lua_isstring(L, 1) || !lua_isstring(L, 2)) {
-    throw std::invalid_argument("WriteStringAsync: param 1 or 2 must be string");
+    throw luabind::ScriptError("WriteStringAsync: param 1 or 2 must be string");
   }
   std::size_t pathLength = 0;
   std::size_t textLength = 0;
@@ -32,10 +26,8 @@ int WriteStringAsync(lua_State* L, engine::Engine& engine) {
   return 0;
 }
 
-void SetWriteStringAsync(lua_State* L, engine::Engine& engine) {
-  lua_pushlightuserdata(L, &engine);
-  lua_pushcclosure(L, &luabind::Guarded<&WriteStringAsyncEntry>, 1);
-  lua_setfield(L, -2, "WriteStringAsync");
-}
+}  // namespace
 
-}  // namespace script
+const lua_CFunction WriteStringAsync = &luabind::Guarded<&WriteAsync>;
+
+}  // namespace script::gameutil

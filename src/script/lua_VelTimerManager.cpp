@@ -1,30 +1,17 @@
 #include "script/lua_VelTimerManager.h"
 
-#include <lua.hpp>
-
 #include "luabind/Guarded.h"
+#include "script/ScriptContext.h"
 #include "script/StateToken.h"
 #include "script/TickCount.h"
 #include "script/VelTimerManager.h"
 
-namespace script {
+namespace script::gameutil {
 namespace {
 
-engine::Engine& EngineUpvalue(lua_State* L) {
-  return *static_cast<engine::Engine*>(lua_touserdata(L, lua_upvalueindex(1)));
-}
-
-int AddGlobalTimerEntry(lua_State* L) {
-  return AddGlobalTimer(L, EngineUpvalue(L));
-}
-int RemoveGlobalTimerEntry(lua_State* L) {
-  return RemoveGlobalTimer(L, EngineUpvalue(L));
-}
-
-}  // namespace
-
-int AddGlobalTimer(lua_State* L, engine::Engine& engine) {
+int AddTimer(lua_State* L) {
   // Lua calls that may raise come first, while no C++ object is alive here.
+  engine::Engine& engine = ScriptContext::From(L).engine();
   StateToken::Of(L);
   const double ttl = lua_tonumber(L, 1);
   const bool once = lua_toboolean(L, 2) != 0;
@@ -34,33 +21,24 @@ int AddGlobalTimer(lua_State* L, engine::Engine& engine) {
   return 1;
 }
 
-int RemoveGlobalTimer(lua_State* L, engine::Engine& engine) {
+int RemoveTimer(lua_State* L) {
+  engine::Engine& engine = ScriptContext::From(L).engine();
   const auto id = static_cast<int>(lua_tointeger(L, 1));
   VelTimerManager::Instance(engine).RemoveTimer(id);
   return 0;
 }
 
-int GetTickCount(lua_State* L) {
+int TickCount(lua_State* L) {
   lua_pushnumber(L, static_cast<lua_Number>(script::GetTickCount()));
   return 1;
 }
 
-void SetTimerFunctions(lua_State* L, engine::Engine& engine) {
-  const struct {
-    const char* name;
-    lua_CFunction function;
-  } entries[] = {
-      {"AddGlobalTimer", &luabind::Guarded<&AddGlobalTimerEntry>},
-      {"AddGlobalLateTimer", &luabind::Guarded<&AddGlobalTimerEntry>},
-      {"RemoveGlobalTimer", &luabind::Guarded<&RemoveGlobalTimerEntry>},
-  };
-  for (const auto& entry : entries) {
-    lua_pushlightuserdata(L, &engine);
-    lua_pushcclosure(L, entry.function, 1);
-    lua_setfield(L, -2, entry.name);
-  }
-  lua_pushcfunction(L, &luabind::Guarded<&GetTickCount>);
-  lua_setfield(L, -2, "GetTickCount");
-}
+}  // namespace
 
-}  // namespace script
+const lua_CFunction AddGlobalTimer = &luabind::Guarded<&AddTimer>;
+// Late timers share the list, the check and the phase of the others.
+const lua_CFunction AddGlobalLateTimer = &luabind::Guarded<&AddTimer>;
+const lua_CFunction RemoveGlobalTimer = &luabind::Guarded<&RemoveTimer>;
+const lua_CFunction GetTickCount = &luabind::Guarded<&TickCount>;
+
+}  // namespace script::gameutil

@@ -1,23 +1,16 @@
 #pragma once
 
-struct lua_State;
+#include <lua.hpp>
 
-namespace engine {
-class Engine;
-}
-
-namespace script {
-
-// The `GameUtil` timer functions, each reading its arguments by the border's rules and
-// reaching the timer manager of `engine`:
+// The GameUtil timer functions, each reaching the timer manager of the engine of its script
+// context:
 //   AddGlobalTimer(interval, once, function) -> id, AddGlobalLateTimer (the same),
-//   RemoveGlobalTimer(id), GetTickCount() -> milliseconds.
-int AddGlobalTimer(lua_State* L, engine::Engine& engine);
-int RemoveGlobalTimer(lua_State* L, engine::Engine& engine);
-int GetTickCount(lua_State* L);
+//   RemoveGlobalTimer(id), GetTickCount() -> milliseconds since 1 January of year 1.
+namespace script::gameutil {
 
-// Sets the four functions on the table at the top of the stack, as guarded closures over
-// `engine`, which must outlive the state's use of them.
-void SetTimerFunctions(lua_State* L, engine::Engine& engine);
+extern const lua_CFunction AddGlobalTimer;
+extern const lua_CFunction AddGlobalLateTimer;
+extern const lua_CFunction RemoveGlobalTimer;
+extern const lua_CFunction GetTickCount;
 
-}  // namespace script
+}  // namespace script::gameutil

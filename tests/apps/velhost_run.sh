@@ -13,9 +13,13 @@ run() { "$velhost" run "$demo" --data-dir "$tmp/data" "$@"; }
 out=$(run --fixed-dt 0.016666 --frames 120 --input "$demo/input.jsonl" --fail-on-error 2>&1) \
   || fail "demo run exited with $?: $out"
 for line in "StartGame: the game is running" "OnKeyUp(27) escape" "OnMultiTouchEnd()" \
-            "ReleaseGame: released" "stopped after 120 frames"; do
+            "timer: 1 s" "ReleaseGame: released" "stopped after 120 frames"; do
   echo "$out" | grep -qF "$line" || fail "missing '$line' in: $out"
 done
+
+# Without a frame budget the demo's own timer quits the app after 3 s of (simulated) time.
+out=$(run --fixed-dt 0.016666 --timeout 20 --fail-on-error 2>&1) || fail "self quit exited with $?: $out"
+echo "$out" | grep -qF "timer: 3 s are up, quitting" || fail "no timed quit in: $out"
 
 # A malformed input line is refused before the first frame, naming the line.
 printf '{"frame": 1, "type": "key_down", "key": "Escape"}\n{"frame": 2, "type": "jump"}\n' \

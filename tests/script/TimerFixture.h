@@ -10,8 +10,9 @@
 #include "LogCapture.h"
 #include "luabind/LuaState.h"
 #include "luabind/wLua.h"
+#include "script/GameLuaInterface.h"
+#include "script/ScriptContext.h"
 #include "script/VelTimerManager.h"
-#include "script/lua_VelTimerManager.h"
 
 namespace scripttest {
 
@@ -22,8 +23,8 @@ class NoScripts : public luabind::ScriptSource {
   }
 };
 
-// An engine on a manual clock and the script state in `wLua::L`, with a `GameUtil` table holding
-// the functions under test.
+// An engine on a manual clock and the script state in `wLua::L`, with `GameUtil` as the host
+// registers it.
 class TimerFixture : public testsupport::EngineFixture {
  protected:
   TimerFixture() { Restart(); }
@@ -50,12 +51,9 @@ class TimerFixture : public testsupport::EngineFixture {
     luabind::wLua::L.reset();
     luabind::wLua::L =
         std::make_unique<luabind::LuaState>(std::make_unique<NoScripts>(), [] { return false; });
-    lua_newtable(L());
-    script::SetTimerFunctions(L(), engine());
-    AddGameUtilFunctions(L());
-    lua_setglobal(L(), "GameUtil");
+    context_ = std::make_unique<script::ScriptContext>(engine());
+    script::GameLuaInterface::Register(L(), *context_);
   }
-  virtual void AddGameUtilFunctions(lua_State*) {}
 
   lua_State* L() const { return luabind::wLua::L->Raw(); }
 
@@ -91,6 +89,7 @@ class TimerFixture : public testsupport::EngineFixture {
     engine().Step();
   }
 
+  std::unique_ptr<script::ScriptContext> context_;
   testsupport::LogCapture capture;
 };
 

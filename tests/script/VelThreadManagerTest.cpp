@@ -5,10 +5,9 @@
 #include <thread>
 #include <vector>
 
-#include "TimerFixture.h"
 #include "TempDir.h"
+#include "TimerFixture.h"
 #include "script/VelThreadManager.h"
-#include "script/lua_VelThreadManager.h"
 
 namespace {
 
@@ -22,7 +21,6 @@ std::vector<std::uint8_t> Bytes(const std::string& text) {
 class BackgroundWriteTest : public scripttest::TimerFixture {
  protected:
   BackgroundWriteTest() { OpenState(); }
-  void AddGameUtilFunctions(lua_State* L) override { script::SetWriteStringAsync(L, engine()); }
 
   VelThreadManager& writer() { return VelThreadManager::GetInstance(engine()); }
   void Write(const std::string& name, const std::string& contents) {
@@ -110,9 +108,12 @@ TEST_F(BackgroundWriteTest, TheLatestContentsReachTheFile) {
     SCOPED_TRACE(c.name);
     Restart();
     capture.Clear();
+    std::string script;  // the writes of one frame, as a game makes them
     for (const auto& [file, contents] : c.writes) {
-      writer().WriteAsync(Bytes(contents), file.empty() ? std::string() : dir / file);
+      script += "GameUtil.WriteStringAsync([[" + (file.empty() ? std::string() : dir / file) +
+                "]], [[" + contents + "]]) ";
     }
+    ASSERT_TRUE(Run(script));
     Drain();
     EXPECT_EQ(Outcomes(), c.outcomes);
     for (const auto& [file, contents] : c.files) EXPECT_EQ(TempDir::Read(dir / file), contents);

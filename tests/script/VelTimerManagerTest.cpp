@@ -208,12 +208,12 @@ class ReleaseTest : public TimerTest {
  protected:
   ReleaseTest() { OpenState(); }
   ~ReleaseTest() override { orphan.reset(); }
-  void AddGameUtilFunctions(lua_State* L) override {
-    lua_pushcfunction(L, &ReleaseState);
-    lua_setfield(L, -2, "Release");
-  }
   void OpenState() {
     TimerFixture::OpenState();
+    lua_getglobal(L(), "GameUtil");
+    lua_pushcfunction(L(), &ReleaseState);
+    lua_setfield(L(), -2, "Release");
+    lua_pop(L(), 1);
     Prelude();
   }
   static std::string FiredIn(luabind::LuaState& state) {

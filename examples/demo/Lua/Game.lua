@@ -2,8 +2,19 @@
 local frames = 0
 local elapsed = 0
 
+local seconds = 0
+
 function StartGame()
   print("StartGame: the game is running")
+  -- Timers run on real time: a repeating one counts seconds, a once-timer ends the demo.
+  GameUtil.AddGlobalTimer(1, false, function()
+    seconds = seconds + 1
+    print(string.format("timer: %d s", seconds))
+  end)
+  GameUtil.AddGlobalTimer(3, true, function()
+    print("timer: 3 s are up, quitting")
+    Application.Quit()
+  end)
 end
 
 function TickGame(dt)
