@@ -19,6 +19,8 @@ void RegisterClassBindings(lua_State* L, ScriptContext& context) {
       &BindCommonUserData,
       &BindVelSceneManager,
       &BindVelGizmosManager,
+      &BindByteArray,
+      &BindNetworkEventMgr,
   };
   for (Binder bind : kBinders) bind(L, context);
 }

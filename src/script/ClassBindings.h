@@ -23,5 +23,7 @@ void BindObjectDontDestroy(lua_State* L, ScriptContext& context);
 void BindCommonUserData(lua_State* L, ScriptContext& context);
 void BindVelSceneManager(lua_State* L, ScriptContext& context);
 void BindVelGizmosManager(lua_State* L, ScriptContext& context);
+void BindByteArray(lua_State* L, ScriptContext& context);
+void BindNetworkEventMgr(lua_State* L, ScriptContext& context);
 
 }  // namespace script
