@@ -40,6 +40,7 @@ constexpr const char* kNetGame = R"(
   end
   function TickGame(dt) end
   function LateTickGame(dt) end
+  function ReleaseGame() end
 )";
 
 class NetworkScript : public testsupport::ScriptHostFixture {
@@ -115,6 +116,26 @@ TEST_F(NetworkScript, BodiesOfOtherTypesSendEmptyMessages) {
                             "bytes [ff00]", "net 8 true 1 [] true", "net 8 true 2 [] true",
                             "net 8 true 3 [] true", "net 8 true 4 [] true",
                             "net 8 true 5 [ff00] true", "net 8 true 6 [6f6b] true"}));
+  EXPECT_TRUE(capture_.Errors().empty()) << capture_.Errors().front();
+}
+
+// Events that arrive after the script state has closed reach no callback and break nothing.
+TEST_F(NetworkScript, EventsAfterTheStateClosedAreDropped) {
+  Script("Game", std::string(kNetGame) + "function OnConnected(id) end");
+  Preload(1);
+  BootAndRun();
+  ASSERT_TRUE(peer_.WaitForClients(1));
+  // Wait until ConnectOK is queued (taken to look, then put back in order).
+  std::vector<net::NetworkPassiveEvent> queued;
+  for (int i = 0; i < 300 && queued.empty(); ++i) {
+    net::NetworkEventMgr::Instance().PopAllPassiveEvent(queued);
+    if (queued.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  ASSERT_FALSE(queued.empty());
+  for (net::NetworkPassiveEvent& ev : queued) net::NetworkEventMgr::Instance().AddPassiveEvent(ev);
+  Host().ReleaseGame();
+  ASSERT_EQ(luabind::wLua::L, nullptr);
+  net::NetworkEventMgr::Instance().Update();
   EXPECT_TRUE(capture_.Errors().empty()) << capture_.Errors().front();
 }
 
