@@ -1,6 +1,7 @@
 // Messages through NetworkEventMgr (main thread -> network thread -> peer -> back to the
 // callback, Update polled in a loop as a frame loop would) against a plain blocking socket doing
-// the same exchange with the same loopback peer in the same run.
+// the same exchange with the same loopback peer in the same run. The script variant sends from a
+// Lua function and counts replies in a Lua callback, through the script bindings.
 #include <arpa/inet.h>
 #include <benchmark/benchmark.h>
 #include <netinet/in.h>
@@ -13,16 +14,25 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <span>
 #include <stdexcept>
+#include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
+#include "engine/core/Engine.h"
+#include "luabind/LuaState.h"
+#include "luabind/ScriptSource.h"
+#include "luabind/wLua.h"
 #include "net/MessageStream.h"
 #include "net/NetworkEventMgr.h"
 #include "net/TCPFrame.h"
+#include "script/ClassBindings.h"
+#include "script/ScriptContext.h"
 
 namespace {
 
@@ -267,6 +277,107 @@ void BM_NetRoundTrip(benchmark::State& state) {
   state.counters["base_p99_us"] = Percentile(baselineUs, 0.99);
 }
 BENCHMARK(BM_NetRoundTrip)
+    ->Args({200, 5000})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+class NoScripts : public luabind::ScriptSource {
+ public:
+  Script Load(std::string_view moduleName) override {
+    return {std::string(moduleName), {}, std::nullopt};
+  }
+};
+
+// The script's side: sends from Lua, counts echoes in its NetworkEventMgr callback.
+constexpr const char* kScript = R"(
+received = 0
+local body = string.rep('\165', 32)
+function OnNet(type, id, protoId, msg)
+  if type == 4 then connected = true elseif type == 8 then received = received + 1 end
+end
+function Connect(port) conn = NetworkEventMgr.StartConnect('127.0.0.1', port, OnNet) end
+function Send() NetworkEventMgr.SendMessage(conn, 1, body) end
+)";
+
+struct ScriptClient {
+  ScriptClient() : context(engine) {
+    luabind::wLua::L =
+        std::make_unique<luabind::LuaState>(std::make_unique<NoScripts>(), [] { return false; });
+    L = luabind::wLua::L->Raw();
+    script::BindNetworkEventMgr(L, context);
+    if (luaL_dostring(L, kScript) != 0) throw std::runtime_error(lua_tostring(L, -1));
+    net::NetworkEventMgr::Instance().Start();
+    lua_getglobal(L, "Connect");
+    lua_pushinteger(L, Peer().Port());
+    lua_call(L, 1, 0);
+    while (!Global("connected")) Frame();
+  }
+  ~ScriptClient() {
+    net::NetworkEventMgr::Instance().Stop();
+    luabind::wLua::L.reset();
+  }
+  void Frame() {
+    net::NetworkEventMgr::Instance().Update();
+    std::this_thread::yield();
+  }
+  double Global(const char* name) {
+    lua_getglobal(L, name);
+    const double v = lua_isboolean(L, -1) ? lua_toboolean(L, -1) : lua_tonumber(L, -1);
+    lua_pop(L, 1);
+    return v;
+  }
+  void Send() {
+    lua_getglobal(L, "Send");
+    lua_call(L, 0, 0);
+  }
+
+  engine::Engine engine;
+  script::ScriptContext context;
+  lua_State* L = nullptr;
+};
+
+// Round trips from a script: SendMessage called from Lua, the echo counted by the Lua callback.
+void BM_NetRoundTripScript(benchmark::State& state) {
+  const int scriptTrips = int(state.range(0));
+  const int baselineTrips = int(state.range(1));
+  const Bytes body(kBodySize, 0xA5);
+  ScriptClient client;
+  BlockingClient baseline;
+  std::vector<double> scriptMs;
+  std::vector<double> baselineUs;
+  for (auto _ : state) {
+    for (int i = 0; i < scriptTrips; ++i) {
+      const double before = client.Global("received");
+      const auto start = Clock::now();
+      client.Send();
+      while (client.Global("received") == before) client.Frame();
+      scriptMs.push_back(Seconds(Clock::now() - start) * 1e3);
+    }
+    for (int i = 0; i < baselineTrips; ++i) {
+      const auto start = Clock::now();
+      baseline.Send(kEchoProto, body);
+      baseline.ReceiveOne(body.size());
+      baselineUs.push_back(Seconds(Clock::now() - start) * 1e6);
+    }
+  }
+  double scriptTotalMs = 0;
+  for (double v : scriptMs) scriptTotalMs += v;
+  double baselineTotalUs = 0;
+  for (double v : baselineUs) baselineTotalUs += v;
+  const double scriptPerS = double(scriptMs.size()) / (scriptTotalMs / 1e3);
+  const double baselinePerS = double(baselineUs.size()) / (baselineTotalUs / 1e6);
+  state.counters["lua_rt_per_s"] = scriptPerS;
+  state.counters["base_rt_per_s"] = baselinePerS;
+  state.counters["ratio_lua_to_base"] = scriptPerS / baselinePerS;
+  state.counters["lua_p50_ms"] = Percentile(scriptMs, 0.50);
+  state.counters["lua_p90_ms"] = Percentile(scriptMs, 0.90);
+  state.counters["lua_p99_ms"] = Percentile(scriptMs, 0.99);
+  state.counters["lua_max_ms"] = Percentile(scriptMs, 1.0);
+  state.counters["base_p50_us"] = Percentile(baselineUs, 0.50);
+  state.counters["base_p99_us"] = Percentile(baselineUs, 0.99);
+}
+BENCHMARK(BM_NetRoundTripScript)
     ->Args({200, 5000})
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond)

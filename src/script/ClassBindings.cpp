@@ -29,6 +29,8 @@ void RegisterClassBindings(lua_State* L, ScriptContext& context) {
       &BindDataConfig,
       &BindOrnUILanguage,
       &BindExpandUtils,
+      &BindByteArray,
+      &BindNetworkEventMgr,
   };
   for (Binder bind : kBinders) bind(L, context);
 }

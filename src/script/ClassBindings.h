@@ -33,5 +33,7 @@ void BindUISlider(lua_State* L, ScriptContext& context);
 void BindDataConfig(lua_State* L, ScriptContext& context);
 void BindOrnUILanguage(lua_State* L, ScriptContext& context);
 void BindExpandUtils(lua_State* L, ScriptContext& context);
+void BindByteArray(lua_State* L, ScriptContext& context);
+void BindNetworkEventMgr(lua_State* L, ScriptContext& context);
 
 }  // namespace script
