@@ -19,6 +19,7 @@ void RegisterClassBindings(lua_State* L, ScriptContext& context) {
       &BindCommonUserData,
       &BindVelSceneManager,
       &BindVelGizmosManager,
+      &BindTextAsset,
   };
   for (Binder bind : kBinders) bind(L, context);
 }

@@ -23,5 +23,6 @@ void BindObjectDontDestroy(lua_State* L, ScriptContext& context);
 void BindCommonUserData(lua_State* L, ScriptContext& context);
 void BindVelSceneManager(lua_State* L, ScriptContext& context);
 void BindVelGizmosManager(lua_State* L, ScriptContext& context);
+void BindTextAsset(lua_State* L, ScriptContext& context);
 
 }  // namespace script

@@ -5,6 +5,7 @@
 #include "engine/core/Engine.h"
 #include "engine/render/RenderComponents.h"
 #include "host/EntryPoint.h"
+#include "resources/ResourcesComponents.h"
 #include "script/ClassBindings.h"
 #include "script/GameLuaInterface.h"
 #include "script/ScriptContext.h"
@@ -29,6 +30,7 @@ void RegisterScriptSurface(lua_State* L, ScriptContext& context) {
 void InstallScriptSurface(engine::Engine& engine) {
   engine::RegisterRenderComponents(engine.registry());
   services::RegisterServiceComponents(engine.registry());
+  resources::RegisterResourcesComponents(engine.registry());
   std::unique_ptr<ScriptContext>& context = HostContext();
   if (context) {
     context->SetEngine(engine);
