@@ -35,7 +35,7 @@ TEST_F(GameUtil, TableHoldsTheBuiltFunctionsInTheirOrder) {
   EXPECT_STREQ(table[99].name, "SDKPay");
   std::vector<std::string> installed;
   for (const auto& f : GameLuaInterface::Lua_funcs) installed.emplace_back(f.name);
-  EXPECT_EQ(installed.size(), 42u);
+  EXPECT_EQ(installed.size(), 50u);
   EXPECT_EQ(installed.front(), "StringToBase64");
   EXPECT_EQ(installed.back(), "SetIsiPhoneX");
   for (const auto& f : table) {
