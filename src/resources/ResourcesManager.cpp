@@ -29,8 +29,13 @@ engine::Task ResourcesManager::Initialize(std::function<void()> onInitFinished) 
 }
 
 void ResourcesManager::Update() {
-  if (UIResourcesUpdate* panel = m_uiupdate.get()) {
-    panel->SetProgress(ResourceDownloader::GetInstance(engine()).GetRequestProgress());
+  // Only while files are pending or in flight: otherwise the downloader reads 0 and would wipe
+  // the 100% the phase set for the maintenance notice or a finished download.
+  UIResourcesUpdate* panel = m_uiupdate.get();
+  if (panel == nullptr) return;
+  const ResourceDownloader& downloader = ResourceDownloader::GetInstance(engine());
+  if (downloader.pendingCount() + downloader.inFlightCount() > 0) {
+    panel->SetProgress(downloader.GetRequestProgress());
   }
 }
 
