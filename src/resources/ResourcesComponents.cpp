@@ -1,5 +1,6 @@
 #include "resources/ResourcesComponents.h"
 
+#include "resources/TextureReload.h"
 #include "resources/UIMessageBox.h"
 #include "resources/UIResourcesUpdate.h"
 
@@ -16,6 +17,10 @@ void RegisterResourcesComponents(engine::ComponentRegistry& registry) {
       .Field("label_plan", &UIResourcesUpdate::label_planPath)
       .Field("label_progress", &UIResourcesUpdate::label_progressPath)
       .Field("m_progress", &UIResourcesUpdate::m_progressPath);
+  registry.Register<TextureReload>()
+      .Field("assetbundleName", &TextureReload::assetbundleName)
+      .Field("assetName", &TextureReload::assetName)
+      .Field("isNeed", &TextureReload::isNeed);
 }
 
 }  // namespace resources

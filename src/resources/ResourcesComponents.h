@@ -4,7 +4,7 @@
 
 namespace resources {
 
-// The components of the update phase's templates: UIMessageBox, UIResourcesUpdate.
+// The components of the update phase's templates: UIMessageBox, UIResourcesUpdate, TextureReload.
 void RegisterResourcesComponents(engine::ComponentRegistry& registry);
 
 }  // namespace resources
