@@ -49,7 +49,7 @@ void ResourcesManager::ShowMessageBox(const std::string& message, const std::str
       engine::Templates::Instantiate(engine(), "Prefabs/panel_updatemessagebox", GetUIRoot());
   UIMessageBox* box = made ? made->GetComponent<UIMessageBox>() : nullptr;
   if (box == nullptr) {
-    engine::Log::Error("消息框模板不可用: " + message);
+    engine::Log::Error("The message box template can't be built; message: " + message);
     return;
   }
   box->Show(message, yes, Format("关闭"), std::move(callback));

@@ -26,9 +26,11 @@ namespace {
 
 using resources::ResourcesManager;
 
-// The field `name` of the table at index 1 when it is a string; "" otherwise.
+// The field `name` of the table at index 1 when it is a string; "" otherwise. Read raw: a
+// metamethod raising an error here would skip the destructors of this frame.
 std::string StringField(lua_State* L, const char* name) {
-  lua_getfield(L, 1, name);
+  lua_pushstring(L, name);
+  lua_rawget(L, 1);
   std::string value;
   if (lua_type(L, -1) == LUA_TSTRING) {
     std::size_t length = 0;
