@@ -2,17 +2,88 @@
 
 #include <algorithm>
 
+#include "data/VelLocalization.h"
 #include "engine/core/Engine.h"
 #include "engine/log/Log.h"
 #include "engine/scene/ComponentSingleton.h"
 #include "engine/scene/Templates.h"
 #include "resources/AssetBundleManager.h"
+#include "resources/ResourceDownloader.h"
+#include "resources/UIMessageBox.h"
 #include "uikit/UIRoot.h"
 
 namespace resources {
 
 ResourcesManager& ResourcesManager::GetInstance(engine::Engine& engine) {
   return engine::ComponentSingleton<ResourcesManager>::Get(engine);
+}
+
+ResourcesManager::ResourcesManager() = default;
+
+ResourcesManager::~ResourcesManager() = default;
+
+engine::Task ResourcesManager::Initialize(std::function<void()> onInitFinished) {
+  // Made on first use: the phase keeps a handle to this component, which needs it fully built.
+  if (!phase_) phase_ = std::make_unique<UpdatePhase>(*this, *this);
+  return phase_->Initialize(std::move(onInitFinished));
+}
+
+void ResourcesManager::Update() {
+  // Only while files are pending or in flight: otherwise the downloader reads 0 and would wipe
+  // the 100% the phase set for the maintenance notice or a finished download.
+  UIResourcesUpdate* panel = m_uiupdate.get();
+  if (panel == nullptr) return;
+  const ResourceDownloader& downloader = ResourceDownloader::GetInstance(engine());
+  if (downloader.pendingCount() + downloader.inFlightCount() > 0) {
+    panel->SetProgress(downloader.GetRequestProgress());
+  }
+}
+
+std::string ResourcesManager::Format(std::string_view key) {
+  return localization_ != nullptr ? localization_->Format(key) : std::string(key);
+}
+
+void ResourcesManager::ShowMessageBox(const std::string& message, const std::string& yes,
+                                      std::function<void(bool)> callback) {
+  auto made =
+      engine::Templates::Instantiate(engine(), "Prefabs/panel_updatemessagebox", GetUIRoot());
+  UIMessageBox* box = made ? made->GetComponent<UIMessageBox>() : nullptr;
+  if (box == nullptr) {
+    engine::Log::Error("The message box template can't be built; message: " + message);
+    return;
+  }
+  box->Show(message, yes, Format("关闭"), std::move(callback));
+}
+
+void ResourcesManager::ShowProgressPanel() {
+  if (m_uiupdate) return;
+  auto made = engine::Templates::Instantiate(engine(), "Prefabs/panel_update", GetUIRoot());
+  if (UIResourcesUpdate* panel = made ? made->GetComponent<UIResourcesUpdate>() : nullptr) {
+    m_uiupdate = engine::Ref<UIResourcesUpdate>(panel);
+  }
+}
+
+void ResourcesManager::SetProgress(float progress) {
+  if (UIResourcesUpdate* panel = m_uiupdate.get()) panel->SetProgress(progress);
+}
+
+void ResourcesManager::SetStatusText(const std::string& text) {
+  if (UIResourcesUpdate* panel = m_uiupdate.get()) panel->SetText(text);
+}
+
+void ResourcesManager::CloseProgressPanel() {
+  if (UIResourcesUpdate* panel = m_uiupdate.get()) panel->gameObject().Destroy();
+  m_uiupdate = {};
+}
+
+engine::Task ResourcesManager::InitializePacks(std::string base, ResourceMode mode) {
+  AssetBundleManager& manager = AssetBundleManager::GetInstance(engine());
+  co_await manager.Initialize(std::move(base), mode, m_RealtimeResources, m_ActiveVariant);
+}
+
+engine::Task ResourcesManager::PreloadPack(std::string name) {
+  AssetBundleManager& manager = AssetBundleManager::GetInstance(engine());
+  co_await manager.AsyncLoadAssetBundle(std::move(name), nullptr);
 }
 
 engine::Task ResourcesManager::AsyncLoadResource(std::string assetBundleName, std::string assetName,

@@ -16,6 +16,13 @@
 #include "engine/task/Task.h"
 #include "host/ResourceMode.h"
 #include "resources/AssetBundleLoadAssetOperation.h"
+#include "resources/UIResourcesUpdate.h"
+#include "resources/UpdatePhase.h"
+#include "resources/UpdatePhaseHost.h"
+
+namespace data {
+class VelLocalization;
+}
 
 namespace resources {
 
@@ -24,7 +31,7 @@ namespace resources {
 // for the same asset into one load, loads synchronously from packs already loaded, and unloads by
 // path prefix. One instance, on an object "ResourcesManager" that survives scene loads; main
 // thread only.
-class ResourcesManager : public engine::Component {
+class ResourcesManager : public engine::Component, public UpdatePhaseHost {
  public:
   static constexpr std::string_view kTypeName = "ResourcesManager";
   using ResourceMode = host::ResourceMode;
@@ -37,6 +44,13 @@ class ResourcesManager : public engine::Component {
   static inline bool m_ReaktimeConfig = false;
 
   static ResourcesManager& GetInstance(engine::Engine& engine);
+
+  ResourcesManager();
+  ~ResourcesManager() override;
+
+  // Start it on this component: the update phase of start-up (folders, update configuration,
+  // pack download, pack manager, preloads); `onInitFinished` once it has all succeeded.
+  engine::Task Initialize(std::function<void()> onInitFinished);
 
   // Start it on this component. `onloaded` gets the finished operation (its GetAsset is null when
   // the load failed): at once when the asset is cached, else when the one load of that asset and
@@ -60,6 +74,17 @@ class ResourcesManager : public engine::Component {
   // start with a prefix. Nothing in Local mode or realtime simulation.
   void ForceUnloadAsset(std::span<const std::string> prefixes);
 
+  // A box from "Prefabs/panel_updatemessagebox" under the UI root; its second button reads the
+  // localized "关闭". `message` and `yes` come localized.
+  void ShowMessageBox(const std::string& message, const std::string& yes,
+                      std::function<void(bool)> callback) override;
+  // The progress panel while the update phase shows it.
+  UIResourcesUpdate* uiupdate() { return m_uiupdate.get(); }
+
+  // The texts shown to the user are looked up here; none shows each key itself. Not owned: it
+  // outlives the facade.
+  void SetLocalization(const data::VelLocalization* localization) { localization_ = localization; }
+
   // The UI root among the loaded scenes, else one made from "Prefabs/UI_Root(2D)"; null when the
   // template can't be built.
   engine::GameObject* GetUIRoot();
@@ -68,13 +93,26 @@ class ResourcesManager : public engine::Component {
   void SetActiveVariant(std::string variant) { m_ActiveVariant = std::move(variant); }
   // The raw update configuration of the update phase, handed to scripts.
   const std::string& UpdateJsonString() const { return m_updateJsonString; }
-  void SetUpdateJsonString(std::string text) { m_updateJsonString = std::move(text); }
+  void SetUpdateJsonString(std::string text) override { m_updateJsonString = std::move(text); }
 
   bool IsCached(const std::string& key) const { return m_LoadedAssets.contains(key); }
   bool IsRequesting(const std::string& key) const { return m_requestingAssets.contains(key); }
 
+ protected:
+  void Update() override;
+
  private:
   using Callbacks = std::vector<OnLoaded>;
+
+  std::string Format(std::string_view key) override;
+  void ShowProgressPanel() override;
+  void SetProgress(float progress) override;
+  void SetStatusText(const std::string& text) override;
+  void CloseProgressPanel() override;
+  ResourceMode LoadResourcesMode() override { return m_LoadResourcesMode; }
+  void SetLoadResourcesMode(ResourceMode mode) override { m_LoadResourcesMode = mode; }
+  engine::Task InitializePacks(std::string base, ResourceMode mode) override;
+  engine::Task PreloadPack(std::string name) override;
 
   std::string m_ActiveVariant = "hd";
   std::map<std::string, std::shared_ptr<AssetBundleLoadAssetOperation>> m_LoadedAssets;
@@ -82,6 +120,9 @@ class ResourcesManager : public engine::Component {
   std::map<std::string, std::shared_ptr<Callbacks>> m_requestingAssets;
   std::string m_updateJsonString;
   engine::Ref<engine::GameObject> m_uiroot;
+  engine::Ref<UIResourcesUpdate> m_uiupdate;
+  const data::VelLocalization* localization_ = nullptr;
+  std::unique_ptr<UpdatePhase> phase_;
 };
 
 }  // namespace resources

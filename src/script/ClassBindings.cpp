@@ -31,6 +31,7 @@ void RegisterClassBindings(lua_State* L, ScriptContext& context) {
       &BindExpandUtils,
       &BindByteArray,
       &BindNetworkEventMgr,
+      &BindTextAsset,
   };
   for (Binder bind : kBinders) bind(L, context);
 }

@@ -35,5 +35,6 @@ void BindOrnUILanguage(lua_State* L, ScriptContext& context);
 void BindExpandUtils(lua_State* L, ScriptContext& context);
 void BindByteArray(lua_State* L, ScriptContext& context);
 void BindNetworkEventMgr(lua_State* L, ScriptContext& context);
+void BindTextAsset(lua_State* L, ScriptContext& context);
 
 }  // namespace script

@@ -3,6 +3,7 @@
 #include "script/lua_GameUtilFiles.h"
 #include "script/lua_GameUtilHost.h"
 #include "script/lua_GameUtilPrefs.h"
+#include "script/lua_GameUtilResources.h"
 #include "script/lua_GameUtilScenes.h"
 #include "script/lua_GameUtilSettings.h"
 #include "script/lua_GameUtilText.h"
@@ -30,15 +31,15 @@ std::vector<GameLuaInterface::Function> GameLuaInterface::Table() {
       {"GetMainCameraMoveDirection", nullptr /* scene, camera and geometry */},
       {"GetMainCameraMovePosition", nullptr /* scene, camera and geometry */},
       {"LuaLoadScene", gameutil::LuaLoadScene},
-      {"AsyncLoad", nullptr /* resources */},
-      {"LuaForceUnloadResource", nullptr /* resources */},
-      {"ABS", nullptr /* resources */},
-      {"GetLoadResourcesMode", nullptr /* resources */},
-      {"GetIsRealtimeResources", nullptr /* resources */},
-      {"GetAppUpdateInfo", nullptr /* version information */},
+      {"AsyncLoad", gameutil::AsyncLoad},
+      {"LuaForceUnloadResource", gameutil::LuaForceUnloadResource},
+      {"ABS", gameutil::ABS},
+      {"GetLoadResourcesMode", gameutil::GetLoadResourcesMode},
+      {"GetIsRealtimeResources", gameutil::GetIsRealtimeResources},
+      {"GetAppUpdateInfo", gameutil::GetAppUpdateInfo},
       {"GetAppVersionInfo", gameutil::GetAppVersionInfo},
-      {"GetLocalResourceVersionString", nullptr /* version information */},
-      {"GetNewestResourceVersionString", nullptr /* version information */},
+      {"GetLocalResourceVersionString", gameutil::GetLocalResourceVersionString},
+      {"GetNewestResourceVersionString", gameutil::GetNewestResourceVersionString},
       {"GetMultiLanguageState", gameutil::GetMultiLanguageState},
       {"GetDefaultLanguage", gameutil::GetDefaultLanguage},
       {"BuglySetUserId", nullptr /* platform services */},

@@ -5,6 +5,7 @@
 #include "engine/core/Engine.h"
 #include "engine/render/RenderComponents.h"
 #include "host/EntryPoint.h"
+#include "resources/ResourcesComponents.h"
 #include "script/ClassBindings.h"
 #include "script/GameLuaInterface.h"
 #include "script/UIEventComponents.h"
@@ -33,6 +34,7 @@ void InstallScriptSurface(engine::Engine& engine) {
   services::RegisterServiceComponents(engine.registry());
   RegisterUIEventComponents(engine.registry());
   RegisterScriptComponents(engine.registry());
+  resources::RegisterResourcesComponents(engine.registry());
   std::unique_ptr<ScriptContext>& context = HostContext();
   if (context) {
     context->SetEngine(engine);
