@@ -40,7 +40,7 @@ void ResourcesManager::Update() {
 }
 
 std::string ResourcesManager::Format(std::string_view key) {
-  return localization_ != nullptr ? localization_->Format(key) : std::string(key);
+  return data::VelLocalization::GetInstance(engine()).Format(key);
 }
 
 void ResourcesManager::ShowMessageBox(const std::string& message, const std::string& yes,

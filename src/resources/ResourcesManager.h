@@ -20,9 +20,6 @@
 #include "resources/UpdatePhase.h"
 #include "resources/UpdatePhaseHost.h"
 
-namespace data {
-class VelLocalization;
-}
 
 namespace resources {
 
@@ -81,10 +78,6 @@ class ResourcesManager : public engine::Component, public UpdatePhaseHost {
   // The progress panel while the update phase shows it.
   UIResourcesUpdate* uiupdate() { return m_uiupdate.get(); }
 
-  // The texts shown to the user are looked up here; none shows each key itself. Not owned: it
-  // outlives the facade.
-  void SetLocalization(const data::VelLocalization* localization) { localization_ = localization; }
-
   // The UI root among the loaded scenes, else one made from "Prefabs/UI_Root(2D)"; null when the
   // template can't be built.
   engine::GameObject* GetUIRoot();
@@ -121,7 +114,6 @@ class ResourcesManager : public engine::Component, public UpdatePhaseHost {
   std::string m_updateJsonString;
   engine::Ref<engine::GameObject> m_uiroot;
   engine::Ref<UIResourcesUpdate> m_uiupdate;
-  const data::VelLocalization* localization_ = nullptr;
   std::unique_ptr<UpdatePhase> phase_;
 };
 
