@@ -20,7 +20,6 @@
 #include "resources/UpdatePhase.h"
 #include "resources/UpdatePhaseHost.h"
 
-
 namespace resources {
 
 // The one entry through which scripts and host components load assets from packs. On top of the
