@@ -126,10 +126,15 @@ void UICamera::Notify(engine::GameObject* object, const std::function<void(UIEve
 }
 
 void UICamera::Update() {
+  const engine::Input& input = engine().input();
+  // An idle frame (nothing pressed, the pointer where it was) changes nothing: no raycast.
+  const bool touching = useTouch && input.touchCount() > 0;
+  const bool pressing = useMouse && (input.GetMouseButtonDown(0) || input.GetMouseButtonUp(0) ||
+                                     input.GetMouseButton(0));
+  if (!touching && !pressing && (!useMouse || hoverPosition_ == input.mousePosition())) return;
   const auto cams = list(engine());
   if (cams.empty() || cams.front() != this) return;
   EventState& st = State(engine());
-  const engine::Input& input = engine().input();
   if (useTouch && input.touchCount() > 0) {
     for (const engine::Touch& t : input.touches()) {
       const bool began = t.phase == engine::TouchPhase::Began;
@@ -158,10 +163,13 @@ void UICamera::Update() {
   mouse.delta = input.GetMouseButtonDown(0) ? engine::Vector2{} : mouse.pos - mouse.lastPos;
   const bool down = input.GetMouseButtonDown(0);
   const bool up = input.GetMouseButtonUp(0);
-  if (down || up || input.GetMouseButton(0))
+  if (down || up || input.GetMouseButton(0)) {
+    hoverPosition_.reset();
     ProcessTouch(mouse, down, up, true);
-  else
+  } else {
+    hoverPosition_ = mouse.pos;
     ProcessHover(mouse.pos);
+  }
 }
 
 void UICamera::ProcessHover(engine::Vector2 position) {

@@ -100,6 +100,7 @@ class UICamera : public engine::Component {
 
   static inline const Touch* currentTouch_ = nullptr;
   static inline UICamera* currentCamera_ = nullptr;
+  std::optional<engine::Vector2> hoverPosition_;  // where the last hover test ran
 };
 
 }  // namespace uikit
