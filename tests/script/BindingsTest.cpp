@@ -108,7 +108,7 @@ TEST_F(Bindings, TimeScreenApplicationAndPreferences) {
       {"Time.timeScale = 2 return Time.timeScale, Time.get_timeScale()", "2|2"},
       {"Screen.width, Screen.height, Screen.dpi", "1920|1080|160"},
       {"Application.platform == RuntimePlatform.Android", "true"},
-      {"Application.persistentDataPath == '" + temp.Path("") + "'", "true"},
+      {"Application.persistentDataPath == '" + (temp / "") + "'", "true"},
       {"PlayerPrefs.SetInt('level', 3) PlayerPrefs.SetFloat('volume', 0.5) "
        "PlayerPrefs.SetString('who', 'me') PlayerPrefs.Save() "
        "return PlayerPrefs.GetInt('level', 0), PlayerPrefs.GetFloat('volume', 0), "

@@ -30,7 +30,7 @@ class GameUtilResourcesTest : public ScriptFixture {
  protected:
   GameUtilResourcesTest() {
     saved_ = {host::VelGlobal::persistentDataPath, host::VelGlobal::m_baseDownloadResourceURL};
-    host::VelGlobal::persistentDataPath = temp.Path("persistent");
+    host::VelGlobal::persistentDataPath = (temp / "persistent");
     const fs::path project = temp.path() / "project";
     WriteText(project / "Lua/preload.lua", "return function() return true end");
     WriteText(project / "client/Assets/Arts/ui/main/b.txt", "main text");

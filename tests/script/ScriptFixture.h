@@ -10,6 +10,7 @@
 
 #include "EngineFixture.h"
 #include "LogCapture.h"
+#include "TempDir.h"
 #include "engine/render/RenderComponents.h"
 #include "host/HostComponents.h"
 #include "host/LocalScriptSource.h"
@@ -21,29 +22,7 @@
 
 namespace scripttest {
 
-// A fresh folder under the build tree, removed with everything in it.
-class TempDir {
- public:
-  TempDir() {
-    static std::atomic<int> counter{0};
-    path_ = std::filesystem::path(VELHOST_BINARY_DIR) / "tmp" /
-            ("script-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-    std::filesystem::remove_all(path_);
-    std::filesystem::create_directories(path_);
-  }
-  ~TempDir() {
-    std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
-  }
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
-
-  const std::filesystem::path& path() const { return path_; }
-  std::string Path(const std::string& relative) const { return (path_ / relative).string(); }
-
- private:
-  std::filesystem::path path_;
-};
+using testsupport::TempDir;
 
 // The scripts of tests/script/data/Lua, read the way the host reads its development folder
 // ("<data folder>/../../Lua/"): the data folder is taken two levels below that folder.
@@ -59,7 +38,7 @@ class ScriptFixture : public testsupport::EngineFixture {
     host::RegisterHostComponents(engine().registry());
     engine::RegisterRenderComponents(engine().registry());
     services::RegisterServiceComponents(engine().registry());
-    engine().application().SetPersistentDataPath(temp.Path(""));
+    engine().application().SetPersistentDataPath((temp / ""));
     UseFixtureScripts();
     state = std::make_unique<luabind::LuaState>(std::make_unique<host::LocalScriptSource>(),
                                                 [] { return false; });
