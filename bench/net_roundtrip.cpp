@@ -209,6 +209,37 @@ double Percentile(std::vector<double> samples, double p) {
 }
 
 // Messages per second from the caller to the peer: all sent, then until the peer has them all.
+// Round trips on the plain blocking socket, each timed in microseconds.
+void TimeBaselineTrips(BlockingClient& baseline, const std::vector<std::uint8_t>& body, int trips,
+                       std::vector<double>& us) {
+  for (int i = 0; i < trips; ++i) {
+    const auto start = Clock::now();
+    baseline.Send(kEchoProto, body);
+    baseline.ReceiveOne(body.size());
+    us.push_back(Seconds(Clock::now() - start) * 1e6);
+  }
+}
+
+// Round trips per second of both sides, their ratio and the latency distributions.
+void ReportRoundTrips(benchmark::State& state, const std::string& name,
+                      const std::vector<double>& systemMs, const std::vector<double>& baselineUs) {
+  double systemTotalMs = 0;
+  for (double v : systemMs) systemTotalMs += v;
+  double baselineTotalUs = 0;
+  for (double v : baselineUs) baselineTotalUs += v;
+  const double systemPerS = double(systemMs.size()) / (systemTotalMs / 1e3);
+  const double baselinePerS = double(baselineUs.size()) / (baselineTotalUs / 1e6);
+  state.counters[name + "_rt_per_s"] = systemPerS;
+  state.counters["base_rt_per_s"] = baselinePerS;
+  state.counters["ratio_" + name + "_to_base"] = systemPerS / baselinePerS;
+  state.counters[name + "_p50_ms"] = Percentile(systemMs, 0.50);
+  state.counters[name + "_p90_ms"] = Percentile(systemMs, 0.90);
+  state.counters[name + "_p99_ms"] = Percentile(systemMs, 0.99);
+  state.counters[name + "_max_ms"] = Percentile(systemMs, 1.0);
+  state.counters["base_p50_us"] = Percentile(baselineUs, 0.50);
+  state.counters["base_p99_us"] = Percentile(baselineUs, 0.99);
+}
+
 void BM_NetOneWay(benchmark::State& state) {
   const int messages = int(state.range(0));
   const Bytes body(kBodySize, 0x5A);
@@ -253,28 +284,9 @@ void BM_NetRoundTrip(benchmark::State& state) {
       while (system.received == before) system.Frame();
       systemMs.push_back(Seconds(Clock::now() - start) * 1e3);
     }
-    for (int i = 0; i < baselineTrips; ++i) {
-      const auto start = Clock::now();
-      baseline.Send(kEchoProto, body);
-      baseline.ReceiveOne(body.size());
-      baselineUs.push_back(Seconds(Clock::now() - start) * 1e6);
-    }
+    TimeBaselineTrips(baseline, body, baselineTrips, baselineUs);
   }
-  double systemTotalMs = 0;
-  for (double v : systemMs) systemTotalMs += v;
-  double baselineTotalUs = 0;
-  for (double v : baselineUs) baselineTotalUs += v;
-  const double systemPerS = double(systemMs.size()) / (systemTotalMs / 1e3);
-  const double baselinePerS = double(baselineUs.size()) / (baselineTotalUs / 1e6);
-  state.counters["sys_rt_per_s"] = systemPerS;
-  state.counters["base_rt_per_s"] = baselinePerS;
-  state.counters["ratio_sys_to_base"] = systemPerS / baselinePerS;
-  state.counters["sys_p50_ms"] = Percentile(systemMs, 0.50);
-  state.counters["sys_p90_ms"] = Percentile(systemMs, 0.90);
-  state.counters["sys_p99_ms"] = Percentile(systemMs, 0.99);
-  state.counters["sys_max_ms"] = Percentile(systemMs, 1.0);
-  state.counters["base_p50_us"] = Percentile(baselineUs, 0.50);
-  state.counters["base_p99_us"] = Percentile(baselineUs, 0.99);
+  ReportRoundTrips(state, "sys", systemMs, baselineUs);
 }
 BENCHMARK(BM_NetRoundTrip)
     ->Args({200, 5000})
@@ -354,28 +366,9 @@ void BM_NetRoundTripScript(benchmark::State& state) {
       while (client.Global("received") == before) client.Frame();
       scriptMs.push_back(Seconds(Clock::now() - start) * 1e3);
     }
-    for (int i = 0; i < baselineTrips; ++i) {
-      const auto start = Clock::now();
-      baseline.Send(kEchoProto, body);
-      baseline.ReceiveOne(body.size());
-      baselineUs.push_back(Seconds(Clock::now() - start) * 1e6);
-    }
+    TimeBaselineTrips(baseline, body, baselineTrips, baselineUs);
   }
-  double scriptTotalMs = 0;
-  for (double v : scriptMs) scriptTotalMs += v;
-  double baselineTotalUs = 0;
-  for (double v : baselineUs) baselineTotalUs += v;
-  const double scriptPerS = double(scriptMs.size()) / (scriptTotalMs / 1e3);
-  const double baselinePerS = double(baselineUs.size()) / (baselineTotalUs / 1e6);
-  state.counters["lua_rt_per_s"] = scriptPerS;
-  state.counters["base_rt_per_s"] = baselinePerS;
-  state.counters["ratio_lua_to_base"] = scriptPerS / baselinePerS;
-  state.counters["lua_p50_ms"] = Percentile(scriptMs, 0.50);
-  state.counters["lua_p90_ms"] = Percentile(scriptMs, 0.90);
-  state.counters["lua_p99_ms"] = Percentile(scriptMs, 0.99);
-  state.counters["lua_max_ms"] = Percentile(scriptMs, 1.0);
-  state.counters["base_p50_us"] = Percentile(baselineUs, 0.50);
-  state.counters["base_p99_us"] = Percentile(baselineUs, 0.99);
+  ReportRoundTrips(state, "lua", scriptMs, baselineUs);
 }
 BENCHMARK(BM_NetRoundTripScript)
     ->Args({200, 5000})
