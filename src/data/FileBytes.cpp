@@ -54,6 +54,13 @@ std::vector<std::uint8_t> FileBytes::Read(const std::filesystem::path& path) {
   return bytes;
 }
 
+bool FileBytes::IsTemporaryName(std::string_view fileName) {
+  const std::size_t mark = fileName.rfind(".tmp");
+  if (mark == std::string_view::npos || mark == 0) return false;
+  const std::string_view pid = fileName.substr(mark + 4);
+  return !pid.empty() && pid.find_first_not_of("0123456789") == std::string_view::npos;
+}
+
 void FileBytes::Write(const std::filesystem::path& path, std::span<const std::uint8_t> bytes) {
   std::filesystem::path temp = path;
   temp += ".tmp" + std::to_string(::getpid());

@@ -28,6 +28,27 @@ std::string LocalVersionFilePath() {
   return VelGlobal::AssetBundlesDownloadPath() + VelGlobal::VersionFileName;
 }
 
+// Removes the temporary files a write killed part-way left in the download folder; a listed
+// file is never one of them.
+void RemoveStrayTemporaries(const data::OrnLanguage& listed) {
+  const std::filesystem::path folder = VelGlobal::AssetBundlesDownloadPath();
+  std::vector<std::filesystem::path> strays;
+  std::error_code ec;
+  for (auto it = std::filesystem::recursive_directory_iterator(folder, ec);
+       !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
+    const std::filesystem::path& path = it->path();
+    if (it->is_regular_file(ec) && data::FileBytes::IsTemporaryName(path.filename().string()) &&
+        listed.Find(path.lexically_relative(folder).generic_string()) == nullptr) {
+      strays.push_back(path);
+    }
+  }
+  for (const std::filesystem::path& path : strays) {
+    if (std::filesystem::remove(path, ec))
+      Log::Info("Removed the unfinished download " +
+                path.lexically_relative(folder).generic_string());
+  }
+}
+
 }  // namespace
 
 ResourceDownloader& ResourceDownloader::GetInstance(engine::Engine& engine) {
@@ -85,6 +106,8 @@ engine::Task ResourceDownloader::UpdateResources(std::function<void(bool)> ondow
       Log::Warning(std::string("Local version file unreadable, updating every pack: ") + e.what());
     }
   }
+
+  RemoveStrayTemporaries(localResourceConfigs);
 
   const data::OrnLanguage remote(request->text());
   for (Entry& entry : localResourceConfigs.Diff(remote)) {

@@ -3,15 +3,21 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <functional>
 #include <optional>
+#include <random>
 
 #include "HttpPeer.h"
 #include "LogCapture.h"
 #include "UpdateFixture.h"
+#include "data/FileBytes.h"
 #include "engine/core/Engine.h"
 #include "engine/log/Log.h"
+#include "engine/resources/AssetBundle.h"
+#include "engine/resources/PackFile.h"
 #include "engine/web/WebRequests.h"
 #include "host/AnalyticsEvents.h"
+#include "resources/PackBuilder.h"
 #include "resources/ResourceDownloader.h"
 
 namespace resourcestest {
@@ -73,6 +79,71 @@ class ResourceDownloaderTest : public UpdateFixture {
     return recorded;
   }
 
+  // Packs made by the pack builder, one art pack per name holding `size` incompressible bytes
+  // that depend on the name and `version`, each tagged with its MD5 as a built list tags it.
+  std::vector<PackFile> Packs(const std::vector<std::string>& names, std::size_t size,
+                              const std::string& version) {
+    const std::filesystem::path project = folder_.path() / ("project-" + version);
+    std::string map = R"({"packs": [)";
+    for (const std::string& name : names) {
+      std::mt19937 random(static_cast<std::uint32_t>(std::hash<std::string>{}(name + version)));
+      std::string bytes(size, '\0');
+      for (char& c : bytes) c = static_cast<char>(random());
+      WriteFile(project / "client/Assets/Arts" / name / "data.bytes", bytes);
+      map += std::string(map.back() == '[' ? "" : ",") + R"({"name": ")" + name +
+             R"(", "folders": ["Assets/Arts/)" + name + R"("]})";
+    }
+    WriteFile(project / "packs.json", map + "]}");
+    resources::PackBuilder::Options options;
+    options.project = project;
+    options.output = folder_.path() / ("built-" + version);
+    options.platform = VelGlobal::platformName;
+    options.key = VelGlobal::AssetBundlesSecret();
+    const resources::PackBuilder::Result built = resources::PackBuilder::Build(options);
+    EXPECT_TRUE(built.ok()) << built.error;
+    std::vector<PackFile> files;
+    for (const std::string& name : names) {
+      const auto pack = std::find_if(built.packs.begin(), built.packs.end(),
+                                     [&](const auto& p) { return p.name == name; });
+      if (pack == built.packs.end()) continue;
+      files.push_back({name, pack->md5, ReadFile(options.output / name)});
+    }
+    EXPECT_EQ(files.size(), names.size());
+    return files;
+  }
+  std::vector<PackFile> Packs(int count, std::size_t size, const std::string& version) {
+    std::vector<std::string> names;
+    for (int i = 0; i < count; ++i) names.push_back("pack" + std::to_string(i));
+    return Packs(names, size, version);
+  }
+  // How many of `files` the local list names and decrypt and open as packs; each listed one that
+  // does not is reported.
+  static std::size_t ListedPacksThatOpen(const std::vector<PackFile>& files) {
+    const data::OrnLanguage local = LocalVersions();
+    std::size_t opened = 0;
+    for (const PackFile& f : files) {
+      if (local.Find(f.path) == nullptr) continue;
+      std::vector<std::uint8_t> plain;
+      std::string error;
+      if (engine::PackFile::Read((DownloadDir() / f.path).string(), VelGlobal::AssetBundlesSecret(),
+                                 plain, error) &&
+          engine::AssetBundle::LoadFromMemory(std::move(plain), f.path, error) != nullptr) {
+        ++opened;
+      } else {
+        ADD_FAILURE() << f.path << " listed but does not open: " << error;
+      }
+    }
+    return opened;
+  }
+  static std::vector<std::string> TemporaryFiles() {
+    std::vector<std::string> found;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(DownloadDir())) {
+      if (data::FileBytes::IsTemporaryName(entry.path().filename().string()))
+        found.push_back(entry.path().lexically_relative(DownloadDir()).generic_string());
+    }
+    return found;
+  }
+
   std::shared_ptr<StepRecorder> analytics_ = std::make_shared<StepRecorder>();
   int runs_ = 0;
   std::vector<std::pair<int, bool>> reports_;  // (run, success) of every report
@@ -80,19 +151,12 @@ class ResourceDownloaderTest : public UpdateFixture {
   std::int64_t resultFrame_ = -1;
 };
 
-std::vector<PackFile> Packs(int count, std::size_t size, const std::string& version) {
-  std::vector<PackFile> files;
-  for (int i = 0; i < count; ++i) {
-    files.push_back({"pack" + std::to_string(i), version, Pattern(size, i + version[0] * 101)});
-  }
-  return files;
-}
-
 TEST_F(ResourceDownloaderTest, FiveInFlightOneStartedPerFrameEachRecordedWhenWhole) {
   NginxServer server("location / { limit_rate 512k; }");
   UseServer(server);
-  std::vector<PackFile> remote = Packs(9, 48 * 1024, "v2");
-  remote.insert(remote.begin() + 3, PackFile{"ui/main", "u1", Pattern(40 * 1024, 77)});
+  const std::vector<PackFile> remote = Packs(
+      {"pack0", "pack1", "pack2", "ui/main", "pack3", "pack4", "pack5", "pack6", "pack7", "pack8"},
+      48 * 1024, "v2");
   Publish(server, remote);
 
   Start();
@@ -253,6 +317,7 @@ TEST_F(ResourceDownloaderTest, ServerLostMidwayLeavesOnlyWholeFilesAndTheNextRun
   // Each file is whole: the new bytes where recorded as new, else still the old ones.
   EXPECT_LT(RecordedAndWhole(remote), remote.size());
   EXPECT_EQ(RecordedAndWhole(old) + RecordedAndWhole(remote), remote.size());
+  EXPECT_EQ(ListedPacksThatOpen(remote), remote.size());
 
   server.Start();
   EXPECT_EQ(Run(), std::optional<bool>(true));
@@ -287,10 +352,21 @@ TEST_F(ResourceDownloaderTest, KilledProcessLeavesAnInstallTheNextRunCompletes) 
   EXPECT_GE(newAtKill, 2u);
   EXPECT_LT(newAtKill, remote.size());
   EXPECT_EQ(RecordedAndWhole(old) + newAtKill, remote.size());
+  EXPECT_EQ(ListedPacksThatOpen(remote), remote.size());
+  // What a write killed part-way leaves goes with the next run; a listed file stays.
+  WriteFile(DownloadDir() / "pack3.tmp4242", "torn");
+  WriteFile(DownloadDir() / "ui/main.tmp7", "torn");
+  WriteFile(DownloadDir() / "kept.tmp9", "listed");
+  ResourceDownloader::WriteToFile(
+      (DownloadDir() / VelGlobal::VersionFileName).string(),
+      data::OrnLanguage(ReadFile(DownloadDir() / VelGlobal::VersionFileName)).GetFormatString() +
+          "kept.tmp9 = 1\n");
 
   const std::size_t before = Fetched(server).size();
   EXPECT_EQ(Run(), std::optional<bool>(true));
   EXPECT_EQ(RecordedAndWhole(remote), remote.size());
+  EXPECT_EQ(ListedPacksThatOpen(remote), remote.size());
+  EXPECT_EQ(TemporaryFiles(), std::vector<std::string>{"kept.tmp9"});
   // Resumed: what was recorded before the kill is not fetched again.
   EXPECT_EQ(Fetched(server).size() - before, 1 + remote.size() - newAtKill);
 }

@@ -6,7 +6,9 @@
 #include "LogCapture.h"
 #include "NginxServer.h"
 #include "UpdateFixture.h"
+#include "data/OrnLanguage.h"
 #include "engine/core/Engine.h"
+#include "engine/resources/TextAsset.h"
 #include "resources/AssetBundleManager.h"
 #include "resources/PackBuilder.h"
 #include "resources/ResourcesComponents.h"
@@ -37,22 +39,29 @@ class ResourcesManagerUpdateTest : public UpdateFixture {
     ResourcesManager::m_LoadResourcesMode = host::ResourceMode::Local;
   }
 
-  // Builds the project's packs and puts every file, version list included, on the server.
-  void PublishPacks() {
+  // Builds the packs of a small project whose preload script is `preload` into `output`.
+  void BuildPacks(const fs::path& output, std::string_view preload) {
     const fs::path project = folder_.path() / "project";
-    WriteFile(project / "Lua/preload.lua", "return function() return true end");
+    WriteFile(project / "Lua/preload.lua", preload);
     WriteFile(project / "client/Assets/Data/1_items.CSV", "free\nfree\nfree\nID\nint\n1\n");
-    WriteFile(project / "packs.json", R"({"packs": []})");
+    WriteFile(project / "client/Assets/Arts/ui/main/b.txt", "main");
+    WriteFile(project / "packs.json",
+              R"({"packs": [{"name": "ui/main", "folders": ["Assets/Arts/ui/main"]}]})");
     resources::PackBuilder::Options options;
     options.project = project;
-    options.output = folder_.path() / "out";
+    options.output = output;
     options.platform = VelGlobal::platformName;
     options.key = VelGlobal::AssetBundlesSecret();
     const auto built = resources::PackBuilder::Build(options);
     ASSERT_TRUE(built.ok()) << built.error;
-    for (const auto& file : fs::recursive_directory_iterator(options.output)) {
+  }
+  // Builds the project's packs and puts every file, version list included, on the server.
+  void PublishPacks(std::string_view preload = "return function() return true end") {
+    const fs::path output = folder_.path() / "out";
+    BuildPacks(output, preload);
+    for (const auto& file : fs::recursive_directory_iterator(output)) {
       if (!file.is_regular_file()) continue;
-      server_.Write(ServerDir() + fs::relative(file.path(), options.output).generic_string(),
+      server_.Write(ServerDir() + fs::relative(file.path(), output).generic_string(),
                     ReadFile(file.path()));
     }
   }
@@ -136,6 +145,36 @@ TEST_F(ResourcesManagerUpdateTest, NormalConfigDownloadsAndInitializesThePackMan
   EXPECT_NE(Facade().SyncLoadResource(VelGlobal::m_luaAssetBundle, "Assets/Lua/preload.txt"),
             nullptr);
   EXPECT_TRUE(fs::exists(DownloadDir() / VelGlobal::m_luaAssetBundle));
+}
+
+TEST_F(ResourcesManagerUpdateTest, PackagedPacksSeedTheFirstRunAndOnlyChangedPacksAreFetched) {
+  BuildPacks(PackagedDir(), "return function() return 'packaged' end");
+  PublishPacks("return function() return 'published' end");
+  Config(R"({"maintenance": {"status": false}})");
+  Start();
+  ASSERT_TRUE(FramesUntil([&] { return finished_ == 1 || Box() != nullptr; }));
+  EXPECT_EQ(finished_, 1);
+  EXPECT_EQ(Fetched(server_), (std::vector<std::string>{"update.json", "version.txt", "ab_lua"}));
+  // The local list is the server's, and every pack it names opens from the download folder.
+  const data::OrnLanguage local = LocalVersions();
+  EXPECT_EQ(
+      local.Entries(),
+      data::OrnLanguage(ReadFile(folder_.path() / "out" / VelGlobal::VersionFileName)).Entries());
+  auto& manager = resources::AssetBundleManager::GetInstance(engine());
+  for (const auto& [pack, tag] : local.Entries()) {
+    if (pack == VelGlobal::platformName) continue;  // the manifest pack, loaded by Initialize
+    manager.LoadAssetBundle(pack);
+    ASSERT_TRUE(FramesUntil([&] {
+      std::string error;
+      return manager.GetLoadedAssetBundle(pack, error) != nullptr || !error.empty();
+    })) << pack;
+    std::string error;
+    EXPECT_NE(manager.GetLoadedAssetBundle(pack, error), nullptr) << pack << ": " << error;
+  }
+  const auto script = std::dynamic_pointer_cast<engine::TextAsset>(
+      Facade().SyncLoadResource(VelGlobal::m_luaAssetBundle, "Assets/Lua/preload.txt"));
+  ASSERT_NE(script, nullptr);
+  EXPECT_EQ(script->text(), "return function() return 'published' end");
 }
 
 TEST_F(ResourcesManagerUpdateTest, ProgressPanelShowsPercentagesAndKeepsThemWithoutDownloads) {
