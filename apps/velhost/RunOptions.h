@@ -18,6 +18,7 @@ struct RunOptions {
   std::optional<std::string> dataDir;  // persistent data folder
   std::optional<double> timeout;       // wall-clock limit in seconds
   bool failOnError = false;
+  std::string resources = "local";     // "local": scripts from Lua/; "internet": installed packs
 };
 
 // Exit codes of `velhost run`.

@@ -16,7 +16,10 @@
 #include "host/HostComponents.h"
 #include "host/VelGlobal.h"
 #include "host/EntryPoint.h"
+#include "resources/AssetBundleManager.h"
+#include "resources/ResourcesManager.h"
 #include "resources/ResourcesScriptSource.h"
+#include "resources/UpdatePhase.h"
 #include "script/ScriptSurface.h"
 
 namespace velhost {
@@ -62,6 +65,25 @@ bool ApplySettings(const fs::path& project, const std::vector<std::string>& sets
     }
   }
   return true;
+}
+
+// Internet mode: opens the packs installed in the download folder before the first scene, as
+// the update phase does after a download; false when the script pack is not there.
+bool OpenInstalledPacks(engine::Engine& engine) {
+  resources::ResourcesManager& facade = resources::ResourcesManager::GetInstance(engine);
+  resources::UpdatePhaseHost& host = facade;
+  host.SetLoadResourcesMode(host::ResourceMode::Internet);
+  const engine::TaskHandle open = facade.StartTask(resources::UpdatePhase::OpenPacks(host));
+  for (int frame = 0; frame < 600 && !open.IsDone(); ++frame) engine.Step();
+  std::string error;
+  if (open.IsDone() && resources::AssetBundleManager::GetInstance(engine).GetLoadedAssetBundle(
+                           host::VelGlobal::m_luaAssetBundle, error) != nullptr) {
+    return true;
+  }
+  engine::Log::Error("velhost run: no script pack installed in " +
+                     host::VelGlobal::AssetBundlesDownloadPath() +
+                     (error.empty() ? "" : ": " + error));
+  return false;
 }
 
 }  // namespace
@@ -127,6 +149,7 @@ int RunProject(const RunOptions& options) {
   std::signal(SIGINT, OnSignal);
   std::signal(SIGTERM, OnSignal);
 
+  if (options.resources == "internet" && !OpenInstalledPacks(engine)) return kExitBadInput;
   if (!engine.scenes().LoadSceneNow(options.scene)) return kExitBadInput;
 
   const auto wallStart = std::chrono::steady_clock::now();

@@ -22,6 +22,10 @@ int main(int argc, char** argv) {
   runCmd->add_option("--data-dir", run.dataDir, "Persistent data folder");
   runCmd->add_option("--timeout", run.timeout, "Wall-clock limit in seconds (exit code 3)")
       ->check(CLI::PositiveNumber);
+  runCmd->add_option("--resources", run.resources,
+                     "local: scripts from PROJECT/Lua; internet: from the packs installed in the "
+                     "download folder")
+      ->check(CLI::IsMember({"local", "internet"}));
   runCmd->add_flag("--fail-on-error", run.failOnError, "Exit with code 1 if an error was logged");
 
   velhost::PackCommand pack(app);

@@ -115,18 +115,22 @@ engine::Task UpdatePhase::Initialize(std::function<void()> onInitFinished) {
   while (!downloadFinished) co_await engine::NextFrame();
   if (!downloadSuccess) co_return;
 
-  const ResourceMode mode = host_.LoadResourcesMode();
+  co_await OpenPacks(host_);
+  if (onInitFinished) onInitFinished();
+}
+
+engine::Task UpdatePhase::OpenPacks(UpdatePhaseHost& host) {
+  const ResourceMode mode = host.LoadResourcesMode();
   std::string base;
   if (mode == ResourceMode::Internet) base = VelGlobal::AssetBundlesDownloadPath();
   if (mode == ResourceMode::LocalSimulate) base = VelGlobal::AssetBundlesOutputPath();
-  co_await host_.InitializePacks(base, mode);
+  co_await host.InitializePacks(base, mode);
   if (mode == ResourceMode::Internet || mode == ResourceMode::LocalSimulate) {
     for (const std::string& pack : {VelGlobal::m_luaAssetBundle, VelGlobal::m_dataAssetBundle,
                                     VelGlobal::m_gamecfgAssetBundle}) {
-      co_await host_.PreloadPack(pack);
+      co_await host.PreloadPack(pack);
     }
   }
-  if (onInitFinished) onInitFinished();
 }
 
 engine::Task UpdatePhase::InitializeUserFilesDownloadDirectory() {

@@ -25,6 +25,9 @@ class UpdatePhase {
   engine::Task InitializeUserFilesDownloadDirectory();
   // On the first run of an app version only (its download directory does not exist yet).
   engine::Task InitializeAssetBundlesDownloadDirectory();
+  // The pack manager on the packs of the host's resource mode (the download directory in
+  // Internet mode), then the script, data and game-configuration packs loaded.
+  static engine::Task OpenPacks(UpdatePhaseHost& host);
 
  private:
   void ShowRetryBox(const std::string& message, std::function<void()> onInitFinished);

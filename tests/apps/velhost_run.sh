@@ -21,6 +21,23 @@ done
 out=$(run --fixed-dt 0.016666 --timeout 20 --fail-on-error 2>&1) || fail "self quit exited with $?: $out"
 echo "$out" | grep -qF "timer: 3 s are up, quitting" || fail "no timed quit in: $out"
 
+# The demo from its packs: built into the download folder, run in Internet mode from a copy of the
+# project without its Lua folder, so every script comes out of the script pack.
+cp -r "$demo" "$tmp/packed"
+rm -rf "$tmp/packed/Lua"
+"$velhost" pack build "$demo" "$tmp/packdata/abdoc/version1.0/Android" >/dev/null \
+  || fail "pack build of the demo failed"
+out=$("$velhost" run "$tmp/packed" --data-dir "$tmp/packdata" --resources internet \
+  --fixed-dt 0.016666 --timeout 20 --input "$demo/input.jsonl" --fail-on-error 2>&1) \
+  || fail "demo from packs exited with $?: $out"
+for line in "资源模式=Internet" "StartGame: the game is running" "OnKeyUp(27) escape" \
+            "timer: 3 s are up, quitting" "ReleaseGame: released"; do
+  echo "$out" | grep -qF "$line" || fail "from packs: missing '$line' in: $out"
+done
+out=$("$velhost" run "$tmp/packed" --data-dir "$tmp/nopacks" --resources internet --frames 5 2>&1)
+[ $? -eq 2 ] || fail "no packs: expected exit code 2: $out"
+echo "$out" | grep -qF "no script pack installed in" || fail "no packs: no reason given: $out"
+
 # A malformed input line is refused before the first frame, naming the line.
 printf '{"frame": 1, "type": "key_down", "key": "Escape"}\n{"frame": 2, "type": "jump"}\n' \
   > "$tmp/bad.jsonl"

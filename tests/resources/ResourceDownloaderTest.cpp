@@ -74,7 +74,9 @@ class ResourceDownloaderTest : public UpdateFixture {
       const std::string* version = local.Find(f.path);
       if (version == nullptr || *version != f.version) continue;
       ++recorded;
-      EXPECT_EQ(ReadFile(DownloadDir() / f.path), f.bytes) << f.path << " recorded but not whole";
+      const std::string bytes = ReadFile(DownloadDir() / f.path);
+      EXPECT_TRUE(bytes == f.bytes) << f.path << " recorded but not whole: " << bytes.size()
+                                    << " bytes of " << f.bytes.size();
     }
     return recorded;
   }
@@ -351,7 +353,21 @@ TEST_F(ResourceDownloaderTest, KilledProcessLeavesAnInstallTheNextRunCompletes) 
   const std::size_t newAtKill = RecordedAndWhole(remote);
   EXPECT_GE(newAtKill, 2u);
   EXPECT_LT(newAtKill, remote.size());
-  EXPECT_EQ(RecordedAndWhole(old) + newAtKill, remote.size());
+  // Recorded old: the old bytes, except that the one pack being stored at the kill may already
+  // hold its new bytes (its file is replaced before the list records it); nothing is torn.
+  const data::OrnLanguage atKill = LocalVersions();
+  std::size_t recordedOld = 0;
+  std::size_t ahead = 0;
+  for (std::size_t i = 0; i < old.size(); ++i) {
+    const std::string* version = atKill.Find(old[i].path);
+    if (version == nullptr || *version != old[i].version) continue;
+    ++recordedOld;
+    const std::string bytes = ReadFile(DownloadDir() / old[i].path);
+    if (bytes == remote[i].bytes) ++ahead;
+    EXPECT_TRUE(bytes == old[i].bytes || bytes == remote[i].bytes) << old[i].path << " torn";
+  }
+  EXPECT_LE(ahead, 1u);
+  EXPECT_EQ(recordedOld + newAtKill, remote.size());
   EXPECT_EQ(ListedPacksThatOpen(remote), remote.size());
   // What a write killed part-way leaves goes with the next run; a listed file stays.
   WriteFile(DownloadDir() / "pack3.tmp4242", "torn");

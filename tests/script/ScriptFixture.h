@@ -27,7 +27,7 @@ using testsupport::TempDir;
 // The scripts of tests/script/data/Lua, read the way the host reads its development folder
 // ("<data folder>/../../Lua/"): the data folder is taken two levels below that folder.
 inline void UseFixtureScripts() {
-  host::VelGlobal::dataPath = std::string(VELHOST_TEST_DATA_DIR) + "/Lua/Types";
+  host::VelGlobal::dataPath = VELHOST_TEST_DATA_DIR "/Lua/Types";
 }
 
 // An engine on a manual clock and a script state with the whole script surface registered,
