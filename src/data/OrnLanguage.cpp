@@ -121,6 +121,18 @@ void OrnLanguage::Set(std::string_view key, std::string_view value) {
   }
 }
 
+bool OrnLanguage::Remove(std::string_view key) {
+  const auto it = index_.find(key);
+  if (it == index_.end()) return false;
+  const std::size_t at = it->second;
+  index_.erase(it);
+  entries_.erase(entries_.begin() + static_cast<std::ptrdiff_t>(at));
+  for (auto& [name, position] : index_) {
+    if (position > at) --position;
+  }
+  return true;
+}
+
 // Counting bytes equals counting 16-bit units for an ASCII `ch`.
 std::size_t OrnLanguage::GetCountOfChar(std::string_view str, char ch) {
   return static_cast<std::size_t>(std::count(str.begin(), str.end(), ch));

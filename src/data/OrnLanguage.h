@@ -43,6 +43,8 @@ class OrnLanguage {
   const std::string* Find(std::string_view key) const;
   // Replaces the value of an existing key, or appends the entry.
   void Set(std::string_view key, std::string_view value);
+  // Removes the entry of the exact key; false when there is none.
+  bool Remove(std::string_view key);
   const std::vector<Entry>& Entries() const { return entries_; }
 
  private:

@@ -118,6 +118,18 @@ engine::Task ResourceDownloader::UpdateResources(std::function<void(bool)> ondow
     }
     m_webFileNames.push_back(std::move(entry));
   }
+  // The packs about to be replaced leave the local list first, so a run cut off at any moment
+  // never lists a pack under a version its file does not hold.
+  bool dropped = false;
+  for (const Entry& entry : m_webFileNames) dropped |= localResourceConfigs.Remove(entry.first);
+  if (dropped) {
+    try {
+      WriteToFile(localPath, localResourceConfigs.GetFormatString());
+    } catch (const std::exception& e) {
+      Log::Error(std::string("Local version file not written: ") + e.what());
+      m_downloadError = true;
+    }
+  }
   Log::Info("开始下载资源  " + std::to_string(m_webFileNames.size()));
   host::AnalyticsEvents::ReportInstallStep("开始下载资源");
 

@@ -126,6 +126,15 @@ TEST(OrnLanguageFormatString, WritesEntriesInOrderAndReadsBack) {
   EXPECT_EQ(table.GetFormatString(), "z = 10\na = 2\nui/main = abc\n");
   EXPECT_EQ(OrnLanguage(table.GetFormatString()).Entries(), table.Entries());
   EXPECT_EQ(OrnLanguage().GetFormatString(), "");
+
+  // Removing keeps the order of the rest and the lookups of entries after the removed one.
+  EXPECT_TRUE(table.Remove("z"));
+  EXPECT_FALSE(table.Remove("z"));
+  EXPECT_FALSE(table.Remove(" a"));
+  EXPECT_EQ(table.GetFormatString(), "a = 2\nui/main = abc\n");
+  table.Set("ui/main", "def");
+  table.Set("z", "11");
+  EXPECT_EQ(table.GetFormatString(), "a = 2\nui/main = def\nz = 11\n");
 }
 
 TEST(OrnLanguageFind, IsExactAndRaw) {

@@ -137,6 +137,18 @@ class ResourceDownloaderTest : public UpdateFixture {
     }
     return opened;
   }
+  // The packs being replaced left the list when the run began: only the `recorded` new packs are
+  // listed, each opens, and every file holds whole old or whole new bytes.
+  static void ExpectListedNewAndNothingTorn(const std::vector<PackFile>& old,
+                                            const std::vector<PackFile>& remote,
+                                            std::size_t recorded) {
+    EXPECT_EQ(LocalVersions().Entries().size(), recorded);
+    EXPECT_EQ(ListedPacksThatOpen(remote), recorded);
+    for (std::size_t i = 0; i < old.size(); ++i) {
+      const std::string bytes = ReadFile(DownloadDir() / old[i].path);
+      EXPECT_TRUE(bytes == old[i].bytes || bytes == remote[i].bytes) << old[i].path << " torn";
+    }
+  }
   static std::vector<std::string> TemporaryFiles() {
     std::vector<std::string> found;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(DownloadDir())) {
@@ -316,10 +328,9 @@ TEST_F(ResourceDownloaderTest, ServerLostMidwayLeavesOnlyWholeFilesAndTheNextRun
   server.Kill();
   ASSERT_TRUE(FramesUntil([&] { return result_.has_value(); }));
   EXPECT_FALSE(*result_);
-  // Each file is whole: the new bytes where recorded as new, else still the old ones.
-  EXPECT_LT(RecordedAndWhole(remote), remote.size());
-  EXPECT_EQ(RecordedAndWhole(old) + RecordedAndWhole(remote), remote.size());
-  EXPECT_EQ(ListedPacksThatOpen(remote), remote.size());
+  const std::size_t recorded = RecordedAndWhole(remote);
+  EXPECT_LT(recorded, remote.size());
+  ExpectListedNewAndNothingTorn(old, remote, recorded);
 
   server.Start();
   EXPECT_EQ(Run(), std::optional<bool>(true));
@@ -353,22 +364,7 @@ TEST_F(ResourceDownloaderTest, KilledProcessLeavesAnInstallTheNextRunCompletes) 
   const std::size_t newAtKill = RecordedAndWhole(remote);
   EXPECT_GE(newAtKill, 2u);
   EXPECT_LT(newAtKill, remote.size());
-  // Recorded old: the old bytes, except that the one pack being stored at the kill may already
-  // hold its new bytes (its file is replaced before the list records it); nothing is torn.
-  const data::OrnLanguage atKill = LocalVersions();
-  std::size_t recordedOld = 0;
-  std::size_t ahead = 0;
-  for (std::size_t i = 0; i < old.size(); ++i) {
-    const std::string* version = atKill.Find(old[i].path);
-    if (version == nullptr || *version != old[i].version) continue;
-    ++recordedOld;
-    const std::string bytes = ReadFile(DownloadDir() / old[i].path);
-    if (bytes == remote[i].bytes) ++ahead;
-    EXPECT_TRUE(bytes == old[i].bytes || bytes == remote[i].bytes) << old[i].path << " torn";
-  }
-  EXPECT_LE(ahead, 1u);
-  EXPECT_EQ(recordedOld + newAtKill, remote.size());
-  EXPECT_EQ(ListedPacksThatOpen(remote), remote.size());
+  ExpectListedNewAndNothingTorn(old, remote, newAtKill);
   // What a write killed part-way leaves goes with the next run; a listed file stays.
   WriteFile(DownloadDir() / "pack3.tmp4242", "torn");
   WriteFile(DownloadDir() / "ui/main.tmp7", "torn");

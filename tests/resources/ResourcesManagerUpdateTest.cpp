@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 
@@ -157,9 +158,12 @@ TEST_F(ResourcesManagerUpdateTest, PackagedPacksSeedTheFirstRunAndOnlyChangedPac
   EXPECT_EQ(Fetched(server_), (std::vector<std::string>{"update.json", "version.txt", "ab_lua"}));
   // The local list is the server's, and every pack it names opens from the download folder.
   const data::OrnLanguage local = LocalVersions();
-  EXPECT_EQ(
-      local.Entries(),
-      data::OrnLanguage(ReadFile(folder_.path() / "out" / VelGlobal::VersionFileName)).Entries());
+  auto listed = local.Entries();
+  auto published =
+      data::OrnLanguage(ReadFile(folder_.path() / "out" / VelGlobal::VersionFileName)).Entries();
+  std::ranges::sort(listed);
+  std::ranges::sort(published);
+  EXPECT_EQ(listed, published);
   auto& manager = resources::AssetBundleManager::GetInstance(engine());
   for (const auto& [pack, tag] : local.Entries()) {
     if (pack == VelGlobal::platformName) continue;  // the manifest pack, loaded by Initialize
