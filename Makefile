@@ -3,9 +3,11 @@
 PROJECT ?= examples/demo
 RUN_ARGS ?= --fixed-dt 0.016666 --frames 600 --input $(PROJECT)/input.jsonl --timeout 60
 
-# The download folder of app version 1.0 on the default platform, under the demo's data folder.
+# `make run-packs`: the demo's packs on a content tree served through file:// URLs (app version
+# 1.0, user group 0, the default platform), installed by `velhost update` into build/demo-data.
+DEMO_CONTENT ?= $(abspath build/demo-content)
 DEMO_DATA ?= build/demo-data
-DEMO_PACKS ?= $(DEMO_DATA)/abdoc/version1.0/Android
+VELHOST := build/default/apps/velhost/velhost
 
 .PHONY: deps build run run-packs test test-asan bench clean
 
@@ -17,11 +19,13 @@ build: deps
 	cmake --build --preset default
 
 run: build
-	build/default/apps/velhost/velhost run $(PROJECT) $(RUN_ARGS)
+	$(VELHOST) run $(PROJECT) $(RUN_ARGS)
 
 run-packs: build
-	build/default/apps/velhost/velhost pack build $(PROJECT) $(DEMO_PACKS)
-	build/default/apps/velhost/velhost run $(PROJECT) --resources internet --data-dir $(DEMO_DATA) $(RUN_ARGS)
+	$(VELHOST) pack build $(PROJECT) $(DEMO_CONTENT)/version1.0/0/Android
+	echo '{"maintenance": {"status": "false"}}' > $(DEMO_CONTENT)/version1.0/0/Android/update.json
+	$(VELHOST) update $(PROJECT) --data-dir $(DEMO_DATA) --set m_baseDownloadResourceURL=file://$(DEMO_CONTENT)/
+	$(VELHOST) run $(PROJECT) --resources internet --data-dir $(DEMO_DATA) $(RUN_ARGS)
 
 test: build
 	ctest --preset default

@@ -9,16 +9,16 @@ namespace velhost {
 // Options of `velhost run`.
 struct RunOptions {
   std::string project = ".";
-  std::optional<long> frames;        // stop after this many frames
-  std::optional<double> fixedDt;     // simulated clock step, no sleeping
-  double fps = 60;                   // pacing in real time
-  std::string scene = "MainGame";    // first scene
-  std::vector<std::string> sets;     // FIELD=VALUE setting overrides
+  std::optional<long> frames;      // stop after this many frames
+  std::optional<double> fixedDt;   // simulated clock step, no sleeping
+  double fps = 60;                 // pacing in real time
+  std::string scene = "MainGame";  // first scene
+  std::vector<std::string> sets;   // FIELD=VALUE setting overrides
   std::optional<std::string> inputFile;
   std::optional<std::string> dataDir;  // persistent data folder
   std::optional<double> timeout;       // wall-clock limit in seconds
   bool failOnError = false;
-  std::string resources = "local";     // "local": scripts from Lua/; "internet": installed packs
+  std::string resources = "local";  // "local": scripts from Lua/; "internet": installed packs
 };
 
 // Exit codes of `velhost run`.

@@ -1,5 +1,6 @@
 #!/bin/sh
-# End-to-end checks of `velhost run` on the demo project: exit codes, scripted input, signals.
+# End-to-end checks of `velhost run` and `velhost update` on the demo project: exit codes,
+# scripted input, signals, the demo installed from its packs and run from them.
 # Usage: velhost_run.sh VELHOST DEMO_DIR
 set -u
 velhost=$1
@@ -21,12 +22,29 @@ done
 out=$(run --fixed-dt 0.016666 --timeout 20 --fail-on-error 2>&1) || fail "self quit exited with $?: $out"
 echo "$out" | grep -qF "timer: 3 s are up, quitting" || fail "no timed quit in: $out"
 
-# The demo from its packs: built into the download folder, run in Internet mode from a copy of the
-# project without its Lua folder, so every script comes out of the script pack.
+# The demo from its packs: built onto a content tree served through file:// URLs, installed by
+# `velhost update`, and run in Internet mode from a copy of the project without its Lua folder,
+# so every script comes out of the script pack.
+content="$tmp/content/version1.0/0/Android"
+"$velhost" pack build "$demo" "$content" >/dev/null || fail "pack build of the demo failed"
+update() {
+  "$velhost" update "$demo" --data-dir "$tmp/packdata" --timeout 20 \
+    --set "m_baseDownloadResourceURL=file://$tmp/content/" 2>&1
+}
+echo '{"maintenance": {"status": "true", "message": "closed for maintenance"}}' \
+  > "$content/update.json"
+out=$(update)
+[ $? -eq 1 ] || fail "update under maintenance: expected exit code 1: $out"
+echo "$out" | grep -qF 'stopped at the notice "closed for maintenance"' \
+  || fail "update under maintenance: no notice: $out"
+echo '{"maintenance": {"status": "false"}}' > "$content/update.json"
+out=$(update) || fail "update exited with $?: $out"
+echo "$out" | grep -qF "开始下载资源  4" || fail "update: not every pack fetched: $out"
+echo "$out" | grep -qF "are up to date" || fail "update: no success line: $out"
+out=$(update) || fail "second update exited with $?: $out"
+echo "$out" | grep -qF "开始下载资源  0" || fail "second update fetched again: $out"
 cp -r "$demo" "$tmp/packed"
 rm -rf "$tmp/packed/Lua"
-"$velhost" pack build "$demo" "$tmp/packdata/abdoc/version1.0/Android" >/dev/null \
-  || fail "pack build of the demo failed"
 out=$("$velhost" run "$tmp/packed" --data-dir "$tmp/packdata" --resources internet \
   --fixed-dt 0.016666 --timeout 20 --input "$demo/input.jsonl" --fail-on-error 2>&1) \
   || fail "demo from packs exited with $?: $out"

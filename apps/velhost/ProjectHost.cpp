@@ -1,0 +1,112 @@
+#include "ProjectHost.h"
+
+#include <atomic>
+#include <csignal>
+#include <fstream>
+
+#include "engine/log/Log.h"
+#include "host/EntryPoint.h"
+#include "host/HostComponents.h"
+#include "host/VelGlobal.h"
+#include "resources/ResourcesScriptSource.h"
+#include "script/ScriptSurface.h"
+
+namespace velhost {
+namespace {
+
+namespace fs = std::filesystem;
+using engine::Log;
+
+std::atomic<bool> g_stop{false};
+
+void OnSignal(int) {
+  g_stop.store(true);
+}
+
+std::string Absolute(const fs::path& p) {
+  return fs::absolute(p).lexically_normal().string();
+}
+
+// The project's velhost.json, then every --set, override the settings' defaults.
+bool ApplySettings(const fs::path& project, const std::vector<std::string>& sets) {
+  const fs::path file = project / "velhost.json";
+  if (fs::exists(file)) {
+    std::ifstream in(file, std::ios::binary);
+    const nlohmann::json doc = nlohmann::json::parse(in, nullptr, false);
+    if (doc.is_discarded()) {
+      Log::Error(file.string() + ": not valid JSON");
+      return false;
+    }
+    if (std::string error = host::VelGlobal::ApplyJson(doc); !error.empty()) {
+      Log::Error(file.string() + ": " + error);
+      return false;
+    }
+  }
+  for (const std::string& set : sets) {
+    const std::size_t eq = set.find('=');
+    if (eq == std::string::npos || eq == 0) {
+      Log::Error("--set " + set + ": expected FIELD=VALUE");
+      return false;
+    }
+    if (std::string error = host::VelGlobal::Set(set.substr(0, eq), set.substr(eq + 1));
+        !error.empty()) {
+      Log::Error("--set: " + error);
+      return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+std::unique_ptr<ProjectHost> ProjectHost::Open(const std::string& projectFolder,
+                                               const std::optional<std::string>& dataDir,
+                                               const std::vector<std::string>& sets,
+                                               std::unique_ptr<engine::Clock> clock,
+                                               std::unique_ptr<engine::InputBackend> input) {
+  const fs::path project = fs::absolute(projectFolder).lexically_normal();
+  const fs::path client = project / "client";
+  std::error_code ec;
+  fs::create_directories(client / "Assets", ec);
+  fs::create_directories(client / "StreamingAssets", ec);
+  const fs::path persistent = dataDir ? fs::absolute(*dataDir) : client / "Persistent";
+  fs::create_directories(persistent, ec);
+  if (ec) {
+    Log::Error("cannot create the project folders: " + ec.message());
+    return nullptr;
+  }
+  if (!ApplySettings(project, sets)) return nullptr;
+
+  fs::current_path(client, ec);  // the app's working directory
+  std::unique_ptr<ProjectHost> host(new ProjectHost());
+  host->engine_ = std::make_unique<engine::Engine>(std::move(clock), std::move(input));
+  engine::Engine& engine = *host->engine_;
+  engine::Application& app = engine.application();
+  app.SetDataPath(Absolute(client / "Assets"));
+  app.SetPersistentDataPath(Absolute(persistent));
+  app.SetStreamingAssetsPath(Absolute(client / "StreamingAssets"));
+  host::VelGlobal::dataPath = app.dataPath();
+  host::VelGlobal::persistentDataPath = app.persistentDataPath();
+  host::VelGlobal::streamingAssetsPath = app.streamingAssetsPath();
+  app.SetPlatformFolderName(host::VelGlobal::platformName);
+  host::RegisterHostComponents(engine.registry());
+  // Scripts come from the script pack once the resource mode leaves Local.
+  host::EntryPoint::SetScriptSourceFactory(
+      [&engine] { return std::make_unique<resources::ResourcesScriptSource>(engine); });
+  script::InstallScriptSurface(engine);
+
+  std::signal(SIGINT, OnSignal);
+  std::signal(SIGTERM, OnSignal);
+  return host;
+}
+
+ProjectHost::~ProjectHost() {
+  if (engine_) engine_->Shutdown();
+  host::EntryPoint::SetScriptSourceFactory(nullptr);
+}
+
+bool ProjectHost::StopRequested() {
+  return g_stop.load();
+}
+
+}  // namespace velhost
