@@ -1,20 +1,28 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
 #include "ScriptFixture.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/render/Texture2D.h"
 #include "luabind/Objects.h"
 #include "luabind/wLua.h"
 #include "script/GUIMsgHandler.h"
 #include "script/GestureHandler.h"
+#include "script/ScreenRaycaster.h"
 #include "script/ScreenRaycasterCamera.h"
 #include "script/UIEventComponents.h"
+#include "uikit/EventDelegate.h"
 #include "uikit/TweenPosition.h"
 #include "uikit/UIInput.h"
+#include "uikit/UIPanel.h"
 #include "uikit/UIProgressBar.h"
+#include "uikit/UISprite.h"
 #include "uikit/UIToggle.h"
 
 namespace {
@@ -63,10 +71,10 @@ class MsgTableTest : public scripttest::ScriptFixture {
     // Not owned: released before the fixture closes the state.
     luabind::wLua::L.reset(state.get());
     engine().screen().SetResolution(1280, 720);
-    auto camera = engine::GameObject::Create(engine(), "camera");
-    camera->transform().setLocalPosition({0, 0, -10});
-    camera->AddComponent<engine::Camera>();
-    camera->AddComponent<script::ScreenRaycasterCamera>();
+    cameraObject = engine::GameObject::Create(engine(), "camera");
+    cameraObject->transform().setLocalPosition({0, 0, -10});
+    camera = &cameraObject->AddComponent<engine::Camera>();
+    cameraObject->AddComponent<script::ScreenRaycasterCamera>();
     screen = engine::GameObject::Create(engine(), "screen");
     Box("left", {-3, 0, 0});
     Box("right", {3, 0, 0});
@@ -79,10 +87,11 @@ class MsgTableTest : public scripttest::ScriptFixture {
   }
   ~MsgTableTest() override { luabind::wLua::L.release(); }
 
-  void Box(const std::string& name, engine::Vector3 at) {
+  engine::GameObject& Box(const std::string& name, engine::Vector3 at, float size = 4) {
     auto go = engine::GameObject::Create(engine(), name, screen.get());
     go->transform().setLocalPosition(at);
-    go->AddComponent<engine::BoxCollider>().size = {4, 4, 0.1f};
+    go->AddComponent<engine::BoxCollider>().size = {size, size, 0.1f};
+    return *go;
   }
   template <class T>
   T& Part(const std::string& name) {
@@ -119,6 +128,14 @@ class MsgTableTest : public scripttest::ScriptFixture {
   static constexpr Vector2 kLeft{453, 360};
   static constexpr Vector2 kRight{827, 360};
 
+  // The screen point of a point of the z = 0 plane.
+  static Vector2 ScreenOf(float x, float y) {
+    const float px = 360.0f / (10.0f * std::tan(30.0f * 3.14159265f / 180.0f));
+    return {640 + x * px, 360 + y * px};
+  }
+
+  std::shared_ptr<engine::GameObject> cameraObject;
+  engine::Camera* camera = nullptr;
   std::shared_ptr<engine::GameObject> screen;
   script::GUIMsgHandler* handler = nullptr;
 };
@@ -194,6 +211,63 @@ TEST_F(MsgTableTest, ValueChangesReachTheTable) {
   EXPECT_EQ(TakeLog(),
             (Lines{"onTextChange name ada", "onSubmit name input:ada", "onToggle sound true",
                    "onProgressBarValueChange volume 0.25", "onTweenerFinish fade fade"}));
+}
+
+TEST_F(MsgTableTest, TouchWiresOnceAndLeavesAnInputWithItsOwnSubmitAlone) {
+  Part<uikit::UIToggle>("sound");
+  auto& name = Part<uikit::UIInput>("name");
+  int ownSubmits = 0;
+  uikit::EventDelegate::Add(name.onSubmit, uikit::EventDelegate([&] { ++ownSubmits; }));
+  ASSERT_TRUE(Run(
+      "handler:Touch() handler:Touch() handler:SetMsgTable(Handlers(Keys, Instance), Instance)"));
+  Frame();
+  ASSERT_TRUE(Run("sound.value = true name.value = 'ada' name:Submit()"));
+  EXPECT_EQ(TakeLog(), (Lines{"onToggle sound true", "onTextChange name ada"}));
+  EXPECT_EQ(ownSubmits, 1);
+}
+
+// Left half transparent, right half opaque; one texture pixel per world unit.
+std::shared_ptr<engine::Sprite> HalfTransparentSprite() {
+  std::vector<std::uint8_t> px;
+  for (int y = 0; y < 4; ++y)
+    for (int x = 0; x < 4; ++x)
+      px.insert(px.end(), {255, 255, 255, static_cast<std::uint8_t>(x < 2 ? 0 : 255)});
+  return engine::Sprite::Create(engine::Texture2D::Create(4, 4, px), {0, 0, 4, 4}, {0.5f, 0.5f}, 1);
+}
+
+TEST_F(MsgTableTest, ATransparentSpritePixelSelectsTheObjectBehind) {
+  Box("back", {0, 5, 3}, 6);
+  Box("front", {0, 5, 0}).AddComponent<engine::SpriteRenderer>().sprite = HalfTransparentSprite();
+  ASSERT_TRUE(
+      Run("handler:Touch() handler:SetMsgTable(Handlers({'onClick'}, Instance), Instance)"));
+  Tap(ScreenOf(-1, 5.5f));  // a transparent pixel of the sprite
+  Tap(ScreenOf(1, 4.5f));   // an opaque one
+  EXPECT_EQ(TakeLog(), (Lines{"onClick back", "onClick front"}));
+}
+
+TEST_F(MsgTableTest, OnAUICameraTheHigherRaycastDepthWinsWhateverItsDistance) {
+  camera->cullingMask = script::ScreenRaycaster::kUILayerMask;
+  auto& panel = *engine::GameObject::Create(engine(), "panel", screen.get());
+  panel.setLayer(5);
+  panel.AddComponent<uikit::UIPanel>();
+  const auto widget = [&](const char* name, float z, int depth) {
+    auto go = engine::GameObject::Create(engine(), name, &panel);
+    go->setLayer(5);
+    go->transform().setLocalPosition({0, 0, z});
+    auto& w = go->AddComponent<uikit::UISprite>();
+    w.width = 4;
+    w.height = 4;
+    w.depth = depth;
+    w.autoResizeBoxCollider = true;
+    w.ResizeCollider();
+  };
+  widget("nearLow", 0, 1);
+  widget("farHigh", 5, 2);
+  ASSERT_TRUE(
+      Run("handler:Touch() handler:SetMsgTable(Handlers({'onClick'}, Instance), Instance)"));
+  Tap({640, 360});
+  Tap(kLeft);  // the buttons are not on the UI layer
+  EXPECT_EQ(TakeLog(), (Lines{"onClick farHigh"}));
 }
 
 TEST_F(MsgTableTest, SetMsgTableArgumentErrorsCarryATracebackAndKeepTheTable) {
