@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "data/CSVTool.h"
-#include "data/UnicodeText.h"
+#include "engine/core/Utf8.h"
 #include "engine/log/Log.h"
 
 namespace {
@@ -63,7 +63,7 @@ void TableRoundTrip(const CSVTool::Row& cells) {
   const CSVTool::Table table{cells};
   const std::string text = CSVTool::GetCSVString(table);
   if (cells.size() == 1 && cells[0].empty()) return;
-  if (data::UnicodeText::ValidUtf8Prefix(text) != text.size()) return;
+  if (engine::Utf8::ValidPrefix(text) != text.size()) return;
   if (text.starts_with("\xEF\xBB\xBF")) return;
   for (const std::string& cell : cells) {
     if (cell.find("\r\n") != std::string::npos) return;

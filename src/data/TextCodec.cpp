@@ -7,7 +7,7 @@
 #include <iterator>
 #include <stdexcept>
 
-#include "data/UnicodeText.h"
+#include "engine/core/Utf8.h"
 
 namespace data {
 namespace {
@@ -69,7 +69,7 @@ bool StartsWith(std::span<const std::uint8_t> bytes, std::span<const std::uint8_
 }
 
 void CheckUtf8(std::string_view text, const std::string& what) {
-  const std::size_t valid = UnicodeText::ValidUtf8Prefix(text);
+  const std::size_t valid = engine::Utf8::ValidPrefix(text);
   if (valid != text.size())
     throw std::runtime_error(what + ": invalid UTF-8 at byte " + std::to_string(valid));
 }

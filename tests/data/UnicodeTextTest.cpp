@@ -44,21 +44,4 @@ TEST(UnicodeText, TrimTreatsBrokenBytesAsText) {
   for (const Case& c : cases) EXPECT_EQ(UnicodeText::Trim(c.in), c.out);
 }
 
-TEST(UnicodeText, ValidUtf8PrefixStopsAtTheFirstBadSequence) {
-  struct Case {
-    std::string in;
-    std::size_t valid;
-  };
-  const Case cases[] = {
-      {"plain", 5},
-      {"中文\U0001F600", 10},
-      {"ab\xC0\xAF", 2},         // overlong
-      {"a\xED\xA0\x80", 1},      // surrogate
-      {"a\xF4\x90\x80\x80", 1},  // above U+10FFFF
-      {"ab\xE4\xB8", 2},         // cut short
-      {"\x80", 0},
-  };
-  for (const Case& c : cases) EXPECT_EQ(UnicodeText::ValidUtf8Prefix(c.in), c.valid) << c.in;
-}
-
 }  // namespace
