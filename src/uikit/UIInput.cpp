@@ -1,6 +1,7 @@
 #include "uikit/UIInput.h"
 
 #include "engine/core/Engine.h"
+#include "engine/core/Utf8.h"
 #include "uikit/UILabel.h"
 
 namespace uikit {
@@ -34,8 +35,18 @@ void UIInput::OnSelect(bool selected) {
 }
 
 void UIInput::Update() {
-  if (selected_ && (engine().input().GetKeyDown(engine::KeyCode::Return) ||
-                    engine().input().GetKeyDown(engine::KeyCode::KeypadEnter)))
+  if (!selected_) return;
+  const engine::Input& input = engine().input();
+  // The frame's typing is one change: Backspace takes the last character, then the typed text
+  // is added.
+  const bool erase = input.GetKeyDown(engine::KeyCode::Backspace) && !value_.empty();
+  if (erase || !input.inputString().empty()) {
+    std::string text = value_;
+    if (erase) text.resize(engine::Utf8::LastCharacterStart(text));
+    text += input.inputString();
+    setValue(std::move(text));
+  }
+  if (input.GetKeyDown(engine::KeyCode::Return) || input.GetKeyDown(engine::KeyCode::KeypadEnter))
     Submit();
 }
 

@@ -13,7 +13,8 @@
 namespace uikit {
 
 // A text field: its label shows the value, or the placeholder `defaultText` while the value is
-// empty. Selecting it (a press on it) makes it take the Return key, which submits it. The
+// empty. Selecting it (a press on it) makes it take typed text, Backspace (the last character
+// goes) and the Return key, which submits it. The
 // change list runs whenever the value changes, the submit list on submission, each with
 // `current()` set to the input.
 class UIInput : public engine::Component, public UIEventReceiver {

@@ -213,6 +213,23 @@ TEST_F(MsgTableTest, ValueChangesReachTheTable) {
                    "onProgressBarValueChange volume 0.25", "onTweenerFinish fade fade"}));
 }
 
+TEST_F(MsgTableTest, TextTypedIntoASelectedInputReachesTheTable) {
+  auto& name = Part<uikit::UIInput>("name");
+  ASSERT_TRUE(Run("handler:Touch() handler:SetMsgTable(Handlers(Keys, Instance), Instance)"));
+  name.OnSelect(true);  // as a press on it through the UI camera does
+  engine::InputEvent typed;
+  typed.type = InputEventType::Text;
+  typed.text = "ada";
+  input().Inject(typed);
+  Frame();
+  engine::InputEvent enter;
+  enter.type = InputEventType::KeyDown;
+  enter.key = engine::KeyCode::Return;
+  input().Inject(enter);
+  Frame();
+  EXPECT_EQ(TakeLog(), (Lines{"onTextChange name ada", "onSubmit name input:ada"}));
+}
+
 TEST_F(MsgTableTest, TouchWiresOnceAndLeavesAnInputWithItsOwnSubmitAlone) {
   Part<uikit::UIToggle>("sound");
   auto& name = Part<uikit::UIInput>("name");

@@ -190,4 +190,48 @@ TEST_F(ControlsTest, InputsShowPlaceholdersAndSubmitOnReturn) {
   EXPECT_EQ(log, (Lines{"change:Ann", "submit:Ann"}));
 }
 
+TEST_F(ControlsTest, ASelectedInputTakesTypedTextAndBackspace) {
+  auto& field = Widget("input", {0, 0, 0}, 200, 40);
+  auto& in = field.gameObject().AddComponent<uikit::UIInput>();
+  EventDelegate::Add(in.onChange, EventDelegate([&] {
+                       log.push_back("change:" + uikit::UIInput::current()->value());
+                     }));
+  EventDelegate::Add(in.onSubmit, EventDelegate([&] {
+                       log.push_back("submit:" + uikit::UIInput::current()->value());
+                     }));
+  const auto type = [&](std::string text) {
+    engine::InputEvent e;
+    e.type = InputEventType::Text;
+    e.text = std::move(text);
+    input().Inject(e);
+  };
+  const auto key = [&](InputEventType t, engine::KeyCode k) {
+    engine::InputEvent e;
+    e.type = t;
+    e.key = k;
+    input().Inject(e);
+  };
+  type("lost");  // not selected
+  Frame();
+  Tap({0, 0});
+  ASSERT_TRUE(in.isSelected());
+  type("Zoë");
+  Frame();
+  type(" 李");
+  key(InputEventType::KeyDown, engine::KeyCode::Backspace);  // one change: erase, then type
+  Frame();
+  key(InputEventType::KeyUp, engine::KeyCode::Backspace);
+  key(InputEventType::KeyDown, engine::KeyCode::Return);
+  Frame();
+  key(InputEventType::KeyUp, engine::KeyCode::Return);
+  for (int i = 0; i < 5; ++i) {  // every character goes, then Backspace changes nothing
+    key(InputEventType::KeyDown, engine::KeyCode::Backspace);
+    Frame();
+    key(InputEventType::KeyUp, engine::KeyCode::Backspace);
+    Frame();
+  }
+  EXPECT_EQ(log, (Lines{"change:Zoë", "change:Zo 李", "submit:Zo 李", "change:Zo ", "change:Zo",
+                        "change:Z", "change:"}));
+}
+
 }  // namespace

@@ -42,6 +42,7 @@ std::string Problem(const InputEvent& e) {
   if (e.type == InputEventType::Wheel && !std::isfinite(e.delta)) {
     return "a wheel delta that is not a finite number";
   }
+  if (e.type == InputEventType::Text) return TypedTextProblem(e.text);
   return {};
 }
 
@@ -85,10 +86,9 @@ void HeadlessInput::Fill(Input& input, std::int64_t frame) {
   }
   Write(input);
   settled_ = carried_.empty() && wheel_ == 0 && !pauseChange_ && keyEdges_.empty() &&
-             buttonEdges_ == std::array<PressState, Input::kMouseButtons>{} &&
-             std::all_of(touches_.begin(), touches_.end(), [](const Touch& t) {
-               return t.phase == TouchPhase::Stationary;
-             });
+             text_.empty() && buttonEdges_ == std::array<PressState, Input::kMouseButtons>{} &&
+             std::all_of(touches_.begin(), touches_.end(),
+                         [](const Touch& t) { return t.phase == TouchPhase::Stationary; });
 }
 
 void HeadlessInput::StartFrame() {
@@ -103,6 +103,7 @@ void HeadlessInput::StartFrame() {
   keyEdges_.clear();
   wheel_ = 0;
   pauseChange_.reset();
+  text_.clear();
   changed_.clear();
   deferred_.clear();
 }
@@ -124,6 +125,7 @@ HeadlessInput::Target HeadlessInput::TargetOf(const InputEvent& e) {
     case InputEventType::Wheel:
     case InputEventType::Pause:
     case InputEventType::Resume:
+    case InputEventType::Text:
       break;
   }
   return {Subject::Pause, 0};
@@ -153,6 +155,9 @@ bool HeadlessInput::Apply(const InputEvent& event) {
       return ApplyPause(true);
     case InputEventType::Resume:
       return ApplyPause(false);
+    case InputEventType::Text:
+      text_ += event.text;  // the texts of one frame join, in order
+      return true;
     default:
       return ApplyTouch(event);
   }
@@ -277,6 +282,7 @@ void HeadlessInput::Write(Input& input) const {
   input.SetMouseScrollDelta(wheel_);
   input.SetTouches(touches_);
   input.SetPauseChange(pauseChange_);
+  input.SetInputString(text_);
 }
 
 }  // namespace engine

@@ -28,7 +28,8 @@ namespace engine {
 class HeadlessInput : public InputBackend {
  public:
   // Invalid events (button out of 0..2, no key, a touch begin or move without a position,
-  // non-finite numbers) are logged and dropped. An event for a frame already filled applies in
+  // non-finite numbers, text that is empty, not UTF-8 or holds control characters) are logged
+  // and dropped. An event for a frame already filled applies in
   // the next frame, with a warning.
   void Inject(const InputEvent& event);
   void Fill(Input& input, std::int64_t frame) override;
@@ -63,6 +64,7 @@ class HeadlessInput : public InputBackend {
   std::map<KeyCode, PressState> keyEdges_;
   float wheel_ = 0;
   std::optional<bool> pauseChange_;
+  std::string text_;
   std::set<Target> changed_;
   std::set<Target> deferred_;
 };

@@ -4,6 +4,7 @@
 #include <map>
 #include <optional>
 #include <span>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -55,6 +56,9 @@ class Input {
   // A key or a mouse button went down this frame.
   bool anyKeyDown() const;
 
+  // The text typed this frame (UTF-8, printable characters; Backspace and Return are keys).
+  const std::string& inputString() const { return inputString_; }
+
   // true: the application was paused this frame; false: it was resumed; empty: neither.
   std::optional<bool> pauseChange() const { return pauseChange_; }
 
@@ -66,6 +70,7 @@ class Input {
   void SetTouches(std::vector<Touch> touches) { touches_ = std::move(touches); }
   void SetKey(KeyCode key, PressState state);
   void SetPauseChange(std::optional<bool> paused) { pauseChange_ = paused; }
+  void SetInputString(std::string text) { inputString_ = std::move(text); }
 
  private:
   PressState Button(int button) const;
@@ -77,6 +82,7 @@ class Input {
   std::vector<Touch> touches_;
   std::map<KeyCode, PressState> keys_;  // only keys with some state
   std::optional<bool> pauseChange_;
+  std::string inputString_;
 };
 
 }  // namespace engine

@@ -3,6 +3,8 @@
 #include <array>
 #include <utility>
 
+#include "engine/core/Utf8.h"
+
 namespace engine {
 namespace {
 
@@ -21,9 +23,20 @@ constexpr std::array kTypeNames = {
     Entry{"wheel", InputEventType::Wheel},
     Entry{"pause", InputEventType::Pause},
     Entry{"resume", InputEventType::Resume},
+    Entry{"text", InputEventType::Text},
 };
 
 }  // namespace
+
+std::string TypedTextProblem(std::string_view text) {
+  if (text.empty()) return "no text";
+  if (Utf8::ValidPrefix(text) != text.size()) return "text that is not UTF-8";
+  for (const char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte < 0x20 || byte == 0x7F) return "a control character";
+  }
+  return {};
+}
 
 std::string_view InputEventTypeName(InputEventType type) {
   for (const auto& [name, entryType] : kTypeNames) {

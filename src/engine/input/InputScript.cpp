@@ -51,6 +51,7 @@ struct Fields {
   bool id = false;
   bool key = false;
   bool delta = false;
+  bool text = false;
   bool position = false;
   bool positionRequired = false;
 };
@@ -73,6 +74,8 @@ Fields FieldsOf(InputEventType type) {
       return {.key = true};
     case InputEventType::Wheel:
       return {.delta = true};
+    case InputEventType::Text:
+      return {.text = true};
     case InputEventType::Pause:
     case InputEventType::Resume:
       break;
@@ -128,6 +131,15 @@ InputEvent ParseEvent(const json& line) {
     allowed.insert("delta");
     Require(line, "delta", typeName);
     event.delta = Number(line, "delta");
+  }
+  if (fields.text) {
+    allowed.insert("text");
+    Require(line, "text", typeName);
+    const json& textValue = line.at("text");
+    if (!textValue.is_string()) throw Fault{"\"text\" must be a string"};
+    event.text = textValue.get<std::string>();
+    if (const std::string problem = TypedTextProblem(event.text); !problem.empty())
+      throw Fault{"\"text\" has " + problem};
   }
   if (fields.position) {
     allowed.insert({"x", "y"});

@@ -27,6 +27,7 @@ struct InputScriptResult {
 //   key_down, key_up       "key", a key name such as "Escape", "UpArrow", "Alpha1"
 //   wheel                  "delta"
 //   pause, resume          nothing more
+//   text                   "text", the characters typed (UTF-8, no control characters)
 // Positions are pixels with the origin bottom-left. Blank lines and lines starting with '#' are
 // skipped. Any other field is an error, so that a misspelt field is not silently ignored.
 InputScriptResult ParseInputScript(std::string_view text);

@@ -270,6 +270,17 @@ TEST_F(HeadlessInputTest, WheelDeltaLastsOneFrame) {
   EXPECT_FLOAT_EQ(Frame().mouseScrollDelta(), 0.0f);
 }
 
+TEST_F(HeadlessInputTest, TypedTextOfAFrameJoinsAndLastsOneFrame) {
+  InputEvent text = Simple(Type::Text, 1);
+  text.text = "Ad";
+  backend_.Inject(text);
+  text.text = "a 李";
+  backend_.Inject(text);
+  EXPECT_EQ(Frame().inputString(), "Ada 李");
+  EXPECT_EQ(Frame().inputString(), "");
+  EXPECT_TRUE(capture_.Lines().empty());
+}
+
 TEST_F(HeadlessInputTest, PauseAndResumeAreReportedOncePerChange) {
   backend_.Inject(Simple(Type::Pause, 2));
   backend_.Inject(Simple(Type::Resume, 2));
@@ -308,7 +319,16 @@ TEST_F(HeadlessInputTest, LateEventAppliesInTheNextFrameWithAWarning) {
 
 TEST_F(HeadlessInputTest, InvalidAndPointlessEventsAreLoggedAndChangeNothing) {
   const float nan = std::numeric_limits<float>::quiet_NaN();
+  const auto text = [](std::string value) {
+    InputEvent e = Simple(Type::Text, 1);
+    e.text = std::move(value);
+    return e;
+  };
   const std::vector<InputEvent> invalid = {
+      text(""),
+      text("a\bc"),
+      text("\x7F"),
+      text("caf\xC3"),
       Mouse(Type::MouseDown, 1, 3),
       Mouse(Type::MouseUp, 1, -1),
       Mouse(Type::MouseMove, 1, 0),
@@ -337,6 +357,7 @@ TEST_F(HeadlessInputTest, InvalidAndPointlessEventsAreLoggedAndChangeNothing) {
   EXPECT_FALSE(input_.GetKeyUp(KeyCode::Escape));
   EXPECT_FALSE(input_.pauseChange().has_value());
   EXPECT_FLOAT_EQ(input_.mouseScrollDelta(), 0.0f);
+  EXPECT_EQ(input_.inputString(), "");
 }
 
 TEST(Input, TouchIndexOutOfRangeIsLoggedAndReadsAsNoTouch) {

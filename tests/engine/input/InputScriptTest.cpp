@@ -38,6 +38,7 @@ void ExpectSame(const engine::InputEvent& a, const engine::InputEvent& b) {
   EXPECT_EQ(a.position, b.position);
   EXPECT_FLOAT_EQ(a.delta, b.delta);
   EXPECT_EQ(a.key, b.key);
+  EXPECT_EQ(a.text, b.text);
 }
 
 TEST(InputScript, ParsesEveryEventType) {
@@ -83,6 +84,8 @@ TEST(InputScript, ParsesEveryEventType) {
        With(Event(T::Wheel, 5), [](auto& e) { e.delta = -1.25f; })},
       {R"({"frame": 6, "type": "pause"})", Event(T::Pause, 6)},
       {R"(  {"frame": 7, "type": "resume"}  )", Event(T::Resume, 7)},
+      {R"({"frame": 8, "type": "text", "text": "Ada 李"})",
+       With(Event(T::Text, 8), [](auto& e) { e.text = "Ada 李"; })},
   };
   for (const Good& c : cases) {
     SCOPED_TRACE(c.line);
@@ -150,6 +153,11 @@ TEST(InputScript, BadLinesNameTheLineAndTheFault) {
       {R"({"frame": 1, "type": "wheel", "delta": null})", "\"delta\" must be a finite number"},
       {R"({"frame": 1, "type": "mouse_down", "butten": 1})", "unknown field \"butten\""},
       {R"({"frame": 1, "type": "pause", "id": 0})", "unknown field \"id\" for pause"},
+      {R"({"frame": 1, "type": "text"})", "missing \"text\""},
+      {R"({"frame": 1, "type": "text", "text": 5})", "\"text\" must be a string"},
+      {R"({"frame": 1, "type": "text", "text": ""})", "\"text\" has no text"},
+      {R"({"frame": 1, "type": "text", "text": "a\nb"})", "\"text\" has a control character"},
+      {R"({"frame": 1, "type": "text", "text": "a", "key": "A"})", "unknown field \"key\""},
   };
   for (const Bad& c : cases) {
     SCOPED_TRACE(c.line);
