@@ -129,6 +129,40 @@ TEST_F(Scenes, TransformHierarchyAndWorldPositions) {
   EXPECT_EQ(engine().scenes().Find("b"), b.get());
 }
 
+TEST_F(Scenes, WorldValuesFollowEveryChangeAboveThemAfterBeingRead) {
+  auto a = GameObject::Create(engine(), "a");
+  auto b = GameObject::Create(engine(), "b", a.get());
+  auto c = GameObject::Create(engine(), "c", b.get());
+  auto other = GameObject::Create(engine(), "other");
+  other->transform().setLocalPosition({0, 100, 0});
+  c->transform().setLocalPosition({1, 0, 0});
+  const auto expectAt = [&](Vector3 expected, const char* after) {
+    const Vector3 p = c->transform().position();
+    EXPECT_NEAR(p.x, expected.x, 1e-4) << after;
+    EXPECT_NEAR(p.y, expected.y, 1e-4) << after;
+    EXPECT_NEAR(p.z, expected.z, 1e-4) << after;
+    const Vector3 back = c->transform().InverseTransformPoint(p);
+    EXPECT_NEAR(back.x, 0, 1e-4) << after;
+  };
+  expectAt({1, 0, 0}, "start");
+  a->transform().setLocalPosition({10, 0, 0});
+  expectAt({11, 0, 0}, "moving the grandparent");
+  b->transform().setLocalScale({2, 2, 2});
+  expectAt({12, 0, 0}, "scaling the parent");
+  a->transform().setLocalEulerAngles({0, 0, 90});
+  expectAt({10, 2, 0}, "turning the grandparent");
+  a->transform().Rotate({0, 0, -90});
+  expectAt({12, 0, 0}, "rotating it back");
+  b->transform().SetParent(&other->transform(), false);
+  expectAt({2, 100, 0}, "a new parent");
+  other->transform().setPosition({0, 50, 0});
+  expectAt({2, 50, 0}, "setting the new parent's world position");
+  b->transform().SetParent(nullptr, true);
+  expectAt({2, 50, 0}, "to the root keeping the world position");
+  c->transform().setPosition({0, 0, 0});
+  expectAt({0, 0, 0}, "setting its own world position");
+}
+
 TEST_F(Scenes, LayerNamesAndFindWithTag) {
   EXPECT_EQ(engine::Layers::NameToLayer("Ignore Raycast"), 2);
   EXPECT_EQ(engine::Layers::NameToLayer("UI"), 5);

@@ -32,6 +32,7 @@ class NginxServer {
   explicit NginxServer(std::string extraConfig = "")
       : folder_("nginx"), extraConfig_(std::move(extraConfig)) {
     std::filesystem::create_directories(root());
+    Write(std::string(kSyncPath).substr(1), "");
     Start();
   }
   ~NginxServer() { Stop(); }
@@ -80,11 +81,17 @@ class NginxServer {
     Write(relative, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
   }
 
-  // Request paths (query included) in the order served, one per access-log line.
+  // Request paths (query included) in the order served, one per access-log line. nginx logs a
+  // request just after sending its answer, so a client may hold the answer before the line is
+  // written: a running server first answers one request of its own, which its single process
+  // handles only after logging every earlier one.
   std::vector<std::string> Requests() const {
+    if (pid_ > 0) Sync();
     std::ifstream in(folder_.path() / "access.log");
     std::vector<std::string> lines;
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    for (std::string line; std::getline(in, line);) {
+      if (line != kSyncPath) lines.push_back(line);
+    }
     return lines;
   }
   std::string ErrorLog() const {
@@ -95,6 +102,26 @@ class NginxServer {
   }
 
  private:
+  static constexpr const char* kSyncPath = "/.sync";
+
+  void Sync() const {
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    address.sin_port = htons(static_cast<std::uint16_t>(port_));
+    if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0) {
+      const std::string request = std::string("GET ") + kSyncPath + " HTTP/1.0\r\n\r\n";
+      if (::send(fd, request.data(), request.size(), MSG_NOSIGNAL) ==
+          static_cast<ssize_t>(request.size())) {
+        char buffer[512];
+        while (::recv(fd, buffer, sizeof buffer, 0) > 0) {
+        }
+      }
+    }
+    ::close(fd);
+  }
+
   static int FreePort() {
     const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
     sockaddr_in address{};

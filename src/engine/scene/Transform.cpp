@@ -17,10 +17,29 @@ Transform* Transform::parent() const {
   return p != nullptr ? &p->transform() : nullptr;
 }
 
-Matrix4x4 Transform::localToWorldMatrix() const {
-  const Matrix4x4 local = Matrix4x4::TRS(localPosition_, localRotation_, localScale_);
-  const Transform* p = parent();
-  return p != nullptr ? p->localToWorldMatrix() * local : local;
+const Matrix4x4& Transform::localToWorldMatrix() const {
+  if (!worldKept_) {
+    const Matrix4x4 local = Matrix4x4::TRS(localPosition_, localRotation_, localScale_);
+    const Transform* p = parent();
+    world_ = p != nullptr ? p->localToWorldMatrix() * local : local;
+    worldKept_ = true;
+  }
+  return world_;
+}
+
+const Matrix4x4& Transform::worldToLocalMatrix() const {
+  if (!inverseKept_ || !worldKept_) {
+    inverseWorld_ = localToWorldMatrix().Inverse();
+    inverseKept_ = true;
+  }
+  return inverseWorld_;
+}
+
+void Transform::Changed() {
+  if (!worldKept_ && !inverseKept_) return;
+  worldKept_ = false;
+  inverseKept_ = false;
+  for (const auto& child : gameObject().children_) child->transform_.Changed();
 }
 
 Vector3 Transform::position() const {
@@ -30,7 +49,7 @@ Vector3 Transform::position() const {
 
 void Transform::setPosition(const Vector3& world) {
   const Transform* p = parent();
-  localPosition_ = p != nullptr ? p->InverseTransformPoint(world) : world;
+  setLocalPosition(p != nullptr ? p->InverseTransformPoint(world) : world);
 }
 
 Quaternion Transform::rotation() const {
@@ -40,7 +59,7 @@ Quaternion Transform::rotation() const {
 
 void Transform::setRotation(const Quaternion& world) {
   const Transform* p = parent();
-  localRotation_ = p != nullptr ? p->rotation().Inverse() * world : world;
+  setLocalRotation(p != nullptr ? p->rotation().Inverse() * world : world);
 }
 
 Vector3 Transform::lossyScale() const {
@@ -96,16 +115,17 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     self.parent_ = &p;
     p.children_.push_back(std::move(held));
   } else {
-    self.engine().scenes().AddRoot(
-        scene != nullptr ? *scene : self.engine().scenes().activeScene(), std::move(held));
+    self.engine().scenes().AddRoot(scene != nullptr ? *scene : self.engine().scenes().activeScene(),
+                                   std::move(held));
   }
+  Changed();
   if (worldPositionStays) {
     setPosition(worldPos);
     setRotation(worldRot);
     const Vector3 ps = newParent != nullptr ? newParent->lossyScale() : Vector3(1, 1, 1);
-    localScale_ = {ps.x != 0 ? worldScale.x / ps.x : worldScale.x,
+    setLocalScale({ps.x != 0 ? worldScale.x / ps.x : worldScale.x,
                    ps.y != 0 ? worldScale.y / ps.y : worldScale.y,
-                   ps.z != 0 ? worldScale.z / ps.z : worldScale.z};
+                   ps.z != 0 ? worldScale.z / ps.z : worldScale.z});
   }
   self.UpdateActiveInHierarchy(newParent == nullptr || newParent->gameObject().activeInHierarchy());
 }
@@ -116,7 +136,9 @@ Transform& Transform::root() {
   return *t;
 }
 
-int Transform::childCount() const { return static_cast<int>(gameObject().children().size()); }
+int Transform::childCount() const {
+  return static_cast<int>(gameObject().children().size());
+}
 
 Transform* Transform::GetChild(int index) const {
   const auto& children = gameObject().children();

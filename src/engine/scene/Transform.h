@@ -10,7 +10,8 @@
 namespace engine {
 
 // Position, rotation and scale of a scene object relative to its parent, and the hierarchy.
-// World values are computed on demand from the parent chain.
+// The world matrix and its inverse are computed on demand and kept until this transform or an
+// ancestor changes (a change marks the transform and its descendants).
 class Transform : public Component {
  public:
   static constexpr std::string_view kTypeName = "Transform";
@@ -19,14 +20,23 @@ class Transform : public Component {
   std::shared_ptr<Object> self() override;
 
   const Vector3& localPosition() const { return localPosition_; }
-  void setLocalPosition(const Vector3& p) { localPosition_ = p; }
+  void setLocalPosition(const Vector3& p) {
+    localPosition_ = p;
+    Changed();
+  }
   const Quaternion& localRotation() const { return localRotation_; }
-  void setLocalRotation(const Quaternion& q) { localRotation_ = q; }
+  void setLocalRotation(const Quaternion& q) {
+    localRotation_ = q;
+    Changed();
+  }
   const Vector3& localScale() const { return localScale_; }
-  void setLocalScale(const Vector3& s) { localScale_ = s; }
+  void setLocalScale(const Vector3& s) {
+    localScale_ = s;
+    Changed();
+  }
   Vector3 localEulerAngles() const { return localRotation_.EulerAngles(); }
   void setLocalEulerAngles(const Vector3& degrees) {
-    localRotation_ = Quaternion::Euler(degrees.x, degrees.y, degrees.z);
+    setLocalRotation(Quaternion::Euler(degrees.x, degrees.y, degrees.z));
   }
 
   Vector3 position() const;
@@ -39,15 +49,16 @@ class Transform : public Component {
   }
   Vector3 lossyScale() const;
 
-  Matrix4x4 localToWorldMatrix() const;
-  Matrix4x4 worldToLocalMatrix() const { return localToWorldMatrix().Inverse(); }
+  const Matrix4x4& localToWorldMatrix() const;
+  const Matrix4x4& worldToLocalMatrix() const;
   Vector3 TransformPoint(const Vector3& local) const;
   Vector3 InverseTransformPoint(const Vector3& world) const;
   Vector3 TransformDirection(const Vector3& local) const { return rotation() * local; }
 
   void Translate(const Vector3& delta) { setPosition(position() + delta); }
   void Rotate(const Vector3& eulerDegrees) {
-    localRotation_ = localRotation_ * Quaternion::Euler(eulerDegrees.x, eulerDegrees.y, eulerDegrees.z);
+    setLocalRotation(localRotation_ *
+                     Quaternion::Euler(eulerDegrees.x, eulerDegrees.y, eulerDegrees.z));
   }
 
   // Hierarchy. A null parent moves the object to the root of its scene.
@@ -63,9 +74,17 @@ class Transform : public Component {
   bool IsChildOf(const Transform& other) const;
 
  private:
+  // Drops the kept world matrices of this transform and its descendants. A transform without
+  // them has descendants without them, so the walk stops there.
+  void Changed();
+
   Vector3 localPosition_;
   Quaternion localRotation_;
   Vector3 localScale_{1, 1, 1};
+  mutable Matrix4x4 world_;
+  mutable Matrix4x4 inverseWorld_;
+  mutable bool worldKept_ = false;
+  mutable bool inverseKept_ = false;
 };
 
 }  // namespace engine
