@@ -8,20 +8,41 @@
 
 namespace engine {
 
-std::optional<RaycastHit> BoxCollider::Cast(const Ray& ray, float radius, float maxDistance) {
-  // Work in the box's frame: centred, along the object's axes, extents scaled. One world matrix
-  // gives all three: its columns are the scaled axes.
-  const Matrix4x4 m = transform().localToWorldMatrix();
-  const Vector3 c = m.MultiplyPoint3x4(center);
-  Vector3 axis[3];
+const BoxCollider::Frame& BoxCollider::WorldFrame() {
+  const std::uint64_t stamp = transform().worldStamp();
+  if (stamp == frame_.stamp && center == frame_.center && size == frame_.size) return frame_;
+  // The box's frame: centred, along the object's axes, extents scaled. One world matrix gives
+  // all three: its columns are the scaled axes.
+  const Matrix4x4& m = transform().localToWorldMatrix();
+  frame_.stamp = stamp;
+  frame_.center = center;
+  frame_.size = size;
+  frame_.worldCenter = m.MultiplyPoint3x4(center);
   float scale[3];
   for (int i = 0; i < 3; ++i) {
     const Vector3 col{m(0, i), m(1, i), m(2, i)};
     scale[i] = col.Magnitude();
-    axis[i] = scale[i] > 0.0f ? col / scale[i] : Vector3{};
+    frame_.axis[i] = scale[i] > 0.0f ? col / scale[i] : Vector3{};
   }
-  const Vector3 e{std::fabs(size.x) * scale[0] * 0.5f, std::fabs(size.y) * scale[1] * 0.5f,
-                  std::fabs(size.z) * scale[2] * 0.5f};
+  frame_.extents = {std::fabs(size.x) * scale[0] * 0.5f, std::fabs(size.y) * scale[1] * 0.5f,
+                    std::fabs(size.z) * scale[2] * 0.5f};
+  frame_.boundingRadius = frame_.extents.Magnitude();
+  return frame_;
+}
+
+std::optional<RaycastHit> BoxCollider::Cast(const Ray& ray, float radius, float maxDistance) {
+  const Frame& f = WorldFrame();
+  const Vector3& c = f.worldCenter;
+  const Vector3* axis = f.axis;
+  const Vector3& e = f.extents;
+  // Most boxes are far from the ray: the sphere around the box rules them out cheaply.
+  const Vector3 toCenter = c - ray.origin();
+  const float along = Vector3::Dot(toCenter, ray.direction());
+  const float reach = f.boundingRadius + std::max(radius, 0.0f);
+  if (along + reach < 0.0f || along - reach > maxDistance ||
+      toCenter.SqrMagnitude() - along * along > reach * reach) {
+    return std::nullopt;
+  }
   const auto toBox = [&](Vector3 v) {
     return Vector3{Vector3::Dot(v, axis[0]), Vector3::Dot(v, axis[1]), Vector3::Dot(v, axis[2])};
   };

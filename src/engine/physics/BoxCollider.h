@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 
 #include "engine/physics/Collider.h"
@@ -16,6 +17,21 @@ class BoxCollider : public Collider {
   Vector3 size{1, 1, 1};
 
   std::optional<RaycastHit> Cast(const Ray& ray, float radius, float maxDistance) override;
+
+ private:
+  // The box in world space, kept while the transform, center and size stay as they were.
+  struct Frame {
+    std::uint64_t stamp = 0;
+    Vector3 center;
+    Vector3 size;
+    Vector3 worldCenter;
+    Vector3 axis[3];
+    Vector3 extents;
+    float boundingRadius = 0;  // of the sphere around the box
+  };
+  const Frame& WorldFrame();
+
+  Frame frame_;
 };
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #include "engine/scene/Transform.h"
 
 #include <algorithm>
+#include <atomic>
 
 #include "engine/core/Engine.h"
 #include "engine/log/Log.h"
@@ -23,6 +24,8 @@ const Matrix4x4& Transform::localToWorldMatrix() const {
     const Transform* p = parent();
     world_ = p != nullptr ? p->localToWorldMatrix() * local : local;
     worldKept_ = true;
+    static std::atomic<std::uint64_t> stamps{0};
+    worldStamp_ = stamps.fetch_add(1, std::memory_order_relaxed) + 1;
   }
   return world_;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 
 #include "engine/math/Matrix4x4.h"
@@ -51,6 +52,12 @@ class Transform : public Component {
 
   const Matrix4x4& localToWorldMatrix() const;
   const Matrix4x4& worldToLocalMatrix() const;
+  // Changes whenever the world matrix is computed anew, so that values derived from it can be
+  // kept alongside the number they were made from.
+  std::uint64_t worldStamp() const {
+    localToWorldMatrix();
+    return worldStamp_;
+  }
   Vector3 TransformPoint(const Vector3& local) const;
   Vector3 InverseTransformPoint(const Vector3& world) const;
   Vector3 TransformDirection(const Vector3& local) const { return rotation() * local; }
@@ -83,6 +90,7 @@ class Transform : public Component {
   Vector3 localScale_{1, 1, 1};
   mutable Matrix4x4 world_;
   mutable Matrix4x4 inverseWorld_;
+  mutable std::uint64_t worldStamp_ = 0;
   mutable bool worldKept_ = false;
   mutable bool inverseKept_ = false;
 };

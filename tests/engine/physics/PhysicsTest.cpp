@@ -122,6 +122,29 @@ TEST_F(PhysicsTest, RaysStartingInsideAShapeDoNotHitIt) {
   EXPECT_EQ(physics().Raycast(down_z, kInf, Physics::kAllLayers, true)->collider, &beyond);
 }
 
+TEST_F(PhysicsTest, HitsFollowMovesOfTheBoxItsParentAndItsFields) {
+  auto parent = GameObject::Create(engine(), "parent");
+  auto& box = Make<engine::BoxCollider>({0, 0, 0});
+  box.transform().SetParent(&parent->transform(), false);
+  const auto distance = [&]() -> float {
+    const auto hit = physics().Raycast(down_z, kInf, Physics::kAllLayers, true);
+    return hit ? hit->distance : -1.0f;
+  };
+  EXPECT_FLOAT_EQ(distance(), 9.5f);
+  box.transform().setLocalPosition({0, 0, 2});
+  EXPECT_FLOAT_EQ(distance(), 11.5f);
+  parent->transform().setLocalPosition({0, 0, -2});
+  EXPECT_FLOAT_EQ(distance(), 9.5f);
+  box.size = {1, 1, 3};
+  EXPECT_FLOAT_EQ(distance(), 8.5f);
+  box.center = {0, 0, 1};
+  EXPECT_FLOAT_EQ(distance(), 9.5f);
+  parent->transform().setLocalScale({1, 1, 2});  // centre at z 4, 6 deep: from z 1
+  EXPECT_FLOAT_EQ(distance(), 11.0f);
+  parent->transform().setLocalPosition({5, 0, 0});  // beside the ray
+  EXPECT_FLOAT_EQ(distance(), -1.0f);
+}
+
 TEST_F(PhysicsTest, SphereCastContacts) {
   auto& box = Make<engine::BoxCollider>({0, 0, 0});
   struct Case {
