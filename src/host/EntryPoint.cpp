@@ -177,8 +177,13 @@ void EntryPoint::FrameEntries() {
     if (multiTouch) {
       const bool ended =
           t0.phase == engine::TouchPhase::Ended || t1.phase == engine::TouchPhase::Ended;
-      if (live())
-        wLua::L->CallGlobal(ended ? "OnMultiTouchPrepareEnd" : "OnMultiTouchMove", p0, p1);
+      if (live()) {
+        if (ended) {
+          wLua::L->CallGlobal("OnMultiTouchPrepareEnd", p0, p1);
+        } else {
+          wLua::L->CallGlobal("OnMultiTouchMove", p0, p1);
+        }
+      }
     } else {
       multiTouch = true;
       if (live()) wLua::L->CallGlobal("OnMultiTouchBegin", p0, p1);
@@ -188,6 +193,7 @@ void EntryPoint::FrameEntries() {
     if (live()) wLua::L->CallGlobal("OnMultiTouchEnd");
   }
 
+  if (!input.anyKeyUp()) return;
   int key = 0;
   if (input.GetKeyUp(engine::KeyCode::Escape)) {
     key = 27;

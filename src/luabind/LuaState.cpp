@@ -53,7 +53,9 @@ LuaState::LuaState(std::unique_ptr<ScriptSource> source, std::function<bool()> d
 }
 
 // Host objects released while the state closes must no longer reach it.
-LuaState::~LuaState() { handle_.reset(); }
+LuaState::~LuaState() {
+  handle_.reset();
+}
 
 // The standard allocator; its user value is this wrapper, so bound functions find it from `L`.
 void* LuaState::Allocate(void*, void* block, std::size_t, std::size_t newSize) {
@@ -91,20 +93,19 @@ int LuaState::Protected(int nargs, int nresults) {
   return status;
 }
 
-void LuaState::PushName(const char* name) {
+void LuaState::PushName(GlobalName name) {
   lua_State* L = state_.get();
   for (const InternedName& n : names_) {
-    // The address finds the entry; the text guards against a reused buffer.
-    if (n.address == name && n.text == name) {
+    if (n.address == name.c_str()) {
       lua_rawgeti(L, LUA_REGISTRYINDEX, n.ref);
       return;
     }
   }
-  lua_pushstring(L, name);
+  lua_pushstring(L, name.c_str());
   constexpr std::size_t kMaxInterned = 32;
   if (names_.size() < kMaxInterned) {
     lua_pushvalue(L, -1);
-    names_.push_back({name, name, luaL_ref(L, LUA_REGISTRYINDEX)});
+    names_.push_back({name.c_str(), luaL_ref(L, LUA_REGISTRYINDEX)});
   }
 }
 

@@ -12,6 +12,18 @@
 
 namespace luabind {
 
+// The name of a global function the host calls: a string literal, so its address alone names
+// it for as long as the program runs.
+class GlobalName {
+ public:
+  template <std::size_t N>
+  consteval GlobalName(const char (&literal)[N]) : text_(literal) {}  // NOLINT: implicit
+  const char* c_str() const { return text_; }
+
+ private:
+  const char* text_;
+};
+
 // The script state: a fresh Lua state with the standard libraries, the traceback error handler
 // (kept in the registry), the replacement `print`, `warn`, `pcall`, `loadfile` and `dofile`, the
 // `Debug` table, and `source` as the first script loader. Main thread only. Closing the state
@@ -50,7 +62,7 @@ class LuaState {
   // Calls the global function `name` (looked up without metamethods) with `args`, through
   // `Call`. A missing global gives a logged error.
   template <typename... Args>
-  void CallGlobal(const char* name, const Args&... args);
+  void CallGlobal(GlobalName name, const Args&... args);
 
   // Requires "Types.Vector" then "Types.Rect"; a failure is logged and gives false.
   bool RunPreloadChunk();
@@ -65,11 +77,10 @@ class LuaState {
   void CallWithHandler(int handler, int nargs);
   // Pushes `name` as a string; the names the host calls every frame are kept interned in the
   // registry, which saves hashing them on every call.
-  void PushName(const char* name);
+  void PushName(GlobalName name);
 
   struct InternedName {
     const char* address;
-    std::string text;
     int ref;
   };
   std::vector<InternedName> names_;
@@ -89,7 +100,7 @@ class LuaState {
 
 // The handler goes below the function first, so the call needs no stack shuffling.
 template <typename... Args>
-void LuaState::CallGlobal(const char* name, const Args&... args) {
+void LuaState::CallGlobal(GlobalName name, const Args&... args) {
   lua_State* L = state_.get();
   lua_checkstack(L, static_cast<int>(sizeof...(Args)) + 3);
   lua_rawgeti(L, LUA_REGISTRYINDEX, handlerRef_);

@@ -3,12 +3,12 @@
 #include "engine/core/EngineComponents.h"
 #include "engine/input/HeadlessInput.h"
 #include "engine/io/FileWriteWorker.h"
-#include "engine/time/SystemClock.h"
 #include "engine/log/Log.h"
 #include "engine/physics/BruteForcePhysics.h"
 #include "engine/prefs/Preferences.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
+#include "engine/time/SystemClock.h"
 #include "engine/web/WebRequests.h"
 
 namespace engine {
@@ -25,11 +25,14 @@ Engine::Engine(std::unique_ptr<Clock> clock, std::unique_ptr<InputBackend> input
   RegisterEngineComponents(registry_);
 }
 
-Engine::~Engine() { Shutdown(); }
+Engine::~Engine() {
+  Shutdown();
+}
 
 Preferences& Engine::preferences() {
   if (!preferences_)
-    preferences_ = std::make_unique<Preferences>(application_.persistentDataPath() + "/prefs.sqlite");
+    preferences_ =
+        std::make_unique<Preferences>(application_.persistentDataPath() + "/prefs.sqlite");
   return *preferences_;
 }
 
@@ -57,7 +60,7 @@ void Engine::Step() {
   const std::size_t count = components_.size();
   for (std::size_t i = 0; i < count; ++i) {
     Component& c = *components_[i];
-    if (c.live_ && c.started_) c.Update();
+    if (c.live_ && c.started_ && !c.noUpdate_) c.Update();
   }
   // 4. background writes, tasks
   if (fileWriter_) fileWriter_->DeliverCompleted();
@@ -65,7 +68,7 @@ void Engine::Step() {
   // 5. late phase
   for (std::size_t i = 0; i < count; ++i) {
     Component& c = *components_[i];
-    if (c.live_ && c.started_) c.LateUpdate();
+    if (c.live_ && c.started_ && !c.noLateUpdate_) c.LateUpdate();
   }
   // 6. cleanup and scene load
   DropDestroyed();

@@ -22,6 +22,10 @@ bool Input::anyKeyDown() const {
          std::any_of(keys_.begin(), keys_.end(), [](const auto& k) { return k.second.down; });
 }
 
+bool Input::anyKeyUp() const {
+  return std::any_of(keys_.begin(), keys_.end(), [](const auto& k) { return k.second.up; });
+}
+
 void Input::Clear() {
   *this = Input();
 }

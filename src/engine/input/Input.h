@@ -55,6 +55,8 @@ class Input {
   bool GetKeyUp(KeyCode key) const { return Key(key).up; }
   // A key or a mouse button went down this frame.
   bool anyKeyDown() const;
+  // A key was released this frame.
+  bool anyKeyUp() const;
 
   // The text typed this frame (UTF-8, printable characters; Backspace and Return are keys).
   const std::string& inputString() const { return inputString_; }

@@ -49,8 +49,10 @@ class Component : public Object {
   virtual void Awake() {}
   virtual void OnEnable() {}
   virtual void Start() {}
-  virtual void Update() {}
-  virtual void LateUpdate() {}
+  // Reached only by components that do not override them: those are then left out of the
+  // frame loop's calls. An override therefore never calls these (they do nothing).
+  virtual void Update() { noUpdate_ = true; }
+  virtual void LateUpdate() { noLateUpdate_ = true; }
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
   virtual void OnApplicationPause(bool /*paused*/) {}
@@ -70,6 +72,8 @@ class Component : public Object {
   // Read by the frame loop for every component every frame.
   bool live_ = false;  // OnEnable ran without a matching OnDisable
   bool started_ = false;
+  bool noUpdate_ = false;
+  bool noLateUpdate_ = false;
   bool enabled_ = true;
   bool awoken_ = false;
   bool dying_ = false;
