@@ -8,6 +8,7 @@
 #include <string>
 
 #include "BenchRatio.h"
+#include "NoScripts.h"
 #include "engine/core/Object.h"
 #include "luabind/Class.h"
 #include "luabind/LuaState.h"
@@ -25,12 +26,7 @@ class Body : public engine::Object {
   Vector3 Scaled(float x, float y, float z) const { return {x * width, y * width, z * width}; }
 };
 
-class NoScripts : public luabind::ScriptSource {
- public:
-  Script Load(std::string_view moduleName) override {
-    return {std::string(moduleName), {}, std::nullopt};
-  }
-};
+using bench::NoScripts;
 
 // The same vector constructor as the scripts' Types.Vector.
 constexpr const char* kScript = R"(

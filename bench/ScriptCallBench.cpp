@@ -4,18 +4,14 @@
 #include <chrono>
 #include <memory>
 
+#include "NoScripts.h"
 #include "luabind/LuaState.h"
 
 namespace {
 
 constexpr const char* kTick = "function TickGame(dt) Total = (Total or 0) + dt end";
 
-class NoScripts : public luabind::ScriptSource {
- public:
-  Script Load(std::string_view moduleName) override {
-    return {std::string(moduleName), {}, std::nullopt};
-  }
-};
+using bench::NoScripts;
 
 double Nanoseconds(std::chrono::steady_clock::duration elapsed) {
   return std::chrono::duration<double, std::nano>(elapsed).count();

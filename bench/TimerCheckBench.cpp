@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "BenchRatio.h"
+#include "NoScripts.h"
 #include "engine/core/Engine.h"
 #include "engine/input/HeadlessInput.h"
 #include "engine/time/ManualClock.h"
@@ -16,15 +17,10 @@
 
 namespace {
 
-class NoScripts : public luabind::ScriptSource {
- public:
-  Script Load(std::string_view moduleName) override {
-    return {std::string(moduleName), {}, std::nullopt};
-  }
-};
+using bench::NoScripts;
 
 constexpr int kTimers = 10000;
-constexpr int kPeriodFrames = 100;  // each timer is due every 100th frame: 1% per frame
+constexpr int kPeriodFrames = 100;   // each timer is due every 100th frame: 1% per frame
 constexpr double kFrame = 1.0 / 64;  // exact in binary, so due times never drift
 
 void BM_TimerCheck(benchmark::State& state) {

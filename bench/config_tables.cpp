@@ -58,7 +58,8 @@ std::size_t SplitCells(std::string_view text, char cellSeparator) {
     std::size_t from = 0;
     while (true) {
       const std::size_t at = line.find(cellSeparator, from);
-      parts.push_back(line.substr(from, at == std::string_view::npos ? line.size() - from : at - from));
+      parts.push_back(
+          line.substr(from, at == std::string_view::npos ? line.size() - from : at - from));
       if (at == std::string_view::npos) break;
       from = at + 1;
     }

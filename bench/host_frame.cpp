@@ -20,8 +20,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr const char* kGame = "function StartGame() end\nfunction TickGame(dt) end\n"
-                              "function LateTickGame(dt) end\nfunction OnEngineLog() end\n";
+constexpr const char* kGame =
+    "function StartGame() end\nfunction TickGame(dt) end\n"
+    "function LateTickGame(dt) end\nfunction OnEngineLog() end\n";
 
 struct Project {
   Project() {

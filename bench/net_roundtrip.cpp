@@ -24,6 +24,7 @@
 #include <thread>
 #include <vector>
 
+#include "NoScripts.h"
 #include "engine/core/Engine.h"
 #include "luabind/LuaState.h"
 #include "luabind/ScriptSource.h"
@@ -294,12 +295,7 @@ BENCHMARK(BM_NetRoundTrip)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
-class NoScripts : public luabind::ScriptSource {
- public:
-  Script Load(std::string_view moduleName) override {
-    return {std::string(moduleName), {}, std::nullopt};
-  }
-};
+using bench::NoScripts;
 
 // The script's side: sends from Lua, counts echoes in its NetworkEventMgr callback.
 constexpr const char* kScript = R"(

@@ -10,7 +10,9 @@ namespace {
 
 using services::VelSceneManager;
 
-VelSceneManager* GetInstance(ScriptContext& c) { return &VelSceneManager::GetInstance(c.engine()); }
+VelSceneManager* SceneManagerInstance(ScriptContext& c) {
+  return &VelSceneManager::GetInstance(c.engine());
+}
 
 // A callback that is not a function means none.
 void LoadScene(VelSceneManager& manager, std::string scene,
@@ -26,7 +28,7 @@ void LoadScene(VelSceneManager& manager, std::string scene,
 
 void BindVelSceneManager(lua_State* L, ScriptContext& context) {
   luabind::Class<VelSceneManager>(L, "VelSceneManager", "Component", context.upvalue())
-      .Static("GetInstance", luabind::Fn<&GetInstance>)
+      .Static("GetInstance", luabind::Fn<&SceneManagerInstance>)
       .Method("LoadScene", luabind::Fn<&LoadScene>);
 }
 

@@ -6,6 +6,7 @@
 #include <system_error>
 #include <vector>
 
+#include "Bytes.h"
 #include "LogCapture.h"
 #include "TempDir.h"
 #include "data/CSVTool.h"
@@ -21,9 +22,7 @@ using Table = CSVTool::Table;
 const std::filesystem::path kCsvDir = std::filesystem::path(VELHOST_TEST_DATA_DIR) / "csv";
 const char* const kBadQuote = "格式错误，错误的双引号转义";
 
-std::vector<std::uint8_t> Bytes(std::string_view s) {
-  return {s.begin(), s.end()};
-}
+using testsupport::Bytes;
 
 TEST(CSVToolParseLine, SplitsFieldsAndHonoursQuotes) {
   struct Case {

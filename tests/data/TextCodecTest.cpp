@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "Bytes.h"
 #include "data/TextCodec.h"
 
 namespace {
@@ -11,9 +12,7 @@ namespace {
 using data::TextCodec;
 using data::TextEncoding;
 
-std::vector<std::uint8_t> Bytes(std::string_view s) {
-  return {s.begin(), s.end()};
-}
+using testsupport::Bytes;
 
 TEST(TextCodec, ByteOrderMarkSelectsTheDecodingAndIsDropped) {
   struct Case {
