@@ -22,7 +22,8 @@ namespace fs = std::filesystem;
 
 constexpr const char* kGame =
     "function StartGame() end\nfunction TickGame(dt) end\n"
-    "function LateTickGame(dt) end\nfunction OnEngineLog() end\n";
+    "function LateTickGame(dt) end\nfunction OnEngineLog() end\n"
+    "function ReleaseGame() end\n";
 
 struct Project {
   Project() {
