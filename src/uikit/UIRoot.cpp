@@ -24,7 +24,11 @@ float UIRoot::ActiveHeightFor(engine::GameObject& object) {
 
 void UIRoot::ApplyScale() {
   if (activeHeight <= 0) return;
-  const float s = 2.0f / static_cast<float>(activeHeight);
+  if (activeHeight != scaledHeight_) {
+    scaledHeight_ = activeHeight;
+    scale_ = 2.0f / static_cast<float>(activeHeight);
+  }
+  const float s = scale_;
   // Unchanged, the scale is left alone so the UI keeps its world matrices.
   if (transform().localScale() != engine::Vector3{s, s, s}) transform().setLocalScale({s, s, s});
 }

@@ -27,6 +27,9 @@ class UIRoot : public engine::Component {
 
  private:
   void ApplyScale();
+
+  int scaledHeight_ = 0;  // the active height `scale_` was computed for
+  float scale_ = 1;
 };
 
 }  // namespace uikit

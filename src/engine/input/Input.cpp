@@ -43,11 +43,6 @@ void Input::SetKey(KeyCode key, PressState state) {
   }
 }
 
-PressState Input::Button(int button) const {
-  if (button < 0 || button >= kMouseButtons) return {};
-  return buttons_[static_cast<std::size_t>(button)];
-}
-
 PressState Input::Key(KeyCode key) const {
   const auto it = keys_.find(key);
   return it == keys_.end() ? PressState{} : it->second;

@@ -75,7 +75,10 @@ class Input {
   void SetInputString(std::string text) { inputString_ = std::move(text); }
 
  private:
-  PressState Button(int button) const;
+  PressState Button(int button) const {
+    if (button < 0 || button >= kMouseButtons) return {};
+    return buttons_[static_cast<std::size_t>(button)];
+  }
   PressState Key(KeyCode key) const;
 
   Vector2 mousePosition_;
