@@ -68,6 +68,7 @@ int UpdateProject(const UpdateOptions& options) {
       break;
     }
     if (ProjectHost::StopRequested()) {
+      Log::Error("velhost update: stopped by a signal before the packs were up to date");
       code = kExitErrorLogged;
       break;
     }
