@@ -57,19 +57,32 @@ void Engine::Step() {
 
   // 3. Start, then Update. Components added during this step wait for the next frame.
   RunStarts();
-  const std::size_t count = components_.size();
-  for (std::size_t i = 0; i < count; ++i) {
-    Component& c = *components_[i];
-    if (c.live_ && c.started_ && !c.noUpdate_) c.Update();
+  const std::size_t updating = updaters_.size();
+  const std::size_t lateUpdating = lateUpdaters_.size();
+  bool prune = false;
+  for (std::size_t i = 0; i < updating; ++i) {
+    Component& c = *updaters_[i];
+    if (c.noUpdate_) {
+      prune = true;
+    } else if (c.live_ && c.started_) {
+      c.Update();
+    }
   }
+  if (prune) std::erase_if(updaters_, [](const Component* c) { return c->noUpdate_; });
   // 4. background writes, tasks
   if (fileWriter_) fileWriter_->DeliverCompleted();
   tasks_.ResumeAll(tasks_.now());
   // 5. late phase
-  for (std::size_t i = 0; i < count; ++i) {
-    Component& c = *components_[i];
-    if (c.live_ && c.started_ && !c.noLateUpdate_) c.LateUpdate();
+  prune = false;
+  for (std::size_t i = 0; i < lateUpdating; ++i) {
+    Component& c = *lateUpdaters_[i];
+    if (c.noLateUpdate_) {
+      prune = true;
+    } else if (c.live_ && c.started_) {
+      c.LateUpdate();
+    }
   }
+  if (prune) std::erase_if(lateUpdaters_, [](const Component* c) { return c->noLateUpdate_; });
   // 6. cleanup and scene load
   DropDestroyed();
   scenes_->ApplyPendingLoad();
@@ -104,6 +117,9 @@ void Engine::DeliverPause(bool paused) {
 void Engine::DropDestroyed() {
   if (destroyedSinceDrop_ == 0) return;
   destroyedSinceDrop_ = 0;
+  const auto destroyed = [](const Component* c) { return c->destroyed(); };
+  std::erase_if(updaters_, destroyed);
+  std::erase_if(lateUpdaters_, destroyed);
   std::erase_if(components_, [](const std::shared_ptr<Component>& c) { return c->destroyed(); });
 }
 
@@ -119,6 +135,8 @@ void Engine::Shutdown() {
   tasks_.CancelAll();
   tasks_.ResumeAll(tasks_.now());
   pendingStart_.clear();
+  updaters_.clear();
+  lateUpdaters_.clear();
   components_.clear();
   web_.reset();
 }

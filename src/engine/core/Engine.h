@@ -83,6 +83,8 @@ class Engine {
   friend class Component;
 
   void Track(std::shared_ptr<Component> component) {
+    updaters_.push_back(component.get());
+    lateUpdaters_.push_back(component.get());
     pendingStart_.push_back(component);
     components_.push_back(std::move(component));
   }
@@ -108,8 +110,12 @@ class Engine {
   std::unique_ptr<WebRequests> web_;
   std::unique_ptr<FileWriteWorker> fileWriter_;
   std::unique_ptr<SceneManager> scenes_;
-  std::vector<std::shared_ptr<Component>> components_;  // creation order
+  std::vector<std::shared_ptr<Component>> components_;    // creation order
   std::vector<std::shared_ptr<Component>> pendingStart_;  // not started yet, creation order
+  // The components whose Update (LateUpdate) may do something, creation order; held by
+  // components_, and leave these lists when they leave it.
+  std::vector<Component*> updaters_;
+  std::vector<Component*> lateUpdaters_;
   std::size_t destroyedSinceDrop_ = 0;
   bool shutDown_ = false;
 };
