@@ -95,7 +95,14 @@ void BarFields(engine::ComponentRegistry::Builder<T> b) {
 }  // namespace
 
 void RegisterComponents(engine::ComponentRegistry& registry) {
-  registry.Register<UIRoot>().Field("activeHeight", &UIRoot::activeHeight);
+  registry.Register<UIRoot>().Field("activeHeight",
+                                    std::function<std::string(UIRoot&, const Json&)>(
+                                        [](UIRoot& root, const Json& value) -> std::string {
+                                          if (!value.is_number_integer())
+                                            return "activeHeight: expected an integer";
+                                          root.setActiveHeight(value.get<int>());
+                                          return {};
+                                        }));
   registry.Register<UIPanel>()
       .Field("alpha", &UIPanel::panelAlpha)
       .Field("depth", &UIPanel::depth)

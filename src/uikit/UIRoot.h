@@ -11,7 +11,10 @@ namespace uikit {
 class UIRoot : public engine::Component {
  public:
   static constexpr std::string_view kTypeName = "UIRoot";
-  int activeHeight = 720;  // the UI's design height
+
+  // The UI's design height; setting it scales the root at once.
+  int activeHeight() const { return activeHeight_; }
+  void setActiveHeight(int height);
 
   // UI units per screen pixel.
   float pixelSizeAdjustment() const;
@@ -22,14 +25,12 @@ class UIRoot : public engine::Component {
   static float ActiveHeightFor(engine::GameObject& object);
 
  protected:
-  void Start() override { ApplyScale(); }
-  void Update() override { ApplyScale(); }
+  void Awake() override { ApplyScale(); }
 
  private:
   void ApplyScale();
 
-  int scaledHeight_ = 0;  // the active height `scale_` was computed for
-  float scale_ = 1;
+  int activeHeight_ = 720;
 };
 
 }  // namespace uikit

@@ -9,6 +9,7 @@
 #include "uikit/UILabel.h"
 #include "uikit/UIPanel.h"
 #include "uikit/UIProgressBar.h"
+#include "uikit/UIRoot.h"
 #include "uikit/UIToggle.h"
 
 namespace {
@@ -84,6 +85,24 @@ TEST_F(TemplateTest, BadFieldsAreLoggedAndSkipped) {
   EXPECT_EQ(sprite->height, 7);
   EXPECT_EQ(bad->GetComponent<uikit::UIPanel>()->clipping, uikit::UIPanel::Clipping::None);
   EXPECT_FALSE(bad->GetComponent<uikit::UIToggle>()->activeSprite);
+}
+
+TEST_F(TemplateTest, ARootScalesToItsActiveHeightAtOnce) {
+  testsupport::LogCapture log;
+  const auto doc = nlohmann::json::parse(R"({"name": "ui", "children": [
+      {"name": "tall", "components": [{"type": "UIRoot", "fields": {"activeHeight": 1000}}]},
+      {"name": "bad", "components": [{"type": "UIRoot", "fields": {"activeHeight": "high"}}]}]})");
+  auto ui = engine::Templates::Build(engine(), doc, nullptr);
+  ASSERT_TRUE(ui);
+  auto& tall = ui->transform().Find("tall")->gameObject();
+  EXPECT_FLOAT_EQ(tall.transform().localScale().x, 0.002f);  // before any frame
+  EXPECT_FLOAT_EQ(uikit::UIRoot::ActiveHeightFor(tall), 1000.0f);
+  auto* bad = ui->transform().Find("bad")->gameObject().GetComponent<uikit::UIRoot>();
+  EXPECT_EQ(bad->activeHeight(), 720);  // the default stays
+  EXPECT_FLOAT_EQ(bad->transform().localScale().y, 2.0f / 720);
+  EXPECT_EQ(log.Errors().size(), 1u);
+  tall.GetComponent<uikit::UIRoot>()->setActiveHeight(500);
+  EXPECT_FLOAT_EQ(tall.transform().localScale().z, 0.004f);
 }
 
 }  // namespace

@@ -25,7 +25,7 @@ class UIFixture : public testsupport::EngineFixture {
     engine().screen().SetResolution(1280, 720);
     root = engine::GameObject::Create(engine(), "UI Root");
     root->setLayer(kUILayer);
-    root->AddComponent<uikit::UIRoot>().activeHeight = 720;
+    root->AddComponent<uikit::UIRoot>().setActiveHeight(720);
     auto cam = engine::GameObject::Create(engine(), "Camera", root.get());
     cam->setLayer(kUILayer);
     camera = &cam->AddComponent<engine::Camera>();
