@@ -32,6 +32,8 @@ void RegisterClassBindings(lua_State* L, ScriptContext& context) {
       &BindByteArray,
       &BindNetworkEventMgr,
       &BindTextAsset,
+      &BindCamera,
+      &BindCollider,
   };
   for (Binder bind : kBinders) bind(L, context);
 }

@@ -36,5 +36,7 @@ void BindExpandUtils(lua_State* L, ScriptContext& context);
 void BindByteArray(lua_State* L, ScriptContext& context);
 void BindNetworkEventMgr(lua_State* L, ScriptContext& context);
 void BindTextAsset(lua_State* L, ScriptContext& context);
+void BindCamera(lua_State* L, ScriptContext& context);
+void BindCollider(lua_State* L, ScriptContext& context);
 
 }  // namespace script

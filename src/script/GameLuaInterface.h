@@ -1,8 +1,10 @@
 #pragma once
 
+#include <cstdint>
 #include <lua.hpp>
 #include <vector>
 
+#include "engine/math/Vector3.h"
 #include "script/ScriptContext.h"
 
 namespace script {
@@ -24,6 +26,12 @@ class GameLuaInterface {
 
   // The functions installed by the last Register, in order.
   static inline std::vector<Function> Lua_funcs;
+
+  // The ground rays of the geometry functions: their length, the viewport point of the screen
+  // centre, and the layer mask of the ground (the layer "Plane").
+  static inline float m_rayLength = 2000;
+  static inline engine::Vector3 m_screenCenterPos{0.5f, 0.5f, 0};
+  static std::uint32_t m_landLayer();
 };
 
 }  // namespace script

@@ -19,17 +19,33 @@ GameObject* Find(ScriptContext& context, std::string_view path) {
   return context.engine().scenes().Find(path);
 }
 
-bool ActiveSelf(const GameObject& g) { return g.activeSelf(); }
-bool ActiveInHierarchy(const GameObject& g) { return g.activeInHierarchy(); }
-int Layer(const GameObject& g) { return g.layer(); }
-void SetLayer(GameObject& g, int layer) { g.setLayer(layer); }
-std::string Tag(const GameObject& g) { return g.tag(); }
-void SetTag(GameObject& g, std::string tag) { g.setTag(std::move(tag)); }
+bool ActiveSelf(const GameObject& g) {
+  return g.activeSelf();
+}
+bool ActiveInHierarchy(const GameObject& g) {
+  return g.activeInHierarchy();
+}
+int Layer(const GameObject& g) {
+  return g.layer();
+}
+void SetLayer(GameObject& g, int layer) {
+  g.setLayer(layer);
+}
+std::string Tag(const GameObject& g) {
+  return g.tag();
+}
+void SetTag(GameObject& g, std::string tag) {
+  g.setTag(std::move(tag));
+}
 engine::Transform* OwnTransform(const GameObject& g) {
   return const_cast<engine::Transform*>(&g.transform());
 }
-void SetActive(GameObject& g, bool active) { g.SetActive(active); }
-bool CompareTag(const GameObject& g, std::string_view tag) { return g.CompareTag(tag); }
+void SetActive(GameObject& g, bool active) {
+  g.SetActive(active);
+}
+bool ObjectCompareTag(const GameObject& g, std::string_view tag) {
+  return g.CompareTag(tag);
+}
 // By registered type name; an unknown name is logged and gives nil.
 engine::Component* AddComponent(GameObject& g, std::string_view type) {
   return g.AddComponent(type);
@@ -62,7 +78,7 @@ void BindGameObject(lua_State* L, ScriptContext& context) {
       .Property("tag", luabind::Fn<&Tag>, luabind::Fn<&SetTag>)
       .Property("transform", luabind::Fn<&OwnTransform>)
       .Method("SetActive", luabind::Fn<&SetActive>)
-      .Method("CompareTag", luabind::Fn<&CompareTag>)
+      .Method("CompareTag", luabind::Fn<&ObjectCompareTag>)
       .Method("AddComponent", luabind::Fn<&AddComponent>)
       .Method("GetComponent", luabind::Fn<&GetComponent>)
       .Method("GetComponentInChildren", luabind::Fn<&GetComponentInChildren>);

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "engine/math/Color.h"
+#include "engine/render/MaterialPropertyBlock.h"
 #include "engine/render/Sprite.h"
 #include "engine/scene/Component.h"
 
@@ -16,6 +17,7 @@ class SpriteRenderer : public Component {
 
   std::shared_ptr<Sprite> sprite;
   Color color = Color::White;
+  MaterialPropertyBlock propertyBlock;  // this renderer's own material values
 };
 
 }  // namespace engine
