@@ -10,6 +10,8 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/GameObject.h"
 #include "luabind/Objects.h"
+#include "luabind/ScriptVectors.h"
+#include "uikit/UILabel.h"
 #include "uikit/UIPanel.h"
 
 namespace {
@@ -185,6 +187,21 @@ TEST_F(GameUtilGeometryTest, ObjectHelpers) {
   EXPECT_EQ(renderer.propertyBlock.GetColor("_Color"), engine::Color(0, 0.5f, 1, 0.25f));
   EXPECT_EQ(renderer.propertyBlock.GetColor("_Other"), engine::Color::Red);  // kept
   EXPECT_EQ(panel.baseClipRegion, (engine::Vector4{10, -20, 300, 400}));
+
+  auto& label = engine::GameObject::Create(engine(), "label")->AddComponent<uikit::UILabel>();
+  label.width = 400;
+  label.height = 100;
+  label.pivot = uikit::UIWidget::Pivot::TopLeft;
+  label.fontSize = 20;  // narrow characters 10 wide
+  label.text = "ab[url=shop]cd[/url]e";
+  Bind("label", &label);
+  luabind::PushVector3(L(), label.transform().TransformPoint({25, -5, 0}));  // over "c"
+  lua_setglobal(L(), "overLink");
+  luabind::PushVector3(L(), label.transform().TransformPoint({5, -5, 0}));  // over "a"
+  lua_setglobal(L(), "overText");
+  EXPECT_EQ(Eval("return GameUtil.GetUrlAtPosition(label, overLink), "
+                 "GameUtil.GetUrlAtPosition(label, overText)"),
+            "shop|");
 
   const struct {
     const char* expression;
