@@ -3,6 +3,7 @@
 #include "script/lua_GameUtilFiles.h"
 #include "script/lua_GameUtilGeometry.h"
 #include "script/lua_GameUtilHost.h"
+#include "script/lua_GameUtilHttp.h"
 #include "script/lua_GameUtilPrefs.h"
 #include "script/lua_GameUtilResources.h"
 #include "script/lua_GameUtilScenes.h"
@@ -45,12 +46,12 @@ std::vector<GameLuaInterface::Function> GameLuaInterface::Table() {
       {"GetDefaultLanguage", gameutil::GetDefaultLanguage},
       {"BuglySetUserId", nullptr /* platform services */},
       {"BuglyReportException", nullptr /* platform services */},
-      {"RequestHttpTxt", nullptr /* HTTP */},
-      {"RequestHttpTexture", nullptr /* HTTP */},
-      {"HttpPostUpload", nullptr /* HTTP */},
-      {"HttpPostDownload", nullptr /* HTTP */},
-      {"HttpGet", nullptr /* HTTP */},
-      {"HttpPost", nullptr /* HTTP */},
+      {"RequestHttpTxt", gameutil::RequestHttpTxt},
+      {"RequestHttpTexture", gameutil::RequestHttpTexture},
+      {"HttpPostUpload", gameutil::HttpPostUpload},
+      {"HttpPostDownload", gameutil::HttpPostDownload},
+      {"HttpGet", gameutil::HttpGet},
+      {"HttpPost", gameutil::HttpPost},
       {"GetUserFilesDirectory", gameutil::GetUserFilesDirectory},
       {"CreateDirectory", gameutil::CreateDirectory},
       {"DeleteDirectoryOrFile", gameutil::DeleteDirectoryOrFile},

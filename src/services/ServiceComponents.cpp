@@ -2,6 +2,7 @@
 
 #include "engine/scene/ComponentRegistry.h"
 #include "services/CommonUserData.h"
+#include "services/OrnHttpRequest.h"
 #include "services/VelGizmosManager.h"
 #include "services/VelSceneManager.h"
 
@@ -9,6 +10,7 @@ namespace services {
 
 void RegisterServiceComponents(engine::ComponentRegistry& registry) {
   registry.Register<VelSceneManager>();
+  registry.Register<OrnHttpRequest>();
   registry.Register<VelGizmosManager>();
   registry.Register<CommonUserData>()
       .Field("strValue", &CommonUserData::strValue)
