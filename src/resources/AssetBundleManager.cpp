@@ -42,7 +42,7 @@ engine::Task AssetBundleManager::Initialize(std::string baseAssetBundlePath, Res
   m_ResourceMode = mode;
   m_RealtimeResources = realtimeResources;
   m_ActiveVariant = std::move(activeVariant);
-  Log::Info("资源模式=" + ModeName(mode) + "  实时资源=" + (realtimeResources ? "True" : "False") +
+  Log::Info("资源模式=" + ModeName(mode) + "  实时资源=" + Log::Flag(realtimeResources) +
             "   ab目录=" + m_BaseAssetBundlePath + "   variant=" + m_ActiveVariant);
   if (mode == ResourceMode::Local) co_return;
   const std::string platform = Utility::GetPlatformName();

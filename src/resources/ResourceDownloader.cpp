@@ -20,10 +20,6 @@ namespace {
 using engine::Log;
 using host::VelGlobal;
 
-const char* Flag(bool value) {
-  return value ? "True" : "False";
-}
-
 std::string LocalVersionFilePath() {
   return VelGlobal::AssetBundlesDownloadPath() + VelGlobal::VersionFileName;
 }
@@ -84,8 +80,8 @@ engine::Task ResourceDownloader::UpdateResources(std::function<void(bool)> ondow
   const std::shared_ptr<engine::WebRequest> request = engine().web().Get(versionUrl);
   co_await engine::WaitForRequest(request);
   if (superseded()) co_return;
-  Log::Info("请求资源版本文件:" + versionUrl + " " + Flag(request->isHttpError()) + " " +
-            Flag(request->isNetworkError()));
+  Log::Info("请求资源版本文件:" + versionUrl + " " + Log::Flag(request->isHttpError()) + " " +
+            Log::Flag(request->isNetworkError()));
   if (!request->succeeded()) {
     Log::Error("请求资源版本文件失败:" + versionUrl);
     if (ondownloadFinished) ondownloadFinished(false);

@@ -23,10 +23,6 @@ using engine::Log;
 using host::ResourceMode;
 using host::VelGlobal;
 
-const char* Flag(bool value) {
-  return value ? "True" : "False";
-}
-
 std::string Text(const std::vector<std::uint8_t>& bytes) {
   return std::string(bytes.begin(), bytes.end());
 }
@@ -59,8 +55,8 @@ engine::Task UpdatePhase::Initialize(std::function<void()> onInitFinished) {
       VelGlobal::CreateRandomUrl(VelGlobal::BaseDownloadResourceURL() + VelGlobal::UpdateFileName);
   const std::shared_ptr<engine::WebRequest> request = engine.web().Get(url);
   co_await engine::WaitForRequest(request);
-  Log::Info("请求更新配置文件:" + url + " " + Flag(request->isHttpError()) + " " +
-            Flag(request->isNetworkError()));
+  Log::Info("请求更新配置文件:" + url + " " + Log::Flag(request->isHttpError()) + " " +
+            Log::Flag(request->isNetworkError()));
   if (!request->succeeded()) {
     Log::Error("请求更新配置文件失败:" + url);
     host::AnalyticsEvents::ReportInstallStep("请求更新配置文件失败");

@@ -18,14 +18,10 @@ namespace {
 using engine::Log;
 using engine::WebRequest;
 
-const char* Flag(bool value) {
-  return value ? "True" : "False";
-}
-
 // The completion lines of the file and text operations.
 void LogCompletion(const WebRequest& request) {
-  Log::Info("http请求完成:" + request.url() + " " + Flag(request.isHttpError()) + " " +
-            Flag(request.isNetworkError()));
+  Log::Info("http请求完成:" + request.url() + " " + Log::Flag(request.isHttpError()) + " " +
+            Log::Flag(request.isNetworkError()));
   if (!request.succeeded()) Log::Error("http请求失败:" + request.url());
 }
 

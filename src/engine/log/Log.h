@@ -26,6 +26,8 @@ class Log {
   static void Assertion(std::string_view message);
   static void Exception(std::string_view message);
   static void Write(LogType type, std::string_view message, std::string_view stackTrace = {});
+  // A boolean as log lines write it: "True" or "False".
+  static const char* Flag(bool value) { return value ? "True" : "False"; }
 
   // Handlers run on the main thread only, in the order they were added.
   static int AddHandler(Handler handler);
