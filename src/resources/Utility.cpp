@@ -1,12 +1,11 @@
 #include "resources/Utility.h"
 
-#include <openssl/evp.h>
-
 #include <algorithm>
 #include <array>
 #include <filesystem>
 
 #include "data/FileBytes.h"
+#include "engine/core/Digest.h"
 #include "engine/log/Log.h"
 #include "host/VelGlobal.h"
 
@@ -36,16 +35,7 @@ std::string Utility::MD5(const std::string& fileFullPath) {
 }
 
 std::string Utility::MD5(std::span<const std::uint8_t> bytes) {
-  unsigned char digest[EVP_MAX_MD_SIZE];
-  unsigned int size = 0;
-  EVP_Digest(bytes.data(), bytes.size(), digest, &size, EVP_md5(), nullptr);
-  static constexpr char kHex[] = "0123456789abcdef";
-  std::string hex;
-  for (unsigned int i = 0; i < size; ++i) {
-    hex += kHex[digest[i] >> 4];
-    hex += kHex[digest[i] & 15];
-  }
-  return hex;
+  return engine::Digest::Md5Hex(bytes).value_or("");
 }
 
 void Utility::CopyFilesToDirectory(const std::vector<std::string>& filenames,

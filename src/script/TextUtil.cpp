@@ -6,6 +6,8 @@
 #include <array>
 #include <stdexcept>
 
+#include "engine/core/Digest.h"
+
 namespace script {
 namespace {
 
@@ -17,7 +19,9 @@ bool IsBase64Char(char c) {
          c == '/';
 }
 
-bool IsContinuation(unsigned char c) { return (c & 0xC0) == 0x80; }
+bool IsContinuation(unsigned char c) {
+  return (c & 0xC0) == 0x80;
+}
 
 void AppendUtf8(std::string& out, char32_t c) {
   if (c < 0x80) {
@@ -71,17 +75,9 @@ std::optional<std::vector<std::uint8_t>> TextUtil::FromBase64(std::string_view t
 }
 
 std::string TextUtil::Md5Hex(std::span<const std::uint8_t> bytes) {
-  std::array<unsigned char, EVP_MAX_MD_SIZE> digest{};
-  unsigned int length = 0;
-  if (EVP_Digest(bytes.data(), bytes.size(), digest.data(), &length, EVP_md5(), nullptr) != 1) {
-    throw std::runtime_error("MD5 is not available");
-  }
-  std::string hex;
-  for (unsigned int i = 0; i < length; ++i) {
-    hex += kHex[digest[i] >> 4];
-    hex += kHex[digest[i] & 0xF];
-  }
-  return hex;
+  std::optional<std::string> hex = engine::Digest::Md5Hex(bytes);
+  if (!hex) throw std::runtime_error("MD5 is not available");
+  return *hex;
 }
 
 std::string TextUtil::EscapeUrl(std::string_view text) {

@@ -1,12 +1,11 @@
 #include "services/HttpManager.h"
 
-#include <openssl/evp.h>
-
 #include <algorithm>
 #include <cctype>
 #include <chrono>
 #include <nlohmann/json.hpp>
 
+#include "engine/core/Digest.h"
 #include "engine/core/Engine.h"
 #include "engine/log/Log.h"
 #include "engine/prefs/Preferences.h"
@@ -55,16 +54,7 @@ HttpManager& HttpManager::GetInstance(engine::Engine& engine) {
 }
 
 std::string HttpManager::MD5(std::string_view text) {
-  unsigned char digest[EVP_MAX_MD_SIZE];
-  unsigned int length = 0;
-  if (EVP_Digest(text.data(), text.size(), digest, &length, EVP_md5(), nullptr) != 1) return {};
-  static constexpr char kHex[] = "0123456789abcdef";
-  std::string hex;
-  for (unsigned int i = 0; i < length; ++i) {
-    hex += kHex[digest[i] >> 4];
-    hex += kHex[digest[i] & 0xF];
-  }
-  return hex;
+  return engine::Digest::Md5Hex(engine::Digest::BytesOf(text)).value_or("");
 }
 
 std::vector<std::string> HttpManager::SortNetData(const Params& params) {

@@ -1,6 +1,5 @@
 #include "engine/app/Application.h"
 
-#include <openssl/evp.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -10,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "engine/core/Digest.h"
 #include "engine/log/Log.h"
 
 namespace engine {
@@ -56,19 +56,9 @@ Application::Application()
 
 std::string Application::DeviceIdentifierFor(std::string_view machineId, unsigned userId) {
   const std::string text = std::string(machineId) + "\n" + std::to_string(userId);
-  std::array<unsigned char, EVP_MAX_MD_SIZE> digest{};
-  unsigned int length = 0;
-  if (EVP_Digest(text.data(), text.size(), digest.data(), &length, EVP_sha1(), nullptr) != 1) {
-    Log::Error("Application: SHA-1 is not available; the device identifier is all zeros");
-    return std::string(40, '0');
-  }
-  static constexpr char kHex[] = "0123456789abcdef";
-  std::string hex;
-  for (unsigned int i = 0; i < length; ++i) {
-    hex += kHex[digest[i] >> 4];
-    hex += kHex[digest[i] & 0xF];
-  }
-  return hex;
+  if (std::optional<std::string> hex = Digest::Sha1Hex(Digest::BytesOf(text))) return *hex;
+  Log::Error("Application: SHA-1 is not available; the device identifier is all zeros");
+  return std::string(40, '0');
 }
 
 std::optional<std::vector<std::uint8_t>> Application::ReadPackagedFile(
