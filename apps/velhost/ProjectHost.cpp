@@ -10,6 +10,7 @@
 #include "host/VelGlobal.h"
 #include "resources/ResourcesScriptSource.h"
 #include "script/ScriptSurface.h"
+#include "startup/StartupComponents.h"
 
 namespace velhost {
 namespace {
@@ -94,6 +95,7 @@ std::unique_ptr<ProjectHost> ProjectHost::Open(const std::string& projectFolder,
   host::EntryPoint::SetScriptSourceFactory(
       [&engine] { return std::make_unique<resources::ResourcesScriptSource>(engine); });
   script::InstallScriptSurface(engine);
+  startup::RegisterStartupComponents(engine.registry());
 
   std::signal(SIGINT, OnSignal);
   std::signal(SIGTERM, OnSignal);

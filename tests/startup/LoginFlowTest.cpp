@@ -1,0 +1,178 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <thread>
+
+#include "EngineFixture.h"
+#include "HttpPeer.h"
+#include "LogCapture.h"
+#include "TempFolder.h"
+#include "data/VelLocalization.h"
+#include "engine/core/Engine.h"
+#include "engine/prefs/Preferences.h"
+#include "engine/scene/GameObject.h"
+#include "host/VelGlobal.h"
+#include "resources/PackBuilder.h"
+#include "resources/ResourcesComponents.h"
+#include "resources/ResourcesManager.h"
+#include "resources/UIMessageBox.h"
+#include "services/HttpManager.h"
+#include "services/ServiceComponents.h"
+#include "startup/StartupComponents.h"
+#include "startup/UILogin.h"
+#include "uikit/UIKitComponents.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+using host::VelGlobal;
+using testsupport::HttpPeer;
+
+void WriteText(const fs::path& path, const std::string& text) {
+  fs::create_directories(path.parent_path());
+  std::ofstream(path, std::ios::binary) << text;
+}
+
+// The update scene on the account-text path: a user centre on loopback answering "/login" with
+// `ucAnswer`, and the content server a file:// tree whose packs sit in the folder of user group 7
+// only, so the update can only succeed with the group the login hands over.
+class LoginFlowTest : public testsupport::EngineFixture {
+ protected:
+  LoginFlowTest() {
+    uikit::RegisterComponents(engine().registry());
+    services::RegisterServiceComponents(engine().registry());
+    resources::RegisterResourcesComponents(engine().registry());
+    startup::RegisterStartupComponents(engine().registry());
+    VelGlobal::persistentDataPath = (folder_.path() / "persistent").string();
+    VelGlobal::streamingAssetsPath = (folder_.path() / "packaged").string();
+    VelGlobal::platformName = "Android";
+    VelGlobal::Version = "1.0";
+    VelGlobal::UserGroup = "0";
+    VelGlobal::IsResetAccount = false;
+    fs::create_directories(VelGlobal::persistentDataPath);
+    fs::create_directories(VelGlobal::streamingAssetsPath);
+    engine().application().SetPersistentDataPath(VelGlobal::persistentDataPath);
+    engine().application().SetStreamingAssetsPath(VelGlobal::streamingAssetsPath);
+
+    const fs::path project = folder_.path() / "project";
+    WriteText(project / "Lua/preload.lua", "return function() return true end");
+    resources::PackBuilder::Options options;
+    options.project = project;
+    options.output = folder_.path() / "content/version1.0/7/Android";
+    options.platform = "Android";
+    options.key = VelGlobal::AssetBundlesSecret();
+    EXPECT_TRUE(resources::PackBuilder::Build(options).ok());
+    WriteText(options.output / VelGlobal::UpdateFileName, R"({"maintenance": {"status": false}})");
+    VelGlobal::m_baseDownloadResourceURL = "file://" + (folder_.path() / "content").string() + "/";
+
+    services::HttpManager& http = services::HttpManager::GetInstance(engine());
+    http.Test_UC_URL = peer_.Url().substr(0, peer_.Url().size() - 1);
+    engine().preferences().SetString(startup::UILogin::kAccountKey, "ada");
+  }
+  ~LoginFlowTest() override {
+    engine_.reset();
+    VelGlobal::m_baseDownloadResourceURL = saved_.base;
+    VelGlobal::persistentDataPath = saved_.persistent;
+    VelGlobal::streamingAssetsPath = saved_.streaming;
+    VelGlobal::UserGroup = saved_.group;
+    VelGlobal::UCToken.clear();
+    VelGlobal::IsUseSDK = false;
+    VelGlobal::IsResetAccount = false;
+    resources::ResourcesManager::m_LoadResourcesMode = host::ResourceMode::Local;
+  }
+
+  static inline std::string ucAnswer;
+  static HttpPeer::Answer Answer(const std::string& /*request*/) {
+    if (ucAnswer == "fail") return {HttpPeer::Response(500, "down")};
+    return {HttpPeer::Response(200, ucAnswer)};
+  }
+
+  bool FramesUntil(const std::function<bool()>& done) {
+    const auto deadline = std::chrono::steady_clock::now() + 10s;
+    while (!done() && std::chrono::steady_clock::now() < deadline) {
+      std::this_thread::sleep_for(1ms);
+      Frame();
+    }
+    return done();
+  }
+  startup::UILogin* Login() {
+    startup::UILogin* found = nullptr;
+    engine().scenes().ForEachRoot([&](engine::GameObject& root) {
+      if (found == nullptr) found = root.GetComponentInChildren<startup::UILogin>(true);
+    });
+    return found;
+  }
+  resources::UIMessageBox* Box() {
+    resources::UIMessageBox* found = nullptr;
+    engine().scenes().ForEachRoot([&](engine::GameObject& root) {
+      if (found == nullptr) found = root.GetComponentInChildren<resources::UIMessageBox>(false);
+    });
+    return found;
+  }
+  void Press(const char* button) {
+    startup::UILogin* login = Login();
+    login->onBtnClicked(login->UI_Root_Obj()->transform().Find(button)->gameObject());
+  }
+  std::string Scene() { return engine().scenes().activeScene().name(); }
+
+  struct Saved {
+    std::string base = VelGlobal::m_baseDownloadResourceURL;
+    std::string persistent = VelGlobal::persistentDataPath;
+    std::string streaming = VelGlobal::streamingAssetsPath;
+    std::string group = VelGlobal::UserGroup;
+  } saved_;
+  testsupport::TempFolder folder_{"login"};
+  HttpPeer peer_{&LoginFlowTest::Answer};
+  testsupport::LogCapture log_;
+};
+
+TEST_F(LoginFlowTest, AnAcceptedLoginRunsTheUpdateForItsUserGroupAndLoadsTheMainScene) {
+  ucAnswer = R"({"info": {"result": 0}, "data": {"token": "uc-token", "userGroup": "7"}})";
+  ASSERT_TRUE(engine().scenes().LoadSceneNow("UpdateGame"));
+  ASSERT_TRUE(FramesUntil([&] { return Login() != nullptr; }));
+  Frame();
+  EXPECT_EQ(VelGlobal::mLoginIP, "127.0.0.1");
+  EXPECT_EQ(VelGlobal::mLoginPort, 9000);
+  EXPECT_EQ(Login()->m_Input()->text, "ada");  // the account typed at the previous launch
+  Login()->SetInputText("bob");
+  Press("btn_clear");
+  EXPECT_TRUE(VelGlobal::IsResetAccount);
+  ASSERT_TRUE(FramesUntil([&] { return Scene() == "MainGame"; })) << Scene();
+  EXPECT_EQ(VelGlobal::UCToken, "uc-token");
+  EXPECT_EQ(VelGlobal::UserGroup, "7");
+  EXPECT_EQ(engine().preferences().GetString(startup::UILogin::kAccountKey), "bob");
+  ASSERT_EQ(peer_.Requests().size(), 1u);
+  EXPECT_EQ(HttpPeer::PathOf(peer_.Requests()[0]).rfind("/login?uid=bob&idLogin=0&channel=", 0),
+            0u);
+  EXPECT_EQ(resources::ResourcesManager::m_LoadResourcesMode, host::ResourceMode::Internet);
+}
+
+TEST_F(LoginFlowTest, ARefusalShowsNothingAndAFailureOffersARetry) {
+  ucAnswer = R"({"info": {"result": 5}})";
+  ASSERT_TRUE(engine().scenes().LoadSceneNow("UpdateGame"));
+  ASSERT_TRUE(FramesUntil([&] { return Login() != nullptr; }));
+  Press("btn_login");
+  ASSERT_TRUE(FramesUntil([&] { return log_.Contains("5 <<< resultCode"); }));
+  Frames(5);
+  EXPECT_EQ(Box(), nullptr);
+  EXPECT_EQ(Scene(), "UpdateGame");
+  EXPECT_TRUE(Login()->UI_Root_Obj()->activeSelf());  // the screen stays as it was
+
+  ucAnswer = "fail";
+  Press("btn_login");
+  ASSERT_TRUE(FramesUntil([&] { return Box() != nullptr; }));
+  EXPECT_EQ(Box()->mlabelMessage()->text, "login error:-1");
+  EXPECT_EQ(Box()->mlabelBtnYes()->text,
+            data::VelLocalization::GetInstance(engine()).Format("重试"));
+  ucAnswer = R"({"info": {"result": 0}, "data": {"token": "t", "userGroup": "7"}})";
+  Box()->OnClickYes();  // sends the same account again
+  ASSERT_TRUE(FramesUntil([&] { return Scene() == "MainGame"; })) << Scene();
+  EXPECT_EQ(peer_.Requests().size(), 3u);
+}
+
+}  // namespace
