@@ -15,6 +15,7 @@
 #include "engine/core/Engine.h"
 #include "engine/prefs/Preferences.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Templates.h"
 #include "host/VelGlobal.h"
 #include "resources/PackBuilder.h"
 #include "resources/ResourcesComponents.h"
@@ -72,6 +73,8 @@ class LoginFlowTest : public testsupport::EngineFixture {
 
     services::HttpManager& http = services::HttpManager::GetInstance(engine());
     http.Test_UC_URL = peer_.Url().substr(0, peer_.Url().size() - 1);
+    http.UC_URL = http.Test_UC_URL;
+    http.SDK_URL = http.Test_UC_URL;
     engine().preferences().SetString(startup::UILogin::kAccountKey, "ada");
   }
   ~LoginFlowTest() override {
@@ -80,6 +83,8 @@ class LoginFlowTest : public testsupport::EngineFixture {
     VelGlobal::persistentDataPath = saved_.persistent;
     VelGlobal::streamingAssetsPath = saved_.streaming;
     VelGlobal::UserGroup = saved_.group;
+    VelGlobal::mLoginIP = saved_.loginIP;
+    VelGlobal::mLoginPort = saved_.loginPort;
     VelGlobal::UCToken.clear();
     VelGlobal::IsUseSDK = false;
     VelGlobal::IsResetAccount = false;
@@ -87,7 +92,10 @@ class LoginFlowTest : public testsupport::EngineFixture {
   }
 
   static inline std::string ucAnswer;
-  static HttpPeer::Answer Answer(const std::string& /*request*/) {
+  static inline std::string sdkAnswer;
+  static HttpPeer::Answer Answer(const std::string& request) {
+    if (HttpPeer::PathOf(request).rfind("/login?", 0) == 0 && VelGlobal::IsUseSDK)
+      return {HttpPeer::Response(200, sdkAnswer)};
     if (ucAnswer == "fail") return {HttpPeer::Response(500, "down")};
     return {HttpPeer::Response(200, ucAnswer)};
   }
@@ -125,6 +133,8 @@ class LoginFlowTest : public testsupport::EngineFixture {
     std::string persistent = VelGlobal::persistentDataPath;
     std::string streaming = VelGlobal::streamingAssetsPath;
     std::string group = VelGlobal::UserGroup;
+    std::string loginIP = VelGlobal::mLoginIP;
+    int loginPort = VelGlobal::mLoginPort;
   } saved_;
   testsupport::TempFolder folder_{"login"};
   HttpPeer peer_{&LoginFlowTest::Answer};
@@ -173,6 +183,26 @@ TEST_F(LoginFlowTest, ARefusalShowsNothingAndAFailureOffersARetry) {
   Box()->OnClickYes();  // sends the same account again
   ASSERT_TRUE(FramesUntil([&] { return Scene() == "MainGame"; })) << Scene();
   EXPECT_EQ(peer_.Requests().size(), 3u);
+}
+
+TEST_F(LoginFlowTest, TheSdkPathSignsInSilentlyAndRetriesARefusedAccountLogin) {
+  sdkAnswer = R"({"info": {"result": 3}})";
+  ucAnswer = R"({"info": {"result": 0}, "data": {"token": "t", "userGroup": "7"}})";
+  const auto scene = nlohmann::json::parse(R"({"objects": [{"name": "UpdateGame",
+      "components": [{"type": "UpdateGameResources", "fields": {"m_ResourcesMode": 1,
+                                                               "UseSDK": true}}]}]})");
+  engine().scenes().RegisterBuilder("SdkUpdate", [scene](engine::Engine& e) {
+    engine::Templates::Build(e, scene["objects"][0]);
+  });
+  ASSERT_TRUE(engine().scenes().LoadSceneNow("SdkUpdate"));
+  ASSERT_TRUE(FramesUntil([&] { return Box() != nullptr; }));
+  EXPECT_FALSE(Login()->UI_Root_Obj()->activeSelf());  // never shown on this path
+  EXPECT_EQ(Box()->mlabelMessage()->text, "error:3");
+  sdkAnswer = R"({"info": {"result": 0}, "data": {"token": "account-token"}})";
+  Box()->OnClickYes();
+  ASSERT_TRUE(FramesUntil([&] { return Scene() == "MainGame"; })) << Scene();
+  const std::string uc = HttpPeer::PathOf(peer_.Requests().back());
+  EXPECT_EQ(uc.rfind("/loginen2?uid=account-token&idLogin=0&", 0), 0u) << uc;
 }
 
 }  // namespace
