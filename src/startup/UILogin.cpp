@@ -140,6 +140,11 @@ void UILogin::SendTokenToUC(const std::string& sdk_token) {
           return;
         }
         const nlohmann::json reply = nlohmann::json::parse(result, nullptr, false);
+        if (!reply.is_object()) {
+          // Not an answer to accept: the attempt ends as a refusal does.
+          Log::Error("The user centre's login answer is not a JSON object");
+          return;
+        }
         const int resultCode = Number(reply, "info", "result");
         Log::Info(std::to_string(resultCode) + " <<< resultCode");
         if (resultCode != 0) return;

@@ -173,6 +173,13 @@ TEST_F(LoginFlowTest, ARefusalShowsNothingAndAFailureOffersARetry) {
   EXPECT_EQ(Scene(), "UpdateGame");
   EXPECT_TRUE(Login()->UI_Root_Obj()->activeSelf());  // the screen stays as it was
 
+  ucAnswer = "<html>maintenance</html>";  // not an answer: nothing accepted either
+  Press("btn_login");
+  ASSERT_TRUE(FramesUntil([&] { return log_.Contains("is not a JSON object"); }));
+  Frames(5);
+  EXPECT_EQ(Scene(), "UpdateGame");
+  EXPECT_EQ(VelGlobal::UserGroup, "0");
+
   ucAnswer = "fail";
   Press("btn_login");
   ASSERT_TRUE(FramesUntil([&] { return Box() != nullptr; }));
@@ -182,7 +189,7 @@ TEST_F(LoginFlowTest, ARefusalShowsNothingAndAFailureOffersARetry) {
   ucAnswer = R"({"info": {"result": 0}, "data": {"token": "t", "userGroup": "7"}})";
   Box()->OnClickYes();  // sends the same account again
   ASSERT_TRUE(FramesUntil([&] { return Scene() == "MainGame"; })) << Scene();
-  EXPECT_EQ(peer_.Requests().size(), 3u);
+  EXPECT_EQ(peer_.Requests().size(), 4u);
 }
 
 TEST_F(LoginFlowTest, TheSdkPathSignsInSilentlyAndRetriesARefusedAccountLogin) {
