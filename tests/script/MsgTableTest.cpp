@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "RoutingFixture.h"
 #include "ScriptFixture.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/Camera.h"
@@ -243,18 +244,10 @@ TEST_F(MsgTableTest, TouchWiresOnceAndLeavesAnInputWithItsOwnSubmitAlone) {
   EXPECT_EQ(ownSubmits, 1);
 }
 
-// Left half transparent, right half opaque; one texture pixel per world unit.
-std::shared_ptr<engine::Sprite> HalfTransparentSprite() {
-  std::vector<std::uint8_t> px;
-  for (int y = 0; y < 4; ++y)
-    for (int x = 0; x < 4; ++x)
-      px.insert(px.end(), {255, 255, 255, static_cast<std::uint8_t>(x < 2 ? 0 : 255)});
-  return engine::Sprite::Create(engine::Texture2D::Create(4, 4, px), {0, 0, 4, 4}, {0.5f, 0.5f}, 1);
-}
-
 TEST_F(MsgTableTest, ATransparentSpritePixelSelectsTheObjectBehind) {
   Box("back", {0, 5, 3}, 6);
-  Box("front", {0, 5, 0}).AddComponent<engine::SpriteRenderer>().sprite = HalfTransparentSprite();
+  Box("front", {0, 5, 0}).AddComponent<engine::SpriteRenderer>().sprite =
+      routingtest::HalfTransparentSprite();
   ASSERT_TRUE(
       Run("handler:Touch() handler:SetMsgTable(Handlers({'onClick'}, Instance), Instance)"));
   Tap(ScreenOf(-1, 5.5f));  // a transparent pixel of the sprite
@@ -267,19 +260,8 @@ TEST_F(MsgTableTest, OnAUICameraTheHigherRaycastDepthWinsWhateverItsDistance) {
   auto& panel = *engine::GameObject::Create(engine(), "panel", screen.get());
   panel.setLayer(5);
   panel.AddComponent<uikit::UIPanel>();
-  const auto widget = [&](const char* name, float z, int depth) {
-    auto go = engine::GameObject::Create(engine(), name, &panel);
-    go->setLayer(5);
-    go->transform().setLocalPosition({0, 0, z});
-    auto& w = go->AddComponent<uikit::UISprite>();
-    w.width = 4;
-    w.height = 4;
-    w.depth = depth;
-    w.autoResizeBoxCollider = true;
-    w.ResizeCollider();
-  };
-  widget("nearLow", 0, 1);
-  widget("farHigh", 5, 2);
+  routingtest::UIWidgetAt(panel, "nearLow", 0, 1);
+  routingtest::UIWidgetAt(panel, "farHigh", 5, 2);
   ASSERT_TRUE(
       Run("handler:Touch() handler:SetMsgTable(Handlers({'onClick'}, Instance), Instance)"));
   Tap({640, 360});

@@ -9,9 +9,12 @@
 #include "EngineFixture.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/Texture2D.h"
 #include "engine/scene/GameObject.h"
 #include "script/GUIMsgHandler.h"
 #include "script/ScreenRaycasterCamera.h"
+#include "uikit/UISprite.h"
 
 namespace routingtest {
 
@@ -21,6 +24,30 @@ inline std::string Number(float v) {
   char buf[32];
   std::snprintf(buf, sizeof buf, "%g", std::round(v * 100) / 100);
   return buf;
+}
+
+// A 4x4 sprite, one texture pixel per world unit: its left half transparent, its right opaque.
+inline std::shared_ptr<engine::Sprite> HalfTransparentSprite(engine::Vector2 pivot = {0.5f, 0.5f}) {
+  std::vector<std::uint8_t> px;
+  for (int y = 0; y < 4; ++y)
+    for (int x = 0; x < 4; ++x)
+      px.insert(px.end(), {255, 255, 255, static_cast<std::uint8_t>(x < 2 ? 0 : 255)});
+  return engine::Sprite::Create(engine::Texture2D::Create(4, 4, px), {0, 0, 4, 4}, pivot, 1);
+}
+
+// A 4x4 sprite widget on the UI layer at depth `z` below `panel`, its collider sized to it.
+inline std::shared_ptr<engine::GameObject> UIWidgetAt(engine::GameObject& panel, const char* name,
+                                                      float z, int depth) {
+  auto go = engine::GameObject::Create(panel.engine(), name, &panel);
+  go->setLayer(5);
+  go->transform().setLocalPosition({0, 0, z});
+  auto& w = go->AddComponent<uikit::UISprite>();
+  w.width = 4;
+  w.height = 4;
+  w.depth = depth;
+  w.autoResizeBoxCollider = true;
+  w.ResizeCollider();
+  return go;
 }
 
 // Writes every message as "key sender extra extra...".

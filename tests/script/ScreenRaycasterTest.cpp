@@ -38,15 +38,6 @@ TEST_F(ScreenRaycasterTest, SharedOnASurvivingObject) {
   EXPECT_EQ(shared.gameObject().sceneName(), engine().scenes().survivingScene().name());
 }
 
-// Left half transparent, right half opaque; one texture pixel per world unit.
-std::shared_ptr<engine::Sprite> HalfSprite(Vector2 pivot) {
-  std::vector<std::uint8_t> px;
-  for (int y = 0; y < 4; ++y)
-    for (int x = 0; x < 4; ++x)
-      px.insert(px.end(), {255, 255, 255, static_cast<std::uint8_t>(x < 2 ? 0 : 255)});
-  return engine::Sprite::Create(engine::Texture2D::Create(4, 4, px), {0, 0, 4, 4}, pivot, 1);
-}
-
 TEST_F(ScreenRaycasterTest, TransparentSpritePixelsLetTheObjectBehindThrough) {
   auto back = Box("back", {0, 0, 3}, nullptr, 6);
   struct Case {
@@ -62,7 +53,8 @@ TEST_F(ScreenRaycasterTest, TransparentSpritePixelsLetTheObjectBehindThrough) {
   for (const Case& c : cases) {
     auto front = Box("front", c.position, nullptr);
     front->GetComponent<engine::BoxCollider>()->center = c.colliderCenter;
-    front->AddComponent<engine::SpriteRenderer>().sprite = HalfSprite(c.pivot);
+    front->AddComponent<engine::SpriteRenderer>().sprite =
+        routingtest::HalfTransparentSprite(c.pivot);
     EXPECT_EQ(At(ScreenOf(-1, 0.5f)), back.get()) << c.what;          // a transparent pixel
     EXPECT_EQ(At(ScreenOf(1, -0.5f)), front.get()) << c.what;         // an opaque one, nearer
     front->GetComponent<engine::SpriteRenderer>()->sprite = nullptr;  // no sprite: every hit counts
@@ -124,20 +116,8 @@ TEST_F(ScreenRaycasterTest, OnAUICameraTheHigherRaycastDepthWins) {
   auto panel = engine::GameObject::Create(engine(), "panel");
   panel->setLayer(5);
   panel->AddComponent<uikit::UIPanel>();
-  const auto widget = [&](const char* name, float z, int depth) {
-    auto go = engine::GameObject::Create(engine(), name, panel.get());
-    go->setLayer(5);
-    go->transform().setLocalPosition({0, 0, z});
-    auto& w = go->AddComponent<uikit::UISprite>();
-    w.width = 4;
-    w.height = 4;
-    w.depth = depth;
-    w.autoResizeBoxCollider = true;
-    w.ResizeCollider();
-    return go;
-  };
-  auto nearLow = widget("nearLow", 0, 1);
-  auto farHigh = widget("farHigh", 5, 2);
+  auto nearLow = routingtest::UIWidgetAt(*panel, "nearLow", 0, 1);
+  auto farHigh = routingtest::UIWidgetAt(*panel, "farHigh", 5, 2);
   auto other = Box("other layer", {0, 0, -1}, nullptr);  // not on the UI layer: never seen
   EXPECT_EQ(At({640, 360}), farHigh.get());
   farHigh->GetComponent<uikit::UISprite>()->color.a = 0;  // invisible widgets do not count

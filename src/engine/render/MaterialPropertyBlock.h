@@ -17,8 +17,6 @@ class MaterialPropertyBlock {
     const auto it = colors_.find(name);
     return it == colors_.end() ? std::nullopt : std::optional<Color>(it->second);
   }
-  bool empty() const { return colors_.empty(); }
-  void Clear() { colors_.clear(); }
 
  private:
   std::map<std::string, Color, std::less<>> colors_;
