@@ -32,7 +32,7 @@
 #include "net/MessageStream.h"
 #include "net/NetworkEventMgr.h"
 #include "net/TCPFrame.h"
-#include "script/ClassBindings.h"
+#include "script/bind/ClassBindings.h"
 #include "script/ScriptContext.h"
 
 namespace {

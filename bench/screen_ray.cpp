@@ -14,7 +14,7 @@
 #include "engine/render/Camera.h"
 #include "engine/scene/GameObject.h"
 #include "engine/time/ManualClock.h"
-#include "script/ScreenRaycaster.h"
+#include "script/routing/ScreenRaycaster.h"
 #include "uikit/UIPanel.h"
 #include "uikit/UISprite.h"
 

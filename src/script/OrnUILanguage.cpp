@@ -2,7 +2,7 @@
 
 #include "data/VelLocalization.h"
 #include "engine/scene/GameObject.h"
-#include "script/GUIMsgHandler.h"
+#include "script/routing/GUIMsgHandler.h"
 #include "uikit/UIInput.h"
 
 namespace script {

@@ -2,8 +2,8 @@
 
 #include "RoutingFixture.h"
 #include "engine/events/EventSystem.h"
-#include "script/GUIEventListener.h"
-#include "script/GUIEventRaycaster.h"
+#include "script/routing/GUIEventListener.h"
+#include "script/routing/GUIEventRaycaster.h"
 #include "uikit/UIPanel.h"
 #include "uikit/UISprite.h"
 

@@ -7,7 +7,7 @@
 #include "engine/render/Animation.h"
 #include "engine/scene/GameObject.h"
 #include "host/VelGlobal.h"
-#include "script/GameLuaInterface.h"
+#include "script/gameutil/GameLuaInterface.h"
 
 namespace {
 

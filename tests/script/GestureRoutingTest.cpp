@@ -2,8 +2,8 @@
 
 #include "LogCapture.h"
 #include "RoutingFixture.h"
-#include "script/GestureHandler.h"
-#include "script/GestureListener.h"
+#include "script/routing/GestureHandler.h"
+#include "script/routing/GestureListener.h"
 
 namespace {
 

@@ -8,9 +8,9 @@
 #include "data/VelLocalization.h"
 #include "engine/prefs/Preferences.h"
 #include "engine/scene/GameObject.h"
-#include "script/GUIMsgHandler.h"
+#include "script/routing/GUIMsgHandler.h"
 #include "script/OrnUILanguage.h"
-#include "script/UIEventComponents.h"
+#include "script/routing/UIEventComponents.h"
 #include "uikit/UIInput.h"
 #include "uikit/UILabel.h"
 

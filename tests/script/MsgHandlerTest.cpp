@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "RoutingFixture.h"
-#include "script/GestureListener.h"
+#include "script/routing/GestureListener.h"
 #include "uikit/EventDelegate.h"
 #include "uikit/TweenPosition.h"
 #include "uikit/UIInput.h"

@@ -14,7 +14,7 @@
 #include "net/ByteArray.h"
 #include "net/NetworkEventMgr.h"
 #include "net/TCPFrame.h"
-#include "script/ClassBindings.h"
+#include "script/bind/ClassBindings.h"
 #include "script/ScriptContext.h"
 
 namespace {

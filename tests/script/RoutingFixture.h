@@ -12,8 +12,8 @@
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture2D.h"
 #include "engine/scene/GameObject.h"
-#include "script/GUIMsgHandler.h"
-#include "script/ScreenRaycasterCamera.h"
+#include "script/routing/GUIMsgHandler.h"
+#include "script/routing/ScreenRaycasterCamera.h"
 #include "uikit/UISprite.h"
 
 namespace routingtest {

@@ -3,7 +3,7 @@
 #include "RoutingFixture.h"
 #include "engine/physics/CircleCollider2D.h"
 #include "engine/render/SpriteRenderer.h"
-#include "script/ScreenRaycaster.h"
+#include "script/routing/ScreenRaycaster.h"
 #include "uikit/UIPanel.h"
 #include "uikit/UISprite.h"
 

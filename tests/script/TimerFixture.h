@@ -10,7 +10,7 @@
 #include "LogCapture.h"
 #include "luabind/LuaState.h"
 #include "luabind/wLua.h"
-#include "script/GameLuaInterface.h"
+#include "script/gameutil/GameLuaInterface.h"
 #include "script/ScriptContext.h"
 #include "script/VelTimerManager.h"
 

@@ -1,0 +1,41 @@
+#include "script/bind/ClassBindings.h"
+
+namespace script {
+
+void RegisterClassBindings(lua_State* L, ScriptContext& context) {
+  using Binder = void (*)(lua_State*, ScriptContext&);
+  static constexpr Binder kBinders[] = {
+      // engine
+      &BindObject,
+      &BindComponent,
+      &BindGameObject,
+      &BindTransform,
+      &BindTime,
+      &BindScreen,
+      &BindApplication,
+      &BindPlayerPrefs,
+      // own classes
+      &BindObjectDontDestroy,
+      &BindCommonUserData,
+      &BindVelSceneManager,
+      &BindVelGizmosManager,
+      &BindGUIMsgHandler,
+      &BindUIWidget,
+      &BindUILabel,
+      &BindUIInput,
+      &BindUIToggle,
+      &BindUIProgressBar,
+      &BindUISlider,
+      &BindDataConfig,
+      &BindOrnUILanguage,
+      &BindExpandUtils,
+      &BindByteArray,
+      &BindNetworkEventMgr,
+      &BindTextAsset,
+      &BindCamera,
+      &BindCollider,
+  };
+  for (Binder bind : kBinders) bind(L, context);
+}
+
+}  // namespace script
