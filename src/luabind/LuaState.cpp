@@ -1,5 +1,6 @@
 #include "luabind/LuaState.h"
 
+#include <algorithm>
 #include <cassert>
 #include <cstdlib>
 #include <stdexcept>
@@ -107,6 +108,25 @@ void LuaState::PushName(GlobalName name) {
     lua_pushvalue(L, -1);
     names_.push_back({name.c_str(), luaL_ref(L, LUA_REGISTRYINDEX)});
   }
+}
+
+bool LuaState::Callable(GlobalName name) {
+  lua_State* L = state_.get();
+  if (lua_isfunction(L, -1)) return true;
+  if (luaL_getmetafield(L, -1, "__call") != 0) {
+    lua_pop(L, 1);
+    return true;
+  }
+  const std::string type = luaL_typename(L, -1);
+  lua_pop(L, 1);
+  const std::string_view text = name.c_str();
+  if (std::find(missingReported_.begin(), missingReported_.end(), text) != missingReported_.end())
+    return false;
+  // Noted before logging: the log reaches OnEngineLog, which may be the missing one.
+  missingReported_.emplace_back(text);
+  engine::Log::Error("attempt to call a " + type + " value (global '" + std::string(text) +
+                     "'); further calls of it are skipped");
+  return false;
 }
 
 void LuaState::CallWithHandler(int handler, int nargs) {

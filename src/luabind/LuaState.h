@@ -60,7 +60,8 @@ class LuaState {
   bool PCall(int nargs, int nresults);
 
   // Calls the global function `name` (looked up without metamethods) with `args`, through
-  // `Call`. A missing global gives a logged error.
+  // `Call`. A global that is missing (or cannot be called) is logged as an error naming it, once
+  // per global in the life of the state; later calls skip it quietly.
   template <typename... Args>
   void CallGlobal(GlobalName name, const Args&... args);
 
@@ -78,12 +79,16 @@ class LuaState {
   // Pushes `name` as a string; the names the host calls every frame are kept interned in the
   // registry, which saves hashing them on every call.
   void PushName(GlobalName name);
+  // Whether the value on top (the global `name`) can be called; if not, pops it and, the first
+  // time for that name, logs why.
+  bool Callable(GlobalName name);
 
   struct InternedName {
     const char* address;
     int ref;
   };
   std::vector<InternedName> names_;
+  std::vector<std::string> missingReported_;  // globals already logged as not callable
   static void* Allocate(void* self, void* block, std::size_t oldSize, std::size_t newSize);
   int Protected(int nargs, int nresults);
 
@@ -107,6 +112,10 @@ void LuaState::CallGlobal(GlobalName name, const Args&... args) {
   const int handler = lua_gettop(L);
   PushName(name);
   lua_rawget(L, LUA_GLOBALSINDEX);
+  if (!Callable(name)) {
+    lua_settop(L, handler - 1);
+    return;
+  }
   (Push(L, args), ...);
   CallWithHandler(handler, static_cast<int>(sizeof...(Args)));
 }

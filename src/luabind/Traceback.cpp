@@ -1,5 +1,7 @@
 #include "luabind/Traceback.h"
 
+#include <string_view>
+
 namespace luabind {
 namespace {
 
@@ -17,6 +19,11 @@ int PCall(lua_State* L) {
 
 int Traceback(lua_State* L) {
   if (!lua_isstring(L, 1)) return 1;
+  // Host functions raise their errors with the traceback already added: keep it once.
+  std::size_t length = 0;
+  const char* text = lua_tolstring(L, 1, &length);
+  if (std::string_view(text, length).find("\nstack traceback:\n") != std::string_view::npos)
+    return 1;
   lua_getfield(L, LUA_GLOBALSINDEX, "debug");
   if (!lua_istable(L, -1)) {
     lua_pop(L, 1);

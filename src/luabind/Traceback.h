@@ -5,7 +5,7 @@
 namespace luabind {
 
 // The error handler of every protected call: a non-string error value passes through unchanged; a
-// string becomes debug.traceback(message, 2).
+// string becomes debug.traceback(message, 2), unless it already carries a traceback.
 int Traceback(lua_State* L);
 
 // Replaces the global `pcall` by one that behaves as Lua's but runs its function under

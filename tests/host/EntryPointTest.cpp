@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "ScriptHostFixture.h"
 #include "engine/input/InputEvent.h"
 #include "engine/scene/GameObject.h"
+#include "luabind/Guarded.h"
+#include "luabind/ScriptError.h"
 
 namespace {
 
@@ -267,6 +271,61 @@ TEST_F(ScriptHost, MissingModuleIsReportedWithItsPath) {
   testsupport::LogCapture log;
   BootAndRun();
   EXPECT_TRUE(log.Contains("lua file not found = " + (root_ / "client/Assets/../../Lua/").string() + "No/Such.lua"));
+}
+
+}  // namespace
+
+namespace {
+
+int FailsItsArgumentCheck(lua_State*) {
+  throw luabind::ScriptError("GetObj: wrong value type: table", true);
+}
+
+// How often `needle` occurs in `text`.
+std::size_t Occurrences(const std::string& text, const std::string& needle) {
+  std::size_t n = 0;
+  for (std::size_t at = text.find(needle); at != std::string::npos; at = text.find(needle, at + 1))
+    ++n;
+  return n;
+}
+
+TEST_F(ScriptHost, AMissingEntryIsNamedOnceAndAHostErrorCarriesOneTraceback) {
+  // Stands in for a host function whose argument check fails.
+  host::EntryPoint::AddRegistrar([](lua_State* L) {
+    lua_pushcfunction(L, &luabind::Guarded<&FailsItsArgumentCheck>);
+    lua_setfield(L, LUA_GLOBALSINDEX, "HostCheck");
+  });
+  // No LateTickGame, no OnEngineLog, no OnKeyUp: every frame and every log line would call them.
+  Script("Game", R"(
+    local n = 0
+    function StartGame() end
+    function TickGame() n = n + 1 if n == 2 then HostCheck({}) end Debug.LogInfo('tick') end)");
+  Preload(1);
+  testsupport::LogCapture log;
+  BootAndRun();
+  for (int i = 0; i < 2; ++i) {
+    Key(InputEventType::KeyDown, KeyCode::Escape);
+    Frame();
+    Key(InputEventType::KeyUp, KeyCode::Escape);
+    Frames(2);
+  }
+  Strings missing;
+  Strings raised;
+  for (const std::string& e : log.Errors()) {
+    if (e.rfind("attempt to call", 0) == 0) missing.push_back(e);
+    if (e.rfind("GetObj:", 0) == 0) raised.push_back(e);
+  }
+  std::sort(missing.begin(), missing.end());
+  EXPECT_EQ(missing, (Strings{
+                         "attempt to call a nil value (global 'LateTickGame'); further calls of it "
+                         "are skipped",
+                         "attempt to call a nil value (global 'OnEngineLog'); further calls of it "
+                         "are skipped",
+                         "attempt to call a nil value (global 'OnKeyUp'); further calls of it are "
+                         "skipped"}));
+  ASSERT_EQ(raised.size(), 1u);
+  EXPECT_EQ(Occurrences(raised[0], "stack traceback:"), 1u) << raised[0];
+  EXPECT_NE(raised[0].find("Game.lua:4:"), std::string::npos) << raised[0];
 }
 
 }  // namespace

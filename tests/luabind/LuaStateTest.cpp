@@ -29,7 +29,29 @@ TEST_F(LuaState, CallLogsAFailureAndLeavesTheStackAsItWas) {
   const auto errors = capture.Errors();
   ASSERT_EQ(errors.size(), 2u);
   EXPECT_EQ(errors[0].rfind("bad\nstack traceback:\n", 0), 0u) << errors[0];
-  EXPECT_EQ(errors[1].rfind("attempt to call a nil value\nstack traceback:", 0), 0u) << errors[1];
+  EXPECT_EQ(errors[1], "attempt to call a nil value (global 'Missing'); further calls of "
+                       "it are skipped");
+}
+
+TEST_F(LuaState, AGlobalThatCannotBeCalledIsNamedOncePerState) {
+  ASSERT_TRUE(Run("NotAFunction = 3 Callable = setmetatable({}, {__call = function() N = (N or 0) + 1 end})"));
+  for (int i = 0; i < 5; ++i) {
+    state->CallGlobal("Missing", i);
+    state->CallGlobal("NotAFunction");
+    state->CallGlobal("Callable");
+  }
+  EXPECT_EQ(Global("N"), "5");
+  EXPECT_EQ(lua_gettop(L()), 0);
+  EXPECT_EQ(capture.Errors(),
+            (std::vector<std::string>{
+                "attempt to call a nil value (global 'Missing'); further calls of it are "
+                "skipped",
+                "attempt to call a number value (global 'NotAFunction'); further calls of "
+                "it are skipped"}));
+  // Defined later, it is called from then on.
+  ASSERT_TRUE(Run("function Missing(n) Got = n end"));
+  state->CallGlobal("Missing", 7);
+  EXPECT_EQ(Global("Got"), "7");
 }
 
 TEST_F(LuaState, PCallLeavesResultsOrTheLoggedErrorText) {

@@ -85,10 +85,10 @@ TEST_F(Traceback, ScriptPcallBehavesAsLuasWithTheTracebackAdded) {
 }
 
 TEST_F(Traceback, HandlerCopesWithAMissingDebugLibrary) {
-  ASSERT_TRUE(Run("debug = nil"));
-  state->CallGlobal("NoSuchFunction");
+  ASSERT_TRUE(Run("debug = nil function Fails() local t = nil; t.x = 1 end"));
+  state->CallGlobal("Fails");
   ASSERT_EQ(capture.Errors().size(), 1u);
-  EXPECT_EQ(capture.Errors()[0], "attempt to call a nil value");
+  EXPECT_EQ(capture.Errors()[0], "test:1: attempt to index local 't' (a nil value)");
 }
 
 }  // namespace
