@@ -104,7 +104,8 @@ int PackCommand::Inspect() const {
     std::cerr << "velhost pack inspect: " << file_ << ": " << error << "\n";
     return kExitBadInput;
   }
-  auto bundle = engine::AssetBundle::LoadFromMemory(std::move(bytes), file_, error);
+  auto bundle = engine::AssetBundle::LoadFromMemory(std::move(bytes), file_, error,
+                                                    host::VelGlobal::PackLimits());
   if (!bundle) {
     std::cerr << "velhost pack inspect: " << file_ << ": " << error << "\n";
     return kExitBadInput;

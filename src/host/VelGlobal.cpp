@@ -33,6 +33,7 @@ struct Setting {
 
 constexpr int kIntMin = std::numeric_limits<int>::min();
 constexpr int kIntMax = std::numeric_limits<int>::max();
+constexpr int kMaxMegabytes = 1 << 20;  // 1 TiB
 
 using G = VelGlobal;
 
@@ -83,6 +84,8 @@ const std::vector<Setting>& Settings() {
       {"m_dataAssetBundle", &G::m_dataAssetBundle},
       {"m_gameConfigPath", &G::m_gameConfigPath},
       {"m_gamecfgAssetBundle", &G::m_gamecfgAssetBundle},
+      {"MaxPackMegabytes", IntField{&G::MaxPackMegabytes, 1, kMaxMegabytes}},
+      {"MaxImageMegabytes", IntField{&G::MaxImageMegabytes, 1, kMaxMegabytes}},
       {"platformName", &G::platformName},
   };
   return settings;
@@ -309,6 +312,10 @@ std::string VelGlobal::AssetBundlesSecret() {
     key.append(text, result.ptr);
   }
   return key;
+}
+
+engine::PackLimits VelGlobal::PackLimits() {
+  return {std::uint64_t(MaxPackMegabytes) << 20, std::uint64_t(MaxImageMegabytes) << 20};
 }
 
 std::string VelGlobal::Set(std::string_view name, std::string_view value) {

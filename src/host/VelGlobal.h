@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/resources/PackLimits.h"
 #include "host/ResourceMode.h"
 
 namespace host {
@@ -74,6 +75,10 @@ class VelGlobal {
   static inline std::string m_dataAssetBundle = "ab_data";
   static inline std::string m_gameConfigPath = "GameCfg/";
   static inline std::string m_gamecfgAssetBundle = "ab_gamecfg";
+  // Caps on one resource pack: the uncompressed size of all its entries, and the decoded size of
+  // one of its images (width x height x 4), in MiB.
+  static inline int MaxPackMegabytes = 512;
+  static inline int MaxImageMegabytes = 64;
 
   // The platform's folders and platform folder name, set by the application at start-up.
   static inline std::string dataPath;             // application data (read-only)
@@ -100,6 +105,8 @@ class VelGlobal {
   // Key of the resource-pack cipher, asked of the native library at every call and never kept.
   // Throws `NativeLibraryError` when the library cannot be used.
   static std::string AssetBundlesSecret();
+  // The pack caps above, in bytes.
+  static engine::PackLimits PackLimits();
 
   // Overrides one setting, named exactly as its field, from text: booleans as true/false/1/0,
   // integers in decimal, `mChannelType` by name or number, strings as given. Returns an error

@@ -158,7 +158,8 @@ bool AssetBundleManager::LoadAssetBundleInternal(const std::string& assetBundleN
   }
   m_DownloadingWWWs.emplace(
       assetBundleName,
-      engine::AssetBundle::LoadFromMemoryAsync(engine().time(), std::move(bytes), assetBundleName));
+      engine::AssetBundle::LoadFromMemoryAsync(engine().time(), std::move(bytes), assetBundleName,
+                                               host::VelGlobal::PackLimits()));
   return false;
 }
 

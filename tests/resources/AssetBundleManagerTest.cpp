@@ -2,8 +2,11 @@
 
 #include <cstdlib>
 
+#include "CraftedPack.h"
 #include "PackFixture.h"
+#include "TestZip.h"
 #include "engine/resources/TextAsset.h"
+#include "engine/resources/TextureAsset.h"
 #include "resources/AssetBundleLoadAssetOperationFull.h"
 #include "resources/AssetBundleManager.h"
 
@@ -183,6 +186,7 @@ TEST_F(AssetBundleManagerTest, BadPackFilesEndTheirOperationsWithAnError) {
     const char* what;
     std::function<void()> write;
     const char* error;
+    const char* logged = nullptr;  // the reason in the log, when it is not in the error
   };
   const Case cases[] = {
       {"truncated", [&] { WriteBytes(out_ / "ui/common", Bytes(good.begin(), good.end() - 5)); },
@@ -192,6 +196,17 @@ TEST_F(AssetBundleManagerTest, BadPackFilesEndTheirOperationsWithAnError) {
       {"empty file", [&] { WriteBytes(out_ / "ui/common", {}); }, "does not decrypt"},
       {"not a zip", [&] { WritePack("ui/common", Bytes(300, 7), Key()); },
        "ui/common is not a valid asset bundle."},
+      {"zip bomb",
+       [&] {
+         // 1 MiB of deflated bytes claiming 1 GiB, four times over.
+         std::vector<testsupport::CraftedPack::Entry> bomb;
+         for (const char* name : {"Assets/0.bytes", "Assets/1.bytes", "Assets/2.bytes",
+                                  "Assets/Arts/ui/common/a.txt"})
+           bomb.push_back({name, 1u << 30, Bytes(1u << 20, 0)});
+         WritePack("ui/common", testsupport::CraftedPack::Zip(bomb), Key());
+       },
+       "ui/common is not a valid asset bundle.",
+       "pack ui/common does not open: its entries unpack to more than the 536870912 bytes"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -204,8 +219,42 @@ TEST_F(AssetBundleManagerTest, BadPackFilesEndTheirOperationsWithAnError) {
     EXPECT_EQ(TextOf(op), "<none>");
     auto* full = dynamic_cast<AssetBundleLoadAssetOperationFull*>(op.get());
     EXPECT_NE(full->error().find(c.error), std::string::npos) << full->error();
-    EXPECT_TRUE(log.Contains(c.error));
+    EXPECT_TRUE(log.Contains(c.logged ? c.logged : c.error));
   }
+}
+
+TEST_F(AssetBundleManagerTest, ThePackCapsAreSettings) {
+  const int pack = host::VelGlobal::MaxPackMegabytes;
+  const int image = host::VelGlobal::MaxImageMegabytes;
+  ASSERT_EQ(host::VelGlobal::Set("MaxPackMegabytes", "1"), "");
+  ASSERT_EQ(host::VelGlobal::Set("MaxImageMegabytes", "1"), "");
+  EXPECT_NE(host::VelGlobal::Set("MaxPackMegabytes", "0"), "");
+  // 1 MiB of text and a 512x512 image (1 MiB decoded) fit; one byte more of either does not.
+  const Bytes mib(1u << 20, 'a');
+  WritePack("ui/common", enginetest::MakeZip({{"Assets/Arts/ui/common/a.txt", mib}}), Key());
+  WritePack("ui/main", enginetest::MakeZip({{"Assets/Arts/ui/main/b.txt", Bytes(1u << 20, 'b')},
+                                            {"Assets/Arts/ui/main/x.txt", Bytes{'x'}}}),
+            Key());
+  WritePack("hero", enginetest::MakeZip({{"Assets/Arts/hero/fits.png",
+                                          testsupport::CraftedPack::PngHeader(512, 512)},
+                                         {"Assets/Arts/hero/over.png",
+                                          testsupport::CraftedPack::PngHeader(512, 513)}}),
+            Key());
+  Init();
+  testsupport::LogCapture log;
+  EXPECT_EQ(TextOf(LoadNow("ui/common", "Assets/Arts/ui/common/a.txt")).size(), mib.size());
+  EXPECT_EQ(TextOf(LoadNow("ui/main", "Assets/Arts/ui/main/b.txt")), "<none>");
+  EXPECT_TRUE(log.Contains(
+      "pack ui/main does not open: its entries unpack to more than the 1048576 bytes"));
+  auto over = LoadNow("hero", "Assets/Arts/hero/over.png");
+  EXPECT_FALSE(over->GetAsset<engine::TextureAsset>());
+  EXPECT_TRUE(log.Contains("over.png does not load: the image is 512x513, 1050624 bytes decoded, "
+                           "more than the 1048576 bytes an image may take"));
+  // Under the cap the header is read and decoding goes on (to fail here: no pixel data).
+  LoadNow("hero", "Assets/Arts/hero/fits.png");
+  EXPECT_TRUE(log.Contains("fits.png does not load: the image does not decode"));
+  host::VelGlobal::MaxPackMegabytes = pack;
+  host::VelGlobal::MaxImageMegabytes = image;
 }
 
 TEST_F(AssetBundleManagerTest, AFailedDependencyEndsTheDependentsOperations) {

@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <array>
 #include <cstdio>
 
+#include "CraftedPack.h"
 #include "PackFixture.h"
+#include "TestZip.h"
 #include "data/OrnLanguage.h"
 #include "engine/resources/AssetBundle.h"
 #include "engine/resources/PackFile.h"
@@ -24,6 +28,25 @@ class PackBuilderTest : public PackFixture {
     auto bundle = engine::AssetBundle::LoadFromMemory(std::move(bytes), file.string(), error);
     EXPECT_TRUE(bundle) << error;
     return bundle;
+  }
+
+  static std::string Command() {
+    return std::string(VELHOST_BINARY_DIR) + "/apps/velhost/velhost";
+  }
+  static bool HaveCommand() { return fs::exists(Command()); }
+  // Runs velhost with `args`; its exit code, and stdout and stderr together in `output`.
+  static int Velhost(const std::string& args, std::string* output = nullptr) {
+    // The library is found through the run path, which a sanitizer's dlopen does not see.
+    const std::string command = "LD_LIBRARY_PATH=" + std::string(VELHOST_BINARY_DIR) + "/lib " +
+                                Command() + " " + args + " 2>&1";
+    FILE* pipe = ::popen(command.c_str(), "r");
+    std::string text;
+    std::array<char, 4096> buffer;
+    while (std::size_t n = std::fread(buffer.data(), 1, buffer.size(), pipe))
+      text.append(buffer.data(), n);
+    const int status = ::pclose(pipe);
+    if (output) *output = text;
+    return WEXITSTATUS(status);
   }
 };
 
@@ -135,36 +158,53 @@ TEST_F(PackBuilderTest, BadProjectsAndPackMapsAreRefused) {
 
 // The command line over the same project: exit codes and messages.
 TEST_F(PackBuilderTest, TheCommandBuildsAndInspects) {
-  const std::string velhost = std::string(VELHOST_BINARY_DIR) + "/apps/velhost/velhost";
-  if (!fs::exists(velhost)) GTEST_SKIP() << "the velhost command is not built";
-  const auto run = [&](const std::string& args, std::string* output = nullptr) {
-    // The library is found through the run path, which a sanitizer's dlopen does not see.
-    const std::string command = "LD_LIBRARY_PATH=" + std::string(VELHOST_BINARY_DIR) + "/lib " +
-                                velhost + " " + args + " 2>&1";
-    FILE* pipe = ::popen(command.c_str(), "r");
-    std::string text;
-    std::array<char, 4096> buffer;
-    while (std::size_t n = std::fread(buffer.data(), 1, buffer.size(), pipe))
-      text.append(buffer.data(), n);
-    const int status = ::pclose(pipe);
-    if (output) *output = text;
-    return WEXITSTATUS(status);
-  };
+  if (!HaveCommand()) GTEST_SKIP() << "the velhost command is not built";
   std::string output;
-  EXPECT_EQ(run("pack build " + project_.string() + " " + out_.string(), &output), 0) << output;
+  EXPECT_EQ(Velhost("pack build " + project_.string() + " " + out_.string(), &output), 0) << output;
   EXPECT_NE(output.find("skipped"), std::string::npos);
-  EXPECT_EQ(run("pack inspect " + (out_ / "ui/main").string(), &output), 0) << output;
+  EXPECT_EQ(Velhost("pack inspect " + (out_ / "ui/main").string(), &output), 0) << output;
   EXPECT_NE(output.find("Assets/Arts/ui/main/red.png  texture 4x2"), std::string::npos) << output;
-  EXPECT_EQ(run("pack inspect " + (out_ / "Android").string(), &output), 0);
+  EXPECT_EQ(Velhost("pack inspect " + (out_ / "Android").string(), &output), 0);
   EXPECT_NE(output.find("\"allDependencies\""), std::string::npos);
 
   WriteBytes(root_ / "junk", Bytes(33, 1));
-  EXPECT_EQ(run("pack inspect " + (root_ / "junk").string(), &output), 2);
+  EXPECT_EQ(Velhost("pack inspect " + (root_ / "junk").string(), &output), 2);
   EXPECT_NE(output.find("does not decrypt"), std::string::npos);
-  EXPECT_EQ(run("pack inspect " + (root_ / "nothing").string(), &output), 2);
+  EXPECT_EQ(Velhost("pack inspect " + (root_ / "nothing").string(), &output), 2);
   WriteText(project_ / "packs.json", "[]");
-  EXPECT_EQ(run("pack build " + project_.string() + " " + out_.string(), &output), 2);
+  EXPECT_EQ(Velhost("pack build " + project_.string() + " " + out_.string(), &output), 2);
   EXPECT_NE(output.find("packs.json"), std::string::npos);
+}
+
+// Packs made to exhaust memory or block the reader: each is refused with its reason and exit 2.
+TEST_F(PackBuilderTest, InspectRefusesHostilePacks) {
+  if (!HaveCommand()) GTEST_SKIP() << "the velhost command is not built";
+  using testsupport::CraftedPack;
+  std::vector<CraftedPack::Entry> bomb;
+  for (int i = 0; i < 4; ++i)
+    bomb.push_back({"Assets/" + std::to_string(i) + ".bytes", 1u << 30, Bytes(1u << 20, 0)});
+  WritePack("bomb", CraftedPack::Zip(bomb), Key());
+  std::vector<std::pair<std::string, Bytes>> images;
+  for (int i = 0; i < 8; ++i)
+    images.emplace_back("Assets/" + std::to_string(i) + ".png", CraftedPack::PngHeader(8192, 8192));
+  images.emplace_back("Assets/note.txt", Bytes{'o', 'k'});
+  WritePack("images", enginetest::MakeZip(images), Key());
+  ASSERT_LT(fs::file_size(out_ / "images"), 6000u);
+  ASSERT_EQ(::mkfifo((root_ / "fifo").c_str(), 0600), 0);
+
+  std::string output;
+  EXPECT_EQ(Velhost("pack inspect " + (out_ / "bomb").string(), &output), 2);
+  EXPECT_EQ(output, "velhost pack inspect: " + (out_ / "bomb").string() +
+                        ": its entries unpack to more than the 536870912 bytes a pack may hold\n");
+  EXPECT_EQ(Velhost("pack inspect " + (out_ / "images").string(), &output), 2);
+  EXPECT_NE(output.find("Assets/7.png  does not load"), std::string::npos) << output;
+  EXPECT_NE(output.find("the image is 8192x8192, 268435456 bytes decoded, more than the 67108864 "
+                        "bytes an image may take"),
+            std::string::npos);
+  EXPECT_NE(output.find("Assets/note.txt  text, 2 bytes"), std::string::npos);
+  EXPECT_EQ(Velhost("pack inspect " + (root_ / "fifo").string(), &output), 2);
+  EXPECT_EQ(output,
+            "velhost pack inspect: " + (root_ / "fifo").string() + ": not a regular file\n");
 }
 
 }  // namespace

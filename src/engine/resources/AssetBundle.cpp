@@ -39,13 +39,15 @@ AssetBundle::AssetBundle(std::string name) {
 AssetBundle::~AssetBundle() = default;
 
 std::shared_ptr<AssetBundle> AssetBundle::LoadFromMemory(std::vector<std::uint8_t> bytes,
-                                                         std::string name, std::string& error) {
+                                                         std::string name, std::string& error,
+                                                         const PackLimits& limits) {
   // libzip takes no bytes for a new, empty archive.
   if (bytes.empty()) {
     error = "not a zip archive: no bytes";
     return nullptr;
   }
   auto bundle = std::make_shared<AssetBundle>(std::move(name));
+  bundle->limits_ = limits;
   bundle->bytes_ = std::move(bytes);
   zip_error_t zerr;
   zip_error_init(&zerr);
@@ -63,14 +65,36 @@ std::shared_ptr<AssetBundle> AssetBundle::LoadFromMemory(std::vector<std::uint8_
   }
   zip_error_fini(&zerr);
   bundle->archive_.reset(archive);
+  error = bundle->CheckSize();
+  if (!error.empty()) return nullptr;
   return bundle;
 }
 
+std::string AssetBundle::CheckSize() const {
+  // The sizes are the archive's claims; ReadEntry never unpacks more than an entry claims.
+  std::uint64_t total = 0;
+  const zip_int64_t count = zip_get_num_entries(archive_.get(), 0);
+  for (zip_int64_t i = 0; i < count; ++i) {
+    zip_stat_t st;
+    zip_stat_init(&st);
+    if (zip_stat_index(archive_.get(), static_cast<zip_uint64_t>(i), 0, &st) != 0 ||
+        !(st.valid & ZIP_STAT_SIZE))
+      continue;  // refused when it is read
+    if (st.size > limits_.maxUncompressedBytes - total) {
+      return "its entries unpack to more than the " + std::to_string(limits_.maxUncompressedBytes) +
+             " bytes a pack may hold";
+    }
+    total += st.size;
+  }
+  return {};
+}
+
 std::shared_ptr<AssetBundleCreateRequest> AssetBundle::LoadFromMemoryAsync(
-    const Time& time, std::vector<std::uint8_t> bytes, std::string name) {
+    const Time& time, std::vector<std::uint8_t> bytes, std::string name,
+    const PackLimits& limits) {
   std::string error;
   const std::string label = name;
-  auto bundle = LoadFromMemory(std::move(bytes), std::move(name), error);
+  auto bundle = LoadFromMemory(std::move(bytes), std::move(name), error, limits);
   if (!bundle) Log::Error("pack " + label + " does not open: " + error);
   return std::make_shared<AssetBundleCreateRequest>(time, std::move(bundle));
 }
@@ -154,7 +178,7 @@ std::shared_ptr<Asset> AssetBundle::LoadAsset(std::string_view assetName, AssetT
   std::string error;
   std::shared_ptr<Asset> asset;
   if (ReadEntry(static_cast<std::uint64_t>(index), bytes, error))
-    asset = AssetDecoder::Decode(assetName, std::move(bytes), error);
+    asset = AssetDecoder::Decode(assetName, std::move(bytes), limits_, error);
   if (!asset) {
     Log::Error("pack " + name() + ": " + std::string(assetName) + " does not load: " + error);
     return nullptr;

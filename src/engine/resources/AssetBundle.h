@@ -10,6 +10,7 @@
 #include "engine/core/Object.h"
 #include "engine/resources/Asset.h"
 #include "engine/resources/AssetType.h"
+#include "engine/resources/PackLimits.h"
 
 struct zip;
 
@@ -31,12 +32,15 @@ class AssetBundle : public Object {
   ~AssetBundle() override;
 
   // Opens the archive in `bytes`, which the pack keeps and reads in place. Null, with the reason
-  // in `error`, when the bytes are not a readable zip archive.
+  // in `error`, when the bytes are not a readable zip archive or its entries unpack to more than
+  // `limits` allow; images over the limits are refused when they are loaded.
   static std::shared_ptr<AssetBundle> LoadFromMemory(std::vector<std::uint8_t> bytes,
-                                                     std::string name, std::string& error);
+                                                     std::string name, std::string& error,
+                                                     const PackLimits& limits = {});
   // The same, reported done in a later frame. A failure is logged with its reason.
   static std::shared_ptr<AssetBundleCreateRequest> LoadFromMemoryAsync(
-      const Time& time, std::vector<std::uint8_t> bytes, std::string name);
+      const Time& time, std::vector<std::uint8_t> bytes, std::string name,
+      const PackLimits& limits = {});
 
   bool Contains(std::string_view assetName) const;
   // Entry names in archive order, folders left out.
@@ -61,6 +65,10 @@ class AssetBundle : public Object {
   // Reads entry `index` whole; false with `error` set when it can't.
   bool ReadEntry(std::uint64_t index, std::vector<std::uint8_t>& out, std::string& error) const;
 
+  // Why the entries' uncompressed sizes add up to more than the limits allow, or empty.
+  std::string CheckSize() const;
+
+  PackLimits limits_;
   std::vector<std::uint8_t> bytes_;  // the archive, read in place by libzip
   std::unique_ptr<zip, ZipClose> archive_;
   // Keyed by the type's letter and the asset name.

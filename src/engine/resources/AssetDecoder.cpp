@@ -56,7 +56,7 @@ bool AssetDecoder::IsKnownKind(std::string_view name) {
 }
 
 std::shared_ptr<Asset> AssetDecoder::Decode(std::string_view name, std::vector<std::uint8_t> bytes,
-                                            std::string& error) {
+                                            const PackLimits& limits, std::string& error) {
   std::shared_ptr<Asset> asset;
   switch (KindOf(name)) {
     case Kind::Unknown:
@@ -76,7 +76,7 @@ std::shared_ptr<Asset> AssetDecoder::Decode(std::string_view name, std::vector<s
       asset = std::make_shared<TextAsset>(std::move(bytes));
       break;
     case Kind::Texture:
-      asset = TextureAsset::Decode(bytes, error);
+      asset = TextureAsset::Decode(bytes, limits.maxImageBytes, error);
       break;
     case Kind::Audio:
       asset = AudioClipAsset::FromWav(bytes, error);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/resources/Asset.h"
+#include "engine/resources/PackLimits.h"
 
 namespace engine {
 
@@ -19,9 +20,10 @@ class AssetDecoder {
 
   // Whether the name has one of the kinds above.
   static bool IsKnownKind(std::string_view name);
-  // Null, with the reason in `error`, for an unknown kind or bytes that do not decode.
+  // Null, with the reason in `error`, for an unknown kind, bytes that do not decode or an image
+  // over `limits`.
   static std::shared_ptr<Asset> Decode(std::string_view name, std::vector<std::uint8_t> bytes,
-                                       std::string& error);
+                                       const PackLimits& limits, std::string& error);
 };
 
 }  // namespace engine

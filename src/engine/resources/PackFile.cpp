@@ -14,12 +14,22 @@ namespace engine {
 bool PackFile::Read(const std::string& path, std::string_view key, std::vector<std::uint8_t>& out,
                     std::string& error) {
   out.clear();
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  // Opening a FIFO or a device can block or act on the device: only regular files are opened,
+  // and without waiting, in case the path changes between the two checks.
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) {
+    error = std::strerror(errno);
+    return false;
+  }
+  if (!S_ISREG(st.st_mode)) {
+    error = "not a regular file";
+    return false;
+  }
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) {
     error = std::strerror(errno);
     return false;
   }
-  struct stat st {};
   bool ok = ::fstat(fd, &st) == 0;
   if (!ok) error = std::strerror(errno);
   if (ok && !S_ISREG(st.st_mode)) {

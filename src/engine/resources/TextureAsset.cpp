@@ -8,6 +8,7 @@
 namespace engine {
 
 std::shared_ptr<TextureAsset> TextureAsset::Decode(std::span<const std::uint8_t> bytes,
+                                                   std::uint64_t maxDecodedBytes,
                                                    std::string& error) {
   if (bytes.size() > INT_MAX) {
     error = "the image file is too large";
@@ -16,11 +17,21 @@ std::shared_ptr<TextureAsset> TextureAsset::Decode(std::span<const std::uint8_t>
   int width = 0;
   int height = 0;
   int channels = 0;
-  // The size is checked before decoding, so a forged header cannot make us allocate.
+  // The header is checked before decoding, so a forged size cannot make us allocate.
   if (stbi_info_from_memory(bytes.data(), static_cast<int>(bytes.size()), &width, &height,
-                            &channels) != 0 &&
-      (width > kMaxSide || height > kMaxSide)) {
+                            &channels) == 0) {
+    error = std::string("the image does not decode: ") + stbi_failure_reason();
+    return nullptr;
+  }
+  if (width > kMaxSide || height > kMaxSide) {
     error = "the image is larger than " + std::to_string(kMaxSide) + " pixels a side";
+    return nullptr;
+  }
+  const std::uint64_t size = std::uint64_t(width) * std::uint64_t(height) * 4;
+  if (size > maxDecodedBytes) {
+    error = "the image is " + std::to_string(width) + "x" + std::to_string(height) + ", " +
+            std::to_string(size) + " bytes decoded, more than the " +
+            std::to_string(maxDecodedBytes) + " bytes an image may take";
     return nullptr;
   }
   std::unique_ptr<stbi_uc, void (*)(void*)> decoded(
@@ -31,8 +42,9 @@ std::shared_ptr<TextureAsset> TextureAsset::Decode(std::span<const std::uint8_t>
     error = std::string("the image does not decode: ") + stbi_failure_reason();
     return nullptr;
   }
-  const std::size_t size = static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4;
-  std::vector<std::uint8_t> pixels(decoded.get(), decoded.get() + size);
+  const std::size_t decodedSize =
+      static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4;
+  std::vector<std::uint8_t> pixels(decoded.get(), decoded.get() + decodedSize);
   return std::make_shared<TextureAsset>(width, height, std::move(pixels));
 }
 

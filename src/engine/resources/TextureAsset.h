@@ -19,9 +19,10 @@ class TextureAsset : public Asset {
   TextureAsset(int width, int height, std::vector<std::uint8_t> pixels)
       : width_(width), height_(height), pixels_(std::move(pixels)) {}
 
-  // Null, with the decoder's reason in `error`, when the bytes are not a readable image.
+  // Null, with the reason in `error`, when the bytes are not a readable image or its header
+  // gives a decoded size (width x height x 4) over `maxDecodedBytes`.
   static std::shared_ptr<TextureAsset> Decode(std::span<const std::uint8_t> bytes,
-                                              std::string& error);
+                                              std::uint64_t maxDecodedBytes, std::string& error);
 
   int width() const { return width_; }
   int height() const { return height_; }

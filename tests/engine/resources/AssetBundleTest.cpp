@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "CraftedPack.h"
 #include "EngineFixture.h"
 #include "LogCapture.h"
 #include "TestZip.h"
@@ -23,9 +24,10 @@ using enginetest::MakeZip;
 using enginetest::ReadData;
 using enginetest::ToBytes;
 
-std::shared_ptr<AssetBundle> Open(const Bytes& zip, std::string* reason = nullptr) {
+std::shared_ptr<AssetBundle> Open(const Bytes& zip, std::string* reason = nullptr,
+                                  const PackLimits& limits = {}) {
   std::string error;
-  auto bundle = AssetBundle::LoadFromMemory(zip, "test", error);
+  auto bundle = AssetBundle::LoadFromMemory(zip, "test", error, limits);
   if (reason) *reason = error;
   return bundle;
 }
@@ -166,6 +168,63 @@ TEST(AssetBundleTest, BytesThatAreNotAReadableArchiveOpenNothing) {
   ASSERT_TRUE(damaged);
   EXPECT_FALSE(damaged->LoadAsset("Assets/a.txt"));
   EXPECT_TRUE(log.Contains("Assets/a.txt does not load"));
+}
+
+TEST(AssetBundleTest, PacksThatUnpackOverTheCapDoNotOpen) {
+  using testsupport::CraftedPack;
+  constexpr std::uint32_t kGiB = 1u << 30;
+  // A 4 MB bomb: four entries of 1 MiB each claiming 1 GiB, every one within the size an entry
+  // may have and the ratio deflate can reach. Refused as it opens, before anything unpacks.
+  std::vector<CraftedPack::Entry> bomb;
+  for (int i = 0; i < 4; ++i)
+    bomb.push_back({"Assets/zero" + std::to_string(i) + ".bytes", kGiB, Bytes(1u << 20, 0)});
+  std::string reason;
+  EXPECT_FALSE(Open(CraftedPack::Zip(bomb), &reason));
+  EXPECT_EQ(reason, "its entries unpack to more than the 536870912 bytes a pack may hold");
+  bomb.resize(1);  // 1 GiB alone is over the default cap too
+  EXPECT_FALSE(Open(CraftedPack::Zip(bomb), &reason));
+
+  // A real deflated archive: two entries of 1 MiB of zeros, against caps around their sum.
+  const Bytes zeros(1u << 20, 0);
+  const Bytes zip = MakeZip({{"Assets/a.bytes", zeros}, {"Assets/b.bytes", zeros}});
+  ASSERT_LT(zip.size(), 16u * 1024);
+  EXPECT_FALSE(Open(zip, &reason, {.maxUncompressedBytes = (2u << 20) - 1}));
+  EXPECT_NE(reason.find("more than the 2097151 bytes"), std::string::npos) << reason;
+  auto bundle = Open(zip, &reason, {.maxUncompressedBytes = 2u << 20});
+  ASSERT_TRUE(bundle) << reason;
+  auto b = std::dynamic_pointer_cast<TextAsset>(bundle->LoadAsset("Assets/b.bytes"));
+  ASSERT_TRUE(b);
+  EXPECT_EQ(b->bytes().size(), zeros.size());
+}
+
+TEST(AssetBundleTest, ImagesOverTheCapAreRefusedFromTheirHeader) {
+  testsupport::LogCapture log;
+  // A few hundred bytes of pack holding eight 8192x8192 images: 2 GiB once decoded.
+  std::vector<std::pair<std::string, Bytes>> entries;
+  for (int i = 0; i < 8; ++i) {
+    entries.emplace_back("Assets/Arts/huge" + std::to_string(i) + ".png",
+                         testsupport::CraftedPack::PngHeader(8192, 8192));
+  }
+  entries.emplace_back("Assets/Arts/wide.png", testsupport::CraftedPack::PngHeader(8193, 1));
+  entries.emplace_back("Assets/Arts/red.png", ReadData("resources/red.png"));  // 4x2: 32 bytes
+  const Bytes zip = MakeZip(entries);
+  auto bundle = Open(zip);
+  ASSERT_TRUE(bundle);
+  for (int i = 0; i < 8; ++i) {
+    EXPECT_FALSE(bundle->LoadAsset("Assets/Arts/huge" + std::to_string(i) + ".png"));
+    EXPECT_FALSE(bundle->LoadAsset("Assets/Arts/huge0.png", AssetType::Sprite));
+  }
+  EXPECT_TRUE(log.Contains("Assets/Arts/huge7.png does not load: the image is 8192x8192, "
+                           "268435456 bytes decoded, more than the 67108864 bytes an image may "
+                           "take"));
+  EXPECT_FALSE(bundle->LoadAsset("Assets/Arts/wide.png"));
+  EXPECT_TRUE(log.Contains("wide.png does not load: the image is larger than 8192 pixels a side"));
+  EXPECT_TRUE(bundle->LoadAsset("Assets/Arts/red.png"));
+
+  for (const auto& [cap, loads] : {std::pair{31u, false}, std::pair{32u, true}}) {
+    auto small = Open(zip, nullptr, {.maxImageBytes = cap});
+    EXPECT_EQ(small->LoadAsset("Assets/Arts/red.png") != nullptr, loads) << cap;
+  }
 }
 
 class AssetBundleAsyncTest : public testsupport::EngineFixture {};
