@@ -119,7 +119,8 @@ void RegisterComponents(engine::ComponentRegistry& registry) {
                    .Field("text", Text<UILabel>(&UILabel::text))
                    .Field("fontSize", &UILabel::fontSize)
                    .Field("spacingY", &UILabel::spacingY)
-                   .Field("supportEncoding", &UILabel::supportEncoding));
+                   .Field("supportEncoding", &UILabel::supportEncoding)
+                   .Field("alignment", Enum<UILabel>(&UILabel::alignment, {0, 1, 2, 3})));
   WidgetFields(registry.Register<UITexture>());
   registry.Register<UICamera>()
       .Field("eventReceiverMask", &UICamera::eventReceiverMask)

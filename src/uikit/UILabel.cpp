@@ -4,6 +4,9 @@
 #include <cctype>
 #include <cstdint>
 
+#include "engine/core/Utf8.h"
+#include "engine/render/text/FontLibrary.h"
+
 namespace uikit {
 namespace {
 
@@ -28,16 +31,25 @@ char32_t Decode(std::string_view s, std::size_t at, std::size_t* length) {
   return cp;
 }
 
-bool IsWide(char32_t c) {
-  return (c >= 0x1100 && c <= 0x115F) || (c >= 0x2E80 && c <= 0xA4CF) ||
-         (c >= 0xAC00 && c <= 0xD7A3) || (c >= 0xF900 && c <= 0xFAFF) ||
-         (c >= 0xFE30 && c <= 0xFE4F) || (c >= 0xFF00 && c <= 0xFF60) ||
-         (c >= 0xFFE0 && c <= 0xFFE6) || (c >= 0x20000 && c <= 0x3FFFD);
-}
-
 bool IsHex(std::string_view s) {
   return std::all_of(s.begin(), s.end(),
                      [](char c) { return std::isxdigit(static_cast<unsigned char>(c)) != 0; });
+}
+
+// The colour of a [RRGGBB] or [RRGGBBAA] symbol (brackets included); false for other symbols.
+// Six digits keep the alpha of `current`.
+bool SymbolColor(std::string_view symbol, engine::Color current, engine::Color* out) {
+  const std::string_view hex = symbol.substr(1, symbol.size() - 2);
+  if ((hex.size() != 6 && hex.size() != 8) || !IsHex(hex)) return false;
+  const auto channel = [&](std::size_t i) {
+    return static_cast<float>(std::stoi(std::string(hex.substr(i * 2, 2)), nullptr, 16)) / 255.0f;
+  };
+  *out = {channel(0), channel(1), channel(2), hex.size() == 8 ? channel(3) : current.a};
+  return true;
+}
+
+engine::Color Tint(engine::Color a, engine::Color b) {
+  return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
 }
 
 }  // namespace
@@ -86,7 +98,7 @@ std::vector<UILabel::Glyph> UILabel::Layout() const {
       ++line;
       x = 0;
     } else {
-      const float advance = IsWide(c) ? size : size * 0.5f;
+      const float advance = engine::Utf8::IsWide(c) ? size : size * 0.5f;
       glyphs.push_back({i, line, x, x + advance});
       x += advance;
     }
@@ -131,6 +143,73 @@ std::string UILabel::GetUrlAtCharacterIndex(int index) const {
 
 std::string UILabel::GetUrlAtPosition(const engine::Vector3& worldPoint) const {
   return GetUrlAtCharacterIndex(GetCharacterIndexAtPosition(worldPoint));
+}
+
+std::vector<engine::text::TextRun> UILabel::ColorRuns() const {
+  std::vector<engine::text::TextRun> runs;
+  const std::string_view all = text;
+  if (!supportEncoding) {
+    if (!all.empty()) runs.push_back({all, color, 0});
+    return runs;
+  }
+  std::vector<engine::Color> colors = {engine::Color::White};
+  std::size_t start = 0;
+  const auto flush = [&](std::size_t end) {
+    if (end > start) runs.push_back({all.substr(start, end - start), Tint(colors.back(), color), start});
+  };
+  for (std::size_t i = 0; i < all.size();) {
+    const std::size_t n = ParseSymbol(all, i);
+    if (n == 0) {
+      ++i;
+      continue;
+    }
+    flush(i);
+    const std::string_view symbol = all.substr(i, n);
+    engine::Color tag;
+    if (symbol == "[-]") {
+      if (colors.size() > 1) colors.pop_back();
+    } else if (SymbolColor(symbol, colors.back(), &tag)) {
+      colors.push_back(tag);
+    }
+    i += n;
+    start = i;
+  }
+  flush(all.size());
+  return runs;
+}
+
+UILabel::LayoutKey UILabel::layoutKey(const engine::text::FontLibrary& fonts) const {
+  return {fonts.id(), text, fontSize, spacingY, width, height, supportEncoding, color, alignment,
+          pivot};
+}
+
+const engine::text::TextLayout& UILabel::textLayout(engine::text::FontLibrary& fonts) const {
+  LayoutKey key = layoutKey(fonts);
+  if (key == cachedKey_) return cachedLayout_;
+  using engine::text::HorizontalAlignment;
+  using engine::text::VerticalAlignment;
+  const engine::Vector2 offset = pivotOffset();
+  engine::text::TextStyle style;
+  style.fontSize = fontSize;
+  style.spacingY = spacingY;
+  style.width = static_cast<float>(std::max(width, 0));
+  style.height = static_cast<float>(std::max(height, 0));
+  switch (alignment) {
+    case Alignment::Left: style.horizontal = HorizontalAlignment::Left; break;
+    case Alignment::Center: style.horizontal = HorizontalAlignment::Center; break;
+    case Alignment::Right: style.horizontal = HorizontalAlignment::Right; break;
+    case Alignment::Automatic:
+      style.horizontal = offset.x < 0.25f  ? HorizontalAlignment::Left
+                         : offset.x > 0.75f ? HorizontalAlignment::Right
+                                            : HorizontalAlignment::Center;
+      break;
+  }
+  style.vertical = offset.y > 0.75f   ? VerticalAlignment::Top
+                   : offset.y < 0.25f ? VerticalAlignment::Bottom
+                                      : VerticalAlignment::Middle;
+  cachedLayout_ = engine::text::TextLayout::Build(fonts, ColorRuns(), style);
+  cachedKey_ = std::move(key);
+  return cachedLayout_;
 }
 
 }  // namespace uikit

@@ -1,25 +1,40 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "engine/render/text/TextLayout.h"
 #include "uikit/UIWidget.h"
+
+namespace engine::text {
+class FontLibrary;
+}
 
 namespace uikit {
 
-// A widget showing text. Text runs from the widget's top-left corner, one line per line feed;
-// a character is `fontSize` wide when it is East Asian wide, half that otherwise, and a line is
-// `fontSize + spacingY` high. With `supportEncoding`, markup in square brackets ([b], [-],
-// [RRGGBB], [url=target]...[/url] and the like) takes no room.
+// A widget showing text. With `supportEncoding`, markup in square brackets ([b], [-],
+// [RRGGBB], [url=target]...[/url] and the like) takes no room; [RRGGBB] and [RRGGBBAA] colour
+// the text after them (times the widget colour) until the matching [-].
+//
+// Drawn text (textLayout) is laid out with the real font: wrapped inside the widget width,
+// aligned by `alignment` across and by the pivot's row up and down (top pivots: top, bottom
+// pivots: bottom, else middle). Hit tests and printedSize use plain metrics instead: text runs
+// from the widget's top-left corner, one line per line feed; a character is `fontSize` wide
+// when it is East Asian wide, half that otherwise, and a line is `fontSize + spacingY` high.
 class UILabel : public UIWidget {
  public:
   static constexpr std::string_view kTypeName = "UILabel";
+
+  // Automatic follows the pivot's column (left pivots: left, and so on).
+  enum class Alignment { Automatic, Left, Center, Right };
 
   std::string text;
   int fontSize = 16;
   int spacingY = 0;
   bool supportEncoding = true;
+  Alignment alignment = Alignment::Automatic;
 
   // Width and height the text takes.
   engine::Vector2 printedSize() const;
@@ -28,6 +43,14 @@ class UILabel : public UIWidget {
   // The link target of the [url=...] span around the character; "" when it is in none.
   std::string GetUrlAtCharacterIndex(int index) const;
   std::string GetUrlAtPosition(const engine::Vector3& worldPoint) const;
+
+  // The text laid out in the widget's rectangle, rendered into the atlas of `fonts`. The box
+  // is the widget's: its origin is the top-left corner (localCorners()[1]), y runs down. Quads
+  // carry the widget colour times the tag colours. The layout is kept until the text, font
+  // size, spacing, encoding, colour, alignment, pivot, dimensions or font library change.
+  const engine::text::TextLayout& textLayout(engine::text::FontLibrary& fonts) const;
+  // The text as shown, in runs of one colour (markup left out with `supportEncoding`).
+  std::vector<engine::text::TextRun> ColorRuns() const;
 
   // Length of the markup symbol starting at `at` ('['), 0 when there is none there.
   static std::size_t ParseSymbol(std::string_view text, std::size_t at);
@@ -42,6 +65,20 @@ class UILabel : public UIWidget {
   };
   std::vector<Glyph> Layout() const;
   float lineHeight() const { return static_cast<float>(fontSize + spacingY); }
+
+  struct LayoutKey {
+    std::uint64_t fonts = 0;  // the library's id
+    std::string text;
+    int fontSize = 0, spacingY = 0, width = 0, height = 0;
+    bool supportEncoding = false;
+    engine::Color color;
+    Alignment alignment = Alignment::Automatic;
+    Pivot pivot = Pivot::Center;
+    bool operator==(const LayoutKey&) const = default;
+  };
+  LayoutKey layoutKey(const engine::text::FontLibrary& fonts) const;
+  mutable LayoutKey cachedKey_;
+  mutable engine::text::TextLayout cachedLayout_;
 };
 
 }  // namespace uikit

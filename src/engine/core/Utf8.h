@@ -22,6 +22,10 @@ class Utf8 {
   static std::size_t LastCharacterStart(std::string_view text);
 
   static bool IsContinuation(unsigned char byte) { return (byte & 0xC0) == 0x80; }
+
+  // East Asian wide characters (CJK ideographs, kana, hangul, full-width forms): they take a
+  // full em and text may wrap before or after any of them.
+  static bool IsWide(char32_t c);
 };
 
 }  // namespace engine
