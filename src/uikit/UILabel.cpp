@@ -122,9 +122,22 @@ int UILabel::GetCharacterIndexAtPosition(const engine::Vector3& worldPoint) cons
   const float x = p.x - corners[0].x;
   const float down = corners[1].y - p.y;  // distance below the top edge
   if (down < 0.0f || lineHeight() <= 0.0f) return -1;
+  if (cachedKey_.fonts != 0 && layoutKey(cachedKey_.fonts) == cachedKey_)
+    return CharacterAt(cachedLayout_, x, down);
   const int line = static_cast<int>(down / lineHeight());
   for (const Glyph& g : Layout())
     if (g.line == line && x >= g.x0 && x < g.x1) return static_cast<int>(g.index);
+  return -1;
+}
+
+int UILabel::CharacterAt(const engine::text::TextLayout& layout, float x, float down) const {
+  for (const engine::text::TextLine& line : layout.lines) {
+    if (down < line.top || down >= line.top + lineHeight()) continue;
+    for (std::size_t i = line.firstCharacter; i < line.firstCharacter + line.characterCount; ++i) {
+      const engine::text::TextCharacter& c = layout.characters[i];
+      if (x >= c.x0 && x < c.x1) return static_cast<int>(c.byteIndex);
+    }
+  }
   return -1;
 }
 
@@ -178,13 +191,13 @@ std::vector<engine::text::TextRun> UILabel::ColorRuns() const {
   return runs;
 }
 
-UILabel::LayoutKey UILabel::layoutKey(const engine::text::FontLibrary& fonts) const {
-  return {fonts.id(), text, fontSize, spacingY, width, height, supportEncoding, color, alignment,
+UILabel::LayoutKey UILabel::layoutKey(std::uint64_t fonts) const {
+  return {fonts, text, fontSize, spacingY, width, height, supportEncoding, color, alignment,
           pivot};
 }
 
 const engine::text::TextLayout& UILabel::textLayout(engine::text::FontLibrary& fonts) const {
-  LayoutKey key = layoutKey(fonts);
+  LayoutKey key = layoutKey(fonts.id());
   if (key == cachedKey_) return cachedLayout_;
   using engine::text::HorizontalAlignment;
   using engine::text::VerticalAlignment;

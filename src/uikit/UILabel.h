@@ -20,9 +20,11 @@ namespace uikit {
 //
 // Drawn text (textLayout) is laid out with the real font: wrapped inside the widget width,
 // aligned by `alignment` across and by the pivot's row up and down (top pivots: top, bottom
-// pivots: bottom, else middle). Hit tests and printedSize use plain metrics instead: text runs
-// from the widget's top-left corner, one line per line feed; a character is `fontSize` wide
-// when it is East Asian wide, half that otherwise, and a line is `fontSize + spacingY` high.
+// pivots: bottom, else middle). Hit tests find characters where that layout drew them, as long
+// as it is current. Before the label is first laid out (and printedSize always), plain metrics
+// stand in: text runs from the widget's top-left corner, one line per line feed; a character
+// is `fontSize` wide when it is East Asian wide, half that otherwise, and a line is
+// `fontSize + spacingY` high.
 class UILabel : public UIWidget {
  public:
   static constexpr std::string_view kTypeName = "UILabel";
@@ -76,7 +78,8 @@ class UILabel : public UIWidget {
     Pivot pivot = Pivot::Center;
     bool operator==(const LayoutKey&) const = default;
   };
-  LayoutKey layoutKey(const engine::text::FontLibrary& fonts) const;
+  LayoutKey layoutKey(std::uint64_t fonts) const;
+  int CharacterAt(const engine::text::TextLayout& layout, float x, float down) const;
   mutable LayoutKey cachedKey_;
   mutable engine::text::TextLayout cachedLayout_;
 };

@@ -110,6 +110,27 @@ TEST_F(LabelTextTest, KeepsItsLayoutUntilSomethingShownChanges) {
   EXPECT_EQ(label.textLayout(fonts_).quads[0].color, Color(0, 0, 0, 1));  // green times red
 }
 
+TEST_F(LabelTextTest, LinksAreFoundWhereTheLayoutDrewThem) {
+  UILabel& label = Label("看[url=shop]商店[/url]", 300, 60);  // centred in the middle
+  const auto world = [&](float x, float down) {
+    const auto corners = label.localCorners();
+    return label.transform().TransformPoint({corners[0].x + x, corners[1].y - down, 0});
+  };
+  // Before any layout the plain metrics stand in: the link's first character is 24..48.
+  EXPECT_EQ(label.GetUrlAtPosition(world(30, 10)), "shop");
+  const TextLayout& layout = label.textLayout(fonts_);
+  ASSERT_EQ(layout.characters.size(), 3u);
+  const engine::text::TextCharacter& shop = layout.characters[1];
+  const float down = layout.lines[0].top + 5;
+  EXPECT_EQ(label.GetUrlAtPosition(world((shop.x0 + shop.x1) / 2, down)), "shop");
+  EXPECT_EQ(label.GetCharacterIndexAtPosition(world((shop.x0 + shop.x1) / 2, down)), 13);
+  EXPECT_EQ(label.GetUrlAtPosition(world(layout.characters[0].x0 + 1, down)), "");
+  EXPECT_EQ(label.GetUrlAtPosition(world(30, 10)), "");  // nothing drawn there
+  // A change the layout has not seen yet falls back to the plain metrics.
+  label.width = 200;
+  EXPECT_EQ(label.GetUrlAtPosition(world(30, 10)), "shop");
+}
+
 TEST_F(LabelTextTest, ChineseLabelInksOnlyItsRectangle) {
   // The message box's text, wrapped in its 600 x 120 label.
   UILabel& label = Label("", 600, 120);

@@ -107,7 +107,7 @@ class LineBuilder {
 
   // Places the glyphs of one line, from pen position 0 on a baseline at 0.
   void Emit(std::size_t start, std::size_t end, TextLayout& layout) {
-    TextLine line{0, 0, 0, 0, layout.quads.size(), 0};
+    TextLine line{0, 0, 0, 0, layout.quads.size(), 0, layout.characters.size(), 0};
     float pen = 0;
     for (std::size_t i = start; i < end; ++i) {
       const Item& item = items_[i];
@@ -120,10 +120,12 @@ class LineBuilder {
                                 g->y / side, (g->x + g->width) / side,
                                 (g->y + g->height) / side, g->page, item.color, item.byte});
       }
+      layout.characters.push_back({pen, pen + item.advance, item.byte});
       pen += item.advance;
       if (!IsSpace(item.c)) line.width = pen;
     }
     line.quadCount = layout.quads.size() - line.firstQuad;
+    line.characterCount = layout.characters.size() - line.firstCharacter;
     layout.lines.push_back(line);
   }
 
@@ -152,6 +154,10 @@ class LineBuilder {
         quad.x1 += line.left;
         quad.y0 += line.baseline;
         quad.y1 += line.baseline;
+      }
+      for (std::size_t i = line.firstCharacter; i < line.firstCharacter + line.characterCount; ++i) {
+        layout.characters[i].x0 += line.left;
+        layout.characters[i].x1 += line.left;
       }
       top += static_cast<float>(size_ + style_.spacingY);
     }

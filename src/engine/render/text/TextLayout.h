@@ -44,9 +44,16 @@ struct GlyphQuad {
   std::size_t byteIndex;  // of the character in the caller's text
 };
 
+// Where a character sits on its line, from its pen position to the next (for hit tests).
+struct TextCharacter {
+  float x0, x1;  // in the box, as the quads
+  std::size_t byteIndex;
+};
+
 struct TextLine {
   float left, top, baseline, width;  // in the box, as the quads
   std::size_t firstQuad, quadCount;
+  std::size_t firstCharacter, characterCount;
 };
 
 // Text laid out in a box: lines broken at line feeds and, inside the box width, between any
@@ -57,6 +64,7 @@ struct TextLine {
 struct TextLayout {
   std::vector<GlyphQuad> quads;
   std::vector<TextLine> lines;
+  std::vector<TextCharacter> characters;  // every character shown, line feeds left out
   float width = 0;  // of the widest line, trailing spaces not counted
   float height = 0;  // of all lines; 0 for empty text
 
