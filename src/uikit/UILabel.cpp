@@ -107,7 +107,12 @@ std::vector<UILabel::Glyph> UILabel::Layout() const {
   return glyphs;
 }
 
+bool UILabel::layoutCurrent() const {
+  return cachedKey_.fonts != 0 && layoutKey(cachedKey_.fonts) == cachedKey_;
+}
+
 engine::Vector2 UILabel::printedSize() const {
+  if (layoutCurrent()) return {cachedLayout_.width, cachedLayout_.height};
   if (text.empty()) return {};
   float w = 0;
   int lines = 1;
@@ -122,8 +127,7 @@ int UILabel::GetCharacterIndexAtPosition(const engine::Vector3& worldPoint) cons
   const float x = p.x - corners[0].x;
   const float down = corners[1].y - p.y;  // distance below the top edge
   if (down < 0.0f || lineHeight() <= 0.0f) return -1;
-  if (cachedKey_.fonts != 0 && layoutKey(cachedKey_.fonts) == cachedKey_)
-    return CharacterAt(cachedLayout_, x, down);
+  if (layoutCurrent()) return CharacterAt(cachedLayout_, x, down);
   const int line = static_cast<int>(down / lineHeight());
   for (const Glyph& g : Layout())
     if (g.line == line && x >= g.x0 && x < g.x1) return static_cast<int>(g.index);

@@ -20,8 +20,8 @@ namespace uikit {
 //
 // Drawn text (textLayout) is laid out with the real font: wrapped inside the widget width,
 // aligned by `alignment` across and by the pivot's row up and down (top pivots: top, bottom
-// pivots: bottom, else middle). Hit tests find characters where that layout drew them, as long
-// as it is current. Before the label is first laid out (and printedSize always), plain metrics
+// pivots: bottom, else middle). Hit tests and printedSize follow that layout as long as it is
+// current. Before the label is laid out (or after a change it has not seen), plain metrics
 // stand in: text runs from the widget's top-left corner, one line per line feed; a character
 // is `fontSize` wide when it is East Asian wide, half that otherwise, and a line is
 // `fontSize + spacingY` high.
@@ -38,7 +38,7 @@ class UILabel : public UIWidget {
   bool supportEncoding = true;
   Alignment alignment = Alignment::Automatic;
 
-  // Width and height the text takes.
+  // Width and height the text takes (the widest line's width when it wraps).
   engine::Vector2 printedSize() const;
   // Byte offset in `text` of the character shown at the world point; -1 when there is none.
   int GetCharacterIndexAtPosition(const engine::Vector3& worldPoint) const;
@@ -50,6 +50,10 @@ class UILabel : public UIWidget {
   // is the widget's: its origin is the top-left corner (localCorners()[1]), y runs down. Quads
   // carry the widget colour times the tag colours. The layout is kept until the text, font
   // size, spacing, encoding, colour, alignment, pivot, dimensions or font library change.
+  // To draw: a quad point (x, y) is (corners[1].x + x, corners[1].y - y) in the object's
+  // space; its colour is straight (not premultiplied), its alpha times the atlas page's alpha
+  // covers the pixel. Glyphs are crisp when one unit is one pixel and the box's top-left corner
+  // sits on a whole pixel.
   const engine::text::TextLayout& textLayout(engine::text::FontLibrary& fonts) const;
   // The text as shown, in runs of one colour (markup left out with `supportEncoding`).
   std::vector<engine::text::TextRun> ColorRuns() const;
@@ -79,6 +83,7 @@ class UILabel : public UIWidget {
     bool operator==(const LayoutKey&) const = default;
   };
   LayoutKey layoutKey(std::uint64_t fonts) const;
+  bool layoutCurrent() const;
   int CharacterAt(const engine::text::TextLayout& layout, float x, float down) const;
   mutable LayoutKey cachedKey_;
   mutable engine::text::TextLayout cachedLayout_;

@@ -126,9 +126,11 @@ TEST_F(LabelTextTest, LinksAreFoundWhereTheLayoutDrewThem) {
   EXPECT_EQ(label.GetCharacterIndexAtPosition(world((shop.x0 + shop.x1) / 2, down)), 13);
   EXPECT_EQ(label.GetUrlAtPosition(world(layout.characters[0].x0 + 1, down)), "");
   EXPECT_EQ(label.GetUrlAtPosition(world(30, 10)), "");  // nothing drawn there
+  EXPECT_EQ(label.printedSize().x, layout.width);
   // A change the layout has not seen yet falls back to the plain metrics.
   label.width = 200;
   EXPECT_EQ(label.GetUrlAtPosition(world(30, 10)), "shop");
+  EXPECT_EQ(label.printedSize(), (engine::Vector2{72, 24}));
 }
 
 TEST_F(LabelTextTest, ChineseLabelInksOnlyItsRectangle) {
