@@ -9,15 +9,17 @@
 namespace engine::text {
 namespace {
 
-// Characters a face must cover to show the host's Chinese texts.
-constexpr FcChar32 kChineseProbe[] = {0x4E2D, 0x6587, 0x8D44, 0x6E90};
-
-bool CoversChinese(FcPattern* font) {
+bool Covers(FcPattern* font, std::initializer_list<FcChar32> characters) {
   FcCharSet* charset = nullptr;
   if (FcPatternGetCharSet(font, FC_CHARSET, 0, &charset) != FcResultMatch) return false;
-  for (FcChar32 c : kChineseProbe)
+  for (FcChar32 c : characters)
     if (!FcCharSetHasChar(charset, c)) return false;
   return true;
+}
+
+bool IsScalable(FcPattern* font) {
+  FcBool scalable = FcFalse;
+  return FcPatternGetBool(font, FC_SCALABLE, 0, &scalable) == FcResultMatch && scalable;
 }
 
 FontFile FileOf(FcPattern* font) {
@@ -28,51 +30,58 @@ FontFile FileOf(FcPattern* font) {
   return {reinterpret_cast<const char*>(file), index};
 }
 
-// The fonts fontconfig lists for a Chinese sans-serif, best first.
-FontFile LookUp(bool* coversChinese) {
-  FcConfig* config = FcInitLoadConfigAndFonts();
-  if (config == nullptr) return {};
-  FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>("sans-serif:lang=zh-cn"));
+// The first scalable font, best first, of fontconfig's list for the pattern `name` that
+// `accept`s.
+template <class Accept>
+FontFile FirstFont(FcConfig* config, const char* name, Accept accept) {
   FontFile chosen;
-  if (pattern != nullptr) {
-    FcConfigSubstitute(config, pattern, FcMatchPattern);
-    FcDefaultSubstitute(pattern);
-    FcResult result = FcResultNoMatch;
-    if (FcFontSet* fonts = FcFontSort(config, pattern, FcFalse, nullptr, &result)) {
-      FontFile fallback;
-      for (int i = 0; i < fonts->nfont && chosen.path.empty(); ++i) {
-        FcPattern* font = fonts->fonts[i];
-        FcBool scalable = FcFalse;
-        if (FcPatternGetBool(font, FC_SCALABLE, 0, &scalable) != FcResultMatch || !scalable)
-          continue;
-        if (CoversChinese(font))
-          chosen = FileOf(font);
-        else if (fallback.path.empty())
-          fallback = FileOf(font);
-      }
-      *coversChinese = !chosen.path.empty();
-      if (chosen.path.empty()) chosen = fallback;
-      FcFontSetDestroy(fonts);
-    }
-    FcPatternDestroy(pattern);
+  FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>(name));
+  if (config == nullptr || pattern == nullptr) {
+    if (pattern != nullptr) FcPatternDestroy(pattern);
+    return chosen;
   }
-  FcConfigDestroy(config);
+  FcConfigSubstitute(config, pattern, FcMatchPattern);
+  FcDefaultSubstitute(pattern);
+  FcResult result = FcResultNoMatch;
+  if (FcFontSet* fonts = FcFontSort(config, pattern, FcFalse, nullptr, &result)) {
+    for (int i = 0; i < fonts->nfont && chosen.path.empty(); ++i)
+      if (IsScalable(fonts->fonts[i]) && accept(fonts->fonts[i])) chosen = FileOf(fonts->fonts[i]);
+    FcFontSetDestroy(fonts);
+  }
+  FcPatternDestroy(pattern);
   return chosen;
 }
 
 }  // namespace
 
+FontFinder::FontFinder() : config_(FcInitLoadConfigAndFonts()) {}
+
+FontFinder::~FontFinder() {
+  if (config_ != nullptr) FcConfigDestroy(config_);
+}
+
 FontFile FontFinder::Find() {
   if (const char* path = std::getenv(kOverrideVariable); path != nullptr && *path != '\0')
     return {path, 0};
-  bool coversChinese = false;
-  FontFile file = LookUp(&coversChinese);
-  if (file.path.empty())
-    Log::Error("no font found through fontconfig: labels are not drawn");
-  else if (!coversChinese)
-    Log::Warning("no font with Chinese characters found; using " + file.path +
-                 " (install fonts-wqy-microhei)");
+  const FontFinder finder;
+  constexpr const char* kChinese = "sans-serif:lang=zh-cn";
+  FontFile file = FirstFont(finder.config_, kChinese, [](FcPattern* font) {
+    return Covers(font, {0x4E2D, 0x6587, 0x8D44, 0x6E90});  // 中文资源
+  });
+  if (file.path.empty()) {
+    file = FirstFont(finder.config_, kChinese, [](FcPattern*) { return true; });
+    if (!file.path.empty())
+      Log::Warning("no font with Chinese characters found; using " + file.path +
+                   " (install fonts-wqy-microhei)");
+  }
+  if (file.path.empty()) Log::Error("no font found through fontconfig: labels are not drawn");
   return file;
+}
+
+FontFile FontFinder::FindCovering(char32_t c) const {
+  return FirstFont(config_, "sans-serif", [c](FcPattern* font) {
+    return Covers(font, {static_cast<FcChar32>(c)});
+  });
 }
 
 }  // namespace engine::text

@@ -3,6 +3,7 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
+#include <algorithm>
 #include <atomic>
 
 #include "engine/log/Log.h"
@@ -27,37 +28,70 @@ FontLibrary::FontLibrary(const FontFile& file, int atlasPageSide)
     Log::Error("FreeType could not start: labels are not drawn");
     return;
   }
-  font_ = Font::Open(freetype_->library, file.path, file.faceIndex);
-  if (font_ == nullptr)
-    Log::Error("labels are not drawn: no usable font");
-  else
+  if (auto font = Font::Open(freetype_->library, file.path, file.faceIndex)) {
     Log::Info("text font: " + file.path);
+    fonts_.push_back(std::move(font));
+  } else {
+    Log::Error("labels are not drawn: no usable font");
+  }
 }
 
-// The font goes before FreeType.
-FontLibrary::~FontLibrary() { font_.reset(); }
+// The fonts go before FreeType.
+FontLibrary::~FontLibrary() { fonts_.clear(); }
 
-unsigned FontLibrary::GlyphIndex(char32_t c) const {
-  return font_ != nullptr ? font_->GlyphIndex(c) : 0;
+GlyphId FontLibrary::Lookup(char32_t c) {
+  if (fonts_.empty()) return {};
+  if (const unsigned index = fonts_[0]->GlyphIndex(c); index != 0) return {0, index};
+  const int font = FallbackFor(c);
+  return font < 0 ? GlyphId{} : GlyphId{font, fonts_[static_cast<std::size_t>(font)]->GlyphIndex(c)};
 }
 
-const GlyphAtlas::Glyph* FontLibrary::Glyph(unsigned glyphIndex, int pixelSize) {
-  if (font_ == nullptr || glyphIndex == 0 || pixelSize <= 0) return nullptr;
+int FontLibrary::FallbackFor(char32_t c) {
+  // Control characters and private-use ones are shown by no font worth asking for.
+  if (c < 0x20 || (c >= 0xE000 && c <= 0xF8FF) || c > 0x10FFFF) return -1;
+  if (const auto it = fallbacks_.find(c); it != fallbacks_.end()) return it->second;
+  int found = -1;
+  for (std::size_t i = 1; i < fonts_.size() && found < 0; ++i)
+    if (fonts_[i]->GlyphIndex(c) != 0) found = static_cast<int>(i);
+  if (found < 0) {
+    if (finder_ == nullptr) finder_ = std::make_unique<FontFinder>();
+    const FontFile file = finder_->FindCovering(c);
+    const auto same = [&](const std::unique_ptr<Font>& f) { return f->path() == file.path; };
+    if (!file.path.empty() && std::none_of(fonts_.begin(), fonts_.end(), same)) {
+      if (auto font = Font::Open(freetype_->library, file.path, file.faceIndex);
+          font != nullptr && font->GlyphIndex(c) != 0) {
+        fonts_.push_back(std::move(font));
+        found = static_cast<int>(fonts_.size()) - 1;
+      }
+    }
+  }
+  fallbacks_[c] = found;
+  return found;
+}
+
+const GlyphAtlas::Glyph* FontLibrary::Glyph(GlyphId glyph, int pixelSize) {
+  if (glyph.index == 0 || pixelSize <= 0 || glyph.font < 0 ||
+      glyph.font >= static_cast<int>(fonts_.size()))
+    return nullptr;
   pixelSize = std::min(pixelSize, kMaxPixelSize);
-  const std::uint64_t key = GlyphAtlas::Key(0, pixelSize, glyphIndex);
+  const std::uint64_t key = GlyphAtlas::Key(glyph.font, pixelSize, glyph.index);
   if (const GlyphAtlas::Glyph* cached = atlas_.Find(key)) return cached;
   GlyphBitmap bitmap;
-  if (!font_->Render(glyphIndex, pixelSize, bitmap)) return nullptr;
+  if (!fonts_[static_cast<std::size_t>(glyph.font)]->Render(glyph.index, pixelSize, bitmap))
+    return nullptr;
   return atlas_.Add(key, bitmap);
 }
 
-float FontLibrary::Kerning(unsigned left, unsigned right, int pixelSize) {
-  if (font_ == nullptr || pixelSize <= 0) return 0;
-  return font_->Kerning(left, right, std::min(pixelSize, kMaxPixelSize));
+float FontLibrary::Kerning(GlyphId left, GlyphId right, int pixelSize) {
+  if (left.index == 0 || right.index == 0 || left.font != right.font || pixelSize <= 0 ||
+      left.font >= static_cast<int>(fonts_.size()))
+    return 0;
+  return fonts_[static_cast<std::size_t>(left.font)]->Kerning(left.index, right.index,
+                                                               std::min(pixelSize, kMaxPixelSize));
 }
 
 int FontLibrary::Ascent(int pixelSize) const {
-  return font_ != nullptr ? font_->Ascent(pixelSize) : pixelSize;
+  return fonts_.empty() ? pixelSize : fonts_[0]->Ascent(pixelSize);
 }
 
 }  // namespace engine::text

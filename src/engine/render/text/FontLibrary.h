@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <unordered_map>
+#include <vector>
 
 #include "engine/render/text/Font.h"
 #include "engine/render/text/FontFinder.h"
@@ -10,9 +12,17 @@
 
 namespace engine::text {
 
-// FreeType, the text font and the glyph atlas its glyphs are rendered into: the context every
-// text layout is built with. Without a usable font every character is missing: layouts keep
-// their line metrics but hold no glyphs, so nothing is drawn. Main thread only.
+// A glyph of one of the library's fonts; index 0: no font has the character.
+struct GlyphId {
+  int font = 0;
+  unsigned index = 0;
+};
+
+// FreeType, the text font, the fallback fonts and the glyph atlas their glyphs are rendered
+// into: the context every text layout is built with. A character the text font lacks comes
+// from the font fontconfig names for it (looked up once per character). Without a usable text
+// font every character is missing: layouts keep their line metrics but hold no glyphs, so
+// nothing is drawn. Main thread only.
 class FontLibrary {
  public:
   // Glyphs above this size are drawn at it (a page must hold them).
@@ -24,24 +34,29 @@ class FontLibrary {
   FontLibrary(const FontLibrary&) = delete;
   FontLibrary& operator=(const FontLibrary&) = delete;
 
-  bool hasFont() const { return font_ != nullptr; }
+  bool hasFont() const { return !fonts_.empty(); }
   // Unique for the process's lifetime, so caches of layouts can tell libraries apart.
   std::uint64_t id() const { return id_; }
   const GlyphAtlas& atlas() const { return atlas_; }
 
-  // The font's glyph for `c`; 0 when it is missing (or there is no font).
-  unsigned GlyphIndex(char32_t c) const;
+  // The glyph that shows `c`: the text font's, else a fallback font's.
+  GlyphId Lookup(char32_t c);
   // The glyph at `pixelSize` (1..kMaxPixelSize), rendered into the atlas on first use; null
-  // for glyph 0 or when it cannot be rendered or stored.
-  const GlyphAtlas::Glyph* Glyph(unsigned glyphIndex, int pixelSize);
-  float Kerning(unsigned left, unsigned right, int pixelSize);
+  // for a missing glyph or when it cannot be rendered or stored.
+  const GlyphAtlas::Glyph* Glyph(GlyphId glyph, int pixelSize);
+  // Kerning between two glyphs of the same font, in pixels.
+  float Kerning(GlyphId left, GlyphId right, int pixelSize);
   // Baseline below the top of a line of `pixelSize` (the whole size without a font).
   int Ascent(int pixelSize) const;
 
  private:
+  int FallbackFor(char32_t c);
+
   struct FreeType;
   std::unique_ptr<FreeType> freetype_;
-  std::unique_ptr<Font> font_;
+  std::vector<std::unique_ptr<Font>> fonts_;  // the text font first
+  std::unique_ptr<FontFinder> finder_;        // made when a fallback is first needed
+  std::unordered_map<char32_t, int> fallbacks_;  // character -> font, -1: none has it
   GlyphAtlas atlas_;
   std::uint64_t id_;
 };

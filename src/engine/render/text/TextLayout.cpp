@@ -14,7 +14,7 @@ struct Item {
   char32_t c;
   Color color;
   std::size_t byte;
-  unsigned glyphIndex;
+  GlyphId glyphId;
   const GlyphAtlas::Glyph* glyph;
   float advance;
 };
@@ -51,10 +51,10 @@ class LineBuilder {
         char32_t c = Utf8::Decode(run.text, pos);
         if (c == Utf8::kInvalid) c = 0xFFFD;
         if (c == U'\r') continue;
-        Item item{c, run.color, run.offset + at, 0, nullptr, 0};
+        Item item{c, run.color, run.offset + at, {}, nullptr, 0};
         if (c != U'\n') {
-          item.glyphIndex = fonts_.GlyphIndex(IsSpace(c) && c != 0x3000 ? U' ' : c);
-          item.glyph = fonts_.Glyph(item.glyphIndex, size_);
+          item.glyphId = fonts_.Lookup(IsSpace(c) && c != 0x3000 ? U' ' : c);
+          item.glyph = fonts_.Glyph(item.glyphId, size_);
           item.advance = item.glyph != nullptr ? item.glyph->advance
                          : Utf8::IsWide(c)     ? static_cast<float>(size_)
                                                : size_ * 0.5f;
@@ -102,7 +102,7 @@ class LineBuilder {
  private:
   float Kern(std::size_t i, std::size_t lineStart) {
     if (i == lineStart) return 0;
-    return fonts_.Kerning(items_[i - 1].glyphIndex, items_[i].glyphIndex, size_);
+    return fonts_.Kerning(items_[i - 1].glyphId, items_[i].glyphId, size_);
   }
 
   // Places the glyphs of one line, from pen position 0 on a baseline at 0.

@@ -59,8 +59,8 @@ struct TextLine {
 // Text laid out in a box: lines broken at line feeds and, inside the box width, between any
 // two East Asian wide characters or after a space (a word longer than a line breaks where it
 // must; closing punctuation never starts a line); each line aligned in the box; glyphs
-// rendered into the library's atlas as they are first used. A character the font lacks takes
-// the room of its width class (a full em when wide, half an em otherwise) and draws nothing.
+// rendered into the library's atlas as they are first used. A character no font has takes the
+// room of its width class (a full em when wide, half an em otherwise) and draws nothing.
 struct TextLayout {
   std::vector<GlyphQuad> quads;
   std::vector<TextLine> lines;

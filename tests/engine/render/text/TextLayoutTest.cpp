@@ -43,7 +43,11 @@ class TextLayoutTest : public ::testing::Test {
 
 TEST_F(TextLayoutTest, FindsAFontWithChineseCharacters) {
   ASSERT_TRUE(fonts_.hasFont());
-  for (char32_t c : {U'A', U'中', U'资', U'，'}) EXPECT_NE(fonts_.GlyphIndex(c), 0u) << static_cast<unsigned>(c);
+  for (char32_t c : {U'A', U'中', U'资', U'，'}) {
+    const GlyphId glyph = fonts_.Lookup(c);
+    EXPECT_NE(glyph.index, 0u) << static_cast<unsigned>(c);
+    EXPECT_EQ(glyph.font, 0) << static_cast<unsigned>(c);
+  }
 }
 
 TEST_F(TextLayoutTest, WrapsLatinAtSpacesAndChineseBetweenAnyCharacters) {
@@ -149,7 +153,7 @@ TEST_F(TextLayoutTest, EmptyTextAndNoSizeHaveNothing) {
 
 TEST_F(TextLayoutTest, MissingAndMalformedCharactersTakeRoomAndDrawNothing) {
   // U+E000 is a private-use character no text font has.
-  ASSERT_EQ(fonts_.GlyphIndex(0xE000), 0u);
+  ASSERT_EQ(fonts_.Lookup(0xE000).index, 0u);
   const float ab = Lay(fonts_, "ab", Style(20)).width;
   const TextLayout missing = Lay(fonts_, "a\xEE\x80\x80" "b", Style(20));
   ASSERT_EQ(missing.quads.size(), 2u);
@@ -159,6 +163,18 @@ TEST_F(TextLayoutTest, MissingAndMalformedCharactersTakeRoomAndDrawNothing) {
   const TextLayout cut = Lay(fonts_, "a\xE4\xB8" "b", Style(20));
   EXPECT_EQ(cut.lines.size(), 1u);
   EXPECT_EQ(cut.quads.back().byteIndex, 3u);
+}
+
+TEST_F(TextLayoutTest, CharactersTheTextFontLacksComeFromAFallbackFont) {
+  // The snowman and the Hebrew alef are not in the Chinese font but in DejaVu Sans.
+  const GlyphId snowman = fonts_.Lookup(0x2603);
+  ASSERT_NE(snowman.index, 0u);
+  EXPECT_GT(snowman.font, 0);
+  EXPECT_EQ(fonts_.Lookup(0x05D0).font, snowman.font);  // the same fallback, opened once
+  const TextLayout layout = Lay(fonts_, "a\u2603\u05D0b", Style(24));
+  ASSERT_EQ(layout.quads.size(), 4u);
+  EXPECT_EQ(layout.quads[1].byteIndex, 1u);
+  EXPECT_GT(layout.quads[1].x1 - layout.quads[1].x0, 8);
 }
 
 TEST(TextLayoutNoFont, KeepsLineMetricsAndDrawsNothing) {
