@@ -25,7 +25,10 @@
 #include "services/ServiceComponents.h"
 #include "startup/StartupComponents.h"
 #include "startup/UILogin.h"
+#include "uikit/UICamera.h"
 #include "uikit/UIKitComponents.h"
+#include "engine/input/InputEvent.h"
+#include "engine/render/Camera.h"
 
 namespace {
 
@@ -122,9 +125,36 @@ class LoginFlowTest : public testsupport::EngineFixture {
     });
     return found;
   }
-  void Press(const char* button) {
-    startup::UILogin* login = Login();
-    login->onBtnClicked(login->UI_Root_Obj()->transform().Find(button)->gameObject());
+  // A finger tap on the object, through the UI camera: down in one frame, up in the next.
+  void Tap(engine::GameObject& object) {
+    const std::vector<uikit::UICamera*> cameras = uikit::UICamera::list(engine());
+    ASSERT_FALSE(cameras.empty());
+    const engine::Vector3 at =
+        cameras.front()->cachedCamera()->WorldToScreenPoint(object.transform().position());
+    engine::InputEvent e{.type = engine::InputEventType::TouchBegin,
+                         .position = engine::Vector2(at.x, at.y)};
+    input().Inject(e);
+    Frame();
+    e.type = engine::InputEventType::TouchEnd;
+    input().Inject(e);
+    Frame();
+  }
+  engine::GameObject& Part(const char* path) {
+    return Login()->UI_Root_Obj()->transform().Find(path)->gameObject();
+  }
+  void Press(const char* button) { Tap(Part(button)); }
+  void PressRetry() { Tap(Box()->transform().Find("btn_yes")->gameObject()); }
+  // Selects the account input with a tap, erases what it shows and types `text`.
+  void Type(const std::string& text) {
+    Tap(Part("input"));
+    for (std::size_t n = Login()->InputText().size(); n > 0; --n) {
+      input().Inject({.type = engine::InputEventType::KeyDown, .key = engine::KeyCode::Backspace});
+      Frame();
+      input().Inject({.type = engine::InputEventType::KeyUp, .key = engine::KeyCode::Backspace});
+      Frame();
+    }
+    input().Inject({.type = engine::InputEventType::Text, .text = text});
+    Frame();
   }
   std::string Scene() { return engine().scenes().activeScene().name(); }
 
@@ -149,7 +179,9 @@ TEST_F(LoginFlowTest, AnAcceptedLoginRunsTheUpdateForItsUserGroupAndLoadsTheMain
   EXPECT_EQ(VelGlobal::mLoginIP, "127.0.0.1");
   EXPECT_EQ(VelGlobal::mLoginPort, 9000);
   EXPECT_EQ(Login()->m_Input()->text, "ada");  // the account typed at the previous launch
-  Login()->SetInputText("bob");
+  Type("bob");
+  EXPECT_EQ(Login()->InputText(), "bob");
+  EXPECT_TRUE(peer_.Requests().empty());
   Press("btn_clear");
   EXPECT_TRUE(VelGlobal::IsResetAccount);
   ASSERT_TRUE(FramesUntil([&] { return Scene() == "MainGame"; })) << Scene();
@@ -187,7 +219,7 @@ TEST_F(LoginFlowTest, ARefusalShowsNothingAndAFailureOffersARetry) {
   EXPECT_EQ(Box()->mlabelBtnYes()->text,
             data::VelLocalization::GetInstance(engine()).Format("重试"));
   ucAnswer = R"({"info": {"result": 0}, "data": {"token": "t", "userGroup": "7"}})";
-  Box()->OnClickYes();  // sends the same account again
+  PressRetry();  // sends the same account again
   ASSERT_TRUE(FramesUntil([&] { return Scene() == "MainGame"; })) << Scene();
   EXPECT_EQ(peer_.Requests().size(), 4u);
 }
@@ -206,7 +238,7 @@ TEST_F(LoginFlowTest, TheSdkPathSignsInSilentlyAndRetriesARefusedAccountLogin) {
   EXPECT_FALSE(Login()->UI_Root_Obj()->activeSelf());  // never shown on this path
   EXPECT_EQ(Box()->mlabelMessage()->text, "error:3");
   sdkAnswer = R"({"info": {"result": 0}, "data": {"token": "account-token"}})";
-  Box()->OnClickYes();
+  PressRetry();
   ASSERT_TRUE(FramesUntil([&] { return Scene() == "MainGame"; })) << Scene();
   const std::string uc = HttpPeer::PathOf(peer_.Requests().back());
   EXPECT_EQ(uc.rfind("/loginen2?uid=account-token&idLogin=0&", 0), 0u) << uc;
