@@ -6,6 +6,7 @@
 #include <iostream>
 
 #include "RunOptions.h"
+#include "TerminalLine.h"
 #include "engine/resources/AssetBundle.h"
 #include "engine/resources/AssetBundleManifest.h"
 #include "engine/resources/AudioClipAsset.h"
@@ -82,7 +83,15 @@ int PackCommand::Build() const {
   options.key = PackKey();
   if (options.key.empty()) return kExitBadInput;
   if (!map_.empty()) options.packMap = map_;
+  TerminalLine line;
+  if (line.enabled()) {
+    options.progress = [&line](const resources::PackBuilder::Progress& p) {
+      line.Show("pack build: " + std::to_string(p.packsDone) + " of " +
+                std::to_string(p.packsTotal) + " packs, " + TerminalLine::Bytes(p.bytes));
+    };
+  }
   const resources::PackBuilder::Result result = resources::PackBuilder::Build(options);
+  line.Clear();
   for (const std::string& skipped : result.skipped) std::cerr << "skipped " << skipped << "\n";
   if (!result.ok()) {
     std::cerr << "velhost pack build: " << result.error << "\n";

@@ -2,6 +2,7 @@
 
 #include <zip.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <map>
@@ -15,6 +16,8 @@
 #include "engine/resources/PackCipher.h"
 #include "host/VelGlobal.h"
 #include "resources/PackMap.h"
+#include "resources/PackOutput.h"
+#include "resources/PackPath.h"
 #include "resources/Utility.h"
 
 namespace resources {
@@ -38,28 +41,63 @@ struct Plan {
 // Every entry gets the same time, so that unchanged content gives unchanged packs.
 constexpr zip_uint16_t kDosDate = ((2000 - 1980) << 9) | (1 << 5) | 1;  // 2000-01-01
 
-// Regular files under `root` as "/"-separated relative paths, sorted; hidden files left out.
-// A missing root gives none.
-bool ListFiles(const fs::path& root, std::vector<std::string>& out, std::string& error) {
+// Whether the canonical path `real` is `tree` or lies under it.
+bool IsInside(const fs::path& real, const fs::path& tree) {
+  const auto [t, r] = std::mismatch(tree.begin(), tree.end(), real.begin(), real.end());
+  return t == tree.end();
+}
+
+struct SourceFile {
+  std::string rel;  // "/"-separated, under the listed folder
+  fs::path real;    // what is read
+};
+
+// Regular files under `root`, sorted; hidden files left out, links followed only while their
+// real path stays inside `tree` (the canonical project folder): a link out of it is an error.
+// Links to folders are not followed and are reported in `skipped`. A missing root gives none.
+bool ListFiles(const fs::path& root, const fs::path& tree, std::vector<SourceFile>& out,
+               std::vector<std::string>& skipped, std::string& error) {
   std::error_code ec;
   if (!fs::exists(root, ec)) return true;
   if (!fs::is_directory(root, ec)) {
     error = root.string() + " is not a folder";
     return false;
   }
+  const auto leaves = [&](const fs::path& path, const fs::path& real) {
+    error = path.string() + " leads out of the project, to " + real.string();
+    return false;
+  };
+  const fs::path realRoot = fs::canonical(root, ec);
+  if (ec || !IsInside(realRoot, tree)) return leaves(root, realRoot);
   for (fs::recursive_directory_iterator it(root, ec), end; !ec && it != end; it.increment(ec)) {
-    if (it->path().filename().string().starts_with('.')) {
+    const fs::path& path = it->path();
+    if (path.filename().string().starts_with('.')) {
       if (it->is_directory(ec)) it.disable_recursion_pending();
       continue;
     }
-    if (it->is_regular_file(ec))
-      out.push_back(it->path().lexically_relative(root).generic_string());
+    const bool link = it->is_symlink(ec);
+    fs::path real = path;
+    if (link) {
+      real = fs::canonical(path, ec);
+      if (ec) {
+        skipped.push_back(path.string() + ": a link to nothing");
+        ec.clear();
+        continue;
+      }
+      if (!IsInside(real, tree)) return leaves(path, real);
+    }
+    if (it->is_regular_file(ec)) {
+      out.push_back({path.lexically_relative(root).generic_string(), real});
+    } else if (link && it->is_directory(ec)) {
+      skipped.push_back(path.string() + ": a link to a folder, not followed");
+    }
   }
   if (ec) {
     error = root.string() + ": " + ec.message();
     return false;
   }
-  std::sort(out.begin(), out.end());
+  std::sort(out.begin(), out.end(),
+            [](const SourceFile& a, const SourceFile& b) { return a.rel < b.rel; });
   return true;
 }
 
@@ -116,21 +154,10 @@ bool Zip(const std::vector<std::pair<std::string, Bytes>>& entries, Bytes& out,
   return ok;
 }
 
-bool WriteFile(const fs::path& path, const Bytes& bytes, std::string& error) {
-  try {
-    fs::create_directories(path.parent_path());
-    data::FileBytes::Write(path, bytes);
-    return true;
-  } catch (const std::exception& e) {
-    error = e.what();
-    return false;
-  }
-}
-
-// Writes the encrypted archive of `entries` as the pack `name`; false with `error` on failure.
+// Stages the encrypted archive of `entries` as the pack `name`; false with `error` on failure.
 bool WritePack(const std::string& name, const std::vector<std::pair<std::string, Bytes>>& entries,
-               const PackBuilder::Options& options, PackBuilder::BuiltPack& built,
-               std::string& error) {
+               const PackBuilder::Options& options, PackOutput& output,
+               PackBuilder::BuiltPack& built, std::string& error) {
   Bytes archive;
   if (!Zip(entries, archive, error)) {
     error = "pack " + name + ": " + error;
@@ -141,7 +168,7 @@ bool WritePack(const std::string& name, const std::vector<std::pair<std::string,
     error = "pack " + name + ": " + error;
     return false;
   }
-  if (!WriteFile(options.output / name, encrypted, error)) return false;
+  if (!output.Stage(name, encrypted, error)) return false;
   built = {name, entries.size(), encrypted.size(), Utility::MD5(encrypted)};
   return true;
 }
@@ -162,8 +189,11 @@ PackBuilder::Result PackBuilder::Build(const Options& options) {
   std::error_code ec;
   if (!fs::is_directory(options.project, ec))
     return fail(options.project.string() + " is not a project folder");
+  const fs::path tree = fs::canonical(options.project, ec);
+  if (ec) return fail(options.project.string() + ": " + ec.message());
   if (options.platform.empty() || options.platform.find('/') != std::string::npos ||
-      !PackMap::IsValidPackName(options.platform)) {
+      !PackMap::IsValidPackName(options.platform) ||
+      !PackPath::Refusal(options.platform).empty()) {
     return fail("\"" + options.platform + "\" is not a platform folder name");
   }
   const fs::path client = options.project / "client";
@@ -184,9 +214,9 @@ PackBuilder::Result PackBuilder::Build(const Options& options) {
   };
   for (const Folder& folder : folders) {
     Plan plan{folder.pack, {}, {}, false};
-    std::vector<std::string> files;
-    if (!ListFiles(folder.root, files, error)) return fail(error);
-    for (const std::string& rel : files) {
+    std::vector<SourceFile> files;
+    if (!ListFiles(folder.root, tree, files, result.skipped, error)) return fail(error);
+    for (const auto& [rel, real] : files) {
       const fs::path file = folder.root / rel;
       if (folder.scripts) {
         if (!rel.ends_with(".lua")) {
@@ -194,9 +224,9 @@ PackBuilder::Result PackBuilder::Build(const Options& options) {
           continue;
         }
         plan.entries.push_back(
-            {folder.assetRoot + "/" + rel.substr(0, rel.size() - 4) + ".txt", file});
+            {folder.assetRoot + "/" + rel.substr(0, rel.size() - 4) + ".txt", real});
       } else if (engine::AssetDecoder::IsKnownKind(rel)) {
-        plan.entries.push_back({folder.assetRoot + "/" + rel, file});
+        plan.entries.push_back({folder.assetRoot + "/" + rel, real});
       } else {
         result.skipped.push_back(file.string() + ": no asset kind");
       }
@@ -222,11 +252,11 @@ PackBuilder::Result PackBuilder::Build(const Options& options) {
         const fs::path root = client / source.folder;
         if (!fs::is_directory(root, ec))
           return fail("pack " + pack.name + ": folder " + root.string() + " does not exist");
-        std::vector<std::string> files;
-        if (!ListFiles(root, files, error)) return fail(error);
-        for (const std::string& rel : files) {
+        std::vector<SourceFile> files;
+        if (!ListFiles(root, tree, files, result.skipped, error)) return fail(error);
+        for (const auto& [rel, real] : files) {
           if (engine::AssetDecoder::IsKnownKind(rel)) {
-            plan.entries.push_back({source.assetRoot + "/" + rel, root / rel});
+            plan.entries.push_back({source.assetRoot + "/" + rel, real});
           } else {
             result.skipped.push_back((root / rel).string() + ": no asset kind");
           }
@@ -242,6 +272,9 @@ PackBuilder::Result PackBuilder::Build(const Options& options) {
   for (const Plan& plan : plans) {
     if (plan.name == options.platform || plan.name == host::VelGlobal::VersionFileName)
       return fail("pack name " + plan.name + " is reserved");
+    // The downloader refuses such a name in a version list.
+    if (const std::string why = PackPath::Refusal(plan.name); !why.empty())
+      return fail("pack name " + plan.name + " cannot be served: " + why);
     if (!byName.emplace(plan.name, &plan).second)
       return fail("pack " + plan.name + " is defined twice");
     std::set<std::string> seen;
@@ -292,7 +325,22 @@ PackBuilder::Result PackBuilder::Build(const Options& options) {
     if (plan.variant) variants.push_back(plan.name);
   }
 
-  // The packs, the manifest pack, the version list.
+  // The output folder as it is must take every file.
+  std::vector<std::string> files;
+  for (const Plan& plan : plans) files.push_back(plan.name);
+  files.push_back(options.platform);
+  files.push_back(host::VelGlobal::VersionFileName);
+  PackOutput output(options.output);
+  if (std::string why = output.Check(files); !why.empty()) return fail(std::move(why));
+
+  // The packs, the manifest pack, the version list: staged, then put in place together.
+  Progress progress{0, plans.size() + 1, 0};
+  const auto built = [&](BuiltPack pack) {
+    ++progress.packsDone;
+    progress.bytes += pack.bytes;
+    result.packs.push_back(std::move(pack));
+    if (options.progress) options.progress(progress);
+  };
   for (const Plan& plan : plans) {
     std::vector<std::pair<std::string, Bytes>> entries;
     try {
@@ -301,27 +349,27 @@ PackBuilder::Result PackBuilder::Build(const Options& options) {
     } catch (const std::exception& e) {
       return fail(e.what());
     }
-    BuiltPack built;
-    if (!WritePack(plan.name, entries, options, built, error)) return fail(error);
-    result.packs.push_back(std::move(built));
+    BuiltPack pack;
+    if (!WritePack(plan.name, entries, options, output, pack, error)) return fail(error);
+    built(std::move(pack));
   }
   const engine::AssetBundleManifest manifest(std::move(manifestPacks), std::move(variants));
   const std::string json = manifest.ToJson();
   std::vector<std::pair<std::string, Bytes>> manifestEntry;
   manifestEntry.emplace_back(std::string(engine::AssetBundleManifest::kAssetName),
                              Bytes(json.begin(), json.end()));
-  BuiltPack built;
-  if (!WritePack(options.platform, manifestEntry, options, built, error)) return fail(error);
-  result.packs.push_back(std::move(built));
+  BuiltPack pack;
+  if (!WritePack(options.platform, manifestEntry, options, output, pack, error))
+    return fail(error);
+  built(std::move(pack));
 
   data::OrnLanguage versions;
-  for (const BuiltPack& pack : result.packs) versions.Set(pack.name, pack.md5);
-  try {
-    Utility::WriteToFile((options.output / host::VelGlobal::VersionFileName).string(),
-                         versions.GetFormatString());
-  } catch (const std::exception& e) {
-    return fail(e.what());
-  }
+  for (const BuiltPack& each : result.packs) versions.Set(each.name, each.md5);
+  const std::string list = versions.GetFormatString();
+  Bytes listBytes = {0xEF, 0xBB, 0xBF};
+  listBytes.insert(listBytes.end(), list.begin(), list.end());
+  if (!output.Stage(host::VelGlobal::VersionFileName, listBytes, error) || !output.Commit(error))
+    return fail(error);
   return result;
 }
 

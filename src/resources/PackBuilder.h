@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -15,14 +17,24 @@ namespace resources {
 // "Assets/GameCfg/..." of the game-configuration pack (these three always exist, empty when
 // their folder is); the pack map ("packs.json" in the project, when present) says the rest.
 // Files of no asset kind are left out and reported. The same input gives the same bytes.
+// Anything whose real path leads out of the project (a link to a file or a folder elsewhere) is
+// refused. The whole plan (names, dependencies, the output folder as it is) is checked before
+// anything is written, and the output is written through a staging folder, so a failed build
+// leaves the previous output as it was.
 class PackBuilder {
  public:
+  struct Progress {
+    std::size_t packsDone = 0;
+    std::size_t packsTotal = 0;  // the manifest pack included
+    std::uint64_t bytes = 0;     // of the encrypted files written so far
+  };
   struct Options {
     std::filesystem::path project;
     std::filesystem::path output;
     std::string platform;
     std::string key;                               // the pack cipher's key
     std::optional<std::filesystem::path> packMap;  // "<project>/packs.json" when not given
+    std::function<void(const Progress&)> progress;  // after each pack, when set
   };
   struct BuiltPack {
     std::string name;
