@@ -9,7 +9,7 @@ DEMO_CONTENT ?= $(abspath build/demo-content)
 DEMO_DATA ?= build/demo-data
 VELHOST := build/default/apps/velhost/velhost
 
-.PHONY: deps build run run-packs test test-asan bench clean
+.PHONY: deps build velhost run run-packs test test-asan bench clean
 
 deps:
 	@scripts/install-deps.sh
@@ -18,10 +18,15 @@ build: deps
 	cmake --preset default
 	cmake --build --preset default
 
-run: build
+# Only the command line and the native library it loads, not every test and benchmark.
+velhost: deps
+	cmake --preset default
+	cmake --build --preset default --target velhost
+
+run: velhost
 	$(VELHOST) run $(PROJECT) $(RUN_ARGS)
 
-run-packs: build
+run-packs: velhost
 	$(VELHOST) pack build $(PROJECT) $(DEMO_CONTENT)/version1.0/0/Android
 	echo '{"maintenance": {"status": "false"}}' > $(DEMO_CONTENT)/version1.0/0/Android/update.json
 	$(VELHOST) update $(PROJECT) --data-dir $(DEMO_DATA) --set m_baseDownloadResourceURL=file://$(DEMO_CONTENT)/

@@ -1,9 +1,12 @@
 #include "ProjectHost.h"
 
-#include <atomic>
+#include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <fstream>
+#include <sstream>
 
+#include "engine/app/StopRequest.h"
 #include "engine/log/Log.h"
 #include "host/EntryPoint.h"
 #include "host/HostComponents.h"
@@ -18,10 +21,8 @@ namespace {
 namespace fs = std::filesystem;
 using engine::Log;
 
-std::atomic<bool> g_stop{false};
-
 void OnSignal(int) {
-  g_stop.store(true);
+  engine::StopRequest::Request(engine::StopRequest::Reason::Signal);
 }
 
 std::string Absolute(const fs::path& p) {
@@ -31,9 +32,20 @@ std::string Absolute(const fs::path& p) {
 // The project's velhost.json, then every --set, override the settings' defaults.
 bool ApplySettings(const fs::path& project, const std::vector<std::string>& sets) {
   const fs::path file = project / "velhost.json";
-  if (fs::exists(file)) {
+  std::error_code ec;
+  if (fs::exists(fs::symlink_status(file, ec))) {
+    if (!fs::is_regular_file(fs::status(file, ec))) {
+      Log::Error(file.string() + ": not a regular file");
+      return false;
+    }
     std::ifstream in(file, std::ios::binary);
-    const nlohmann::json doc = nlohmann::json::parse(in, nullptr, false);
+    std::stringstream text;
+    if (in) text << in.rdbuf();
+    if (!in || in.bad()) {
+      Log::Error(file.string() + ": cannot read: " + std::strerror(errno));
+      return false;
+    }
+    const nlohmann::json doc = nlohmann::json::parse(text.str(), nullptr, false);
     if (doc.is_discarded()) {
       Log::Error(file.string() + ": not valid JSON");
       return false;
@@ -58,6 +70,13 @@ bool ApplySettings(const fs::path& project, const std::vector<std::string>& sets
   return true;
 }
 
+// A project holds its scripts (Lua/) or at least its settings (velhost.json, for a project run
+// from its packs); anything else is refused before a folder is made in it.
+bool IsProject(const fs::path& project) {
+  std::error_code ec;
+  return fs::is_directory(project / "Lua", ec) || fs::exists(project / "velhost.json", ec);
+}
+
 }  // namespace
 
 std::unique_ptr<ProjectHost> ProjectHost::Open(const std::string& projectFolder,
@@ -65,7 +84,29 @@ std::unique_ptr<ProjectHost> ProjectHost::Open(const std::string& projectFolder,
                                                const std::vector<std::string>& sets,
                                                std::unique_ptr<engine::Clock> clock,
                                                std::unique_ptr<engine::InputBackend> input) {
+  try {
+    return OpenChecked(projectFolder, dataDir, sets, std::move(clock), std::move(input));
+  } catch (const std::exception& e) {
+    Log::Error(std::string("cannot open the project: ") + e.what());
+    return nullptr;
+  }
+}
+
+std::unique_ptr<ProjectHost> ProjectHost::OpenChecked(const std::string& projectFolder,
+                                                      const std::optional<std::string>& dataDir,
+                                                      const std::vector<std::string>& sets,
+                                                      std::unique_ptr<engine::Clock> clock,
+                                                      std::unique_ptr<engine::InputBackend> input) {
   const fs::path project = fs::absolute(projectFolder).lexically_normal();
+  if (!IsProject(project)) {
+    Log::Error(project.string() +
+               ": not a project folder (it holds neither Lua/ nor velhost.json)");
+    return nullptr;
+  }
+  if (dataDir && dataDir->empty()) {
+    Log::Error("--data-dir: must not be empty");
+    return nullptr;
+  }
   const fs::path client = project / "client";
   std::error_code ec;
   fs::create_directories(client / "Assets", ec);
@@ -108,7 +149,7 @@ ProjectHost::~ProjectHost() {
 }
 
 bool ProjectHost::StopRequested() {
-  return g_stop.load();
+  return engine::StopRequest::Requested();
 }
 
 }  // namespace velhost

@@ -29,11 +29,16 @@ class ProjectHost {
 
   engine::Engine& engine() { return *engine_; }
 
-  // SIGINT or SIGTERM arrived since Open.
+  // SIGINT or SIGTERM arrived since Open (or another stop was asked for).
   static bool StopRequested();
 
  private:
   ProjectHost() = default;
+  static std::unique_ptr<ProjectHost> OpenChecked(const std::string& project,
+                                                  const std::optional<std::string>& dataDir,
+                                                  const std::vector<std::string>& sets,
+                                                  std::unique_ptr<engine::Clock> clock,
+                                                  std::unique_ptr<engine::InputBackend> input);
   std::unique_ptr<engine::Engine> engine_;
 };
 

@@ -10,8 +10,8 @@ namespace velhost {
 struct RunOptions {
   std::string project = ".";
   std::optional<long> frames;      // stop after this many frames
-  std::optional<double> fixedDt;   // simulated clock step, no sleeping
-  double fps = 60;                 // pacing in real time
+  std::optional<double> fixedDt;   // simulated clock step
+  std::optional<double> fps;       // pacing in real time: 60 unless given; none with fixedDt
   std::string scene = "MainGame";  // first scene
   std::vector<std::string> sets;   // FIELD=VALUE setting overrides
   std::optional<std::string> inputFile;

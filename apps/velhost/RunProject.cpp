@@ -1,10 +1,14 @@
+#include <cerrno>
 #include <chrono>
+#include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <thread>
 
 #include "ProjectHost.h"
 #include "RunOptions.h"
+#include "engine/app/StopRequest.h"
 #include "engine/core/Engine.h"
 #include "engine/input/HeadlessInput.h"
 #include "engine/input/InputScript.h"
@@ -38,6 +42,42 @@ bool OpenInstalledPacks(engine::Engine& engine) {
   return false;
 }
 
+// The largest scripted input file taken.
+constexpr std::uintmax_t kMaxInputBytes = 64 << 20;
+
+// The whole scripted input file, or nothing with the reason in `error`.
+std::optional<std::string> ReadInputFile(const std::string& path, std::string& error) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  const fs::file_status status = fs::status(path, ec);
+  if (ec || !fs::exists(status)) {
+    error = "no such file";
+    return std::nullopt;
+  }
+  if (!fs::is_regular_file(status)) {
+    error = "not a regular file";
+    return std::nullopt;
+  }
+  const std::uintmax_t size = fs::file_size(path, ec);
+  if (ec || size > kMaxInputBytes) {
+    error = ec ? "cannot read: " + ec.message()
+               : "larger than " + std::to_string(kMaxInputBytes >> 20) + " MiB";
+    return std::nullopt;
+  }
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    error = std::string("cannot read: ") + std::strerror(errno);
+    return std::nullopt;
+  }
+  std::stringstream text;
+  text << in.rdbuf();
+  if (in.bad()) {
+    error = "cannot read";
+    return std::nullopt;
+  }
+  return text.str();
+}
+
 }  // namespace
 
 int RunProject(const RunOptions& options) {
@@ -45,10 +85,13 @@ int RunProject(const RunOptions& options) {
   // Scripted input is checked before the first frame.
   std::vector<engine::InputEvent> scripted;
   if (options.inputFile) {
-    std::ifstream in(*options.inputFile, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    engine::InputScriptResult parsed = engine::ParseInputScript(text.str());
+    std::string error;
+    const std::optional<std::string> text = ReadInputFile(*options.inputFile, error);
+    if (!text) {
+      Log::Error("--input " + *options.inputFile + ": " + error);
+      return kExitBadInput;
+    }
+    engine::InputScriptResult parsed = engine::ParseInputScript(*text);
     if (!parsed.error.empty()) {
       Log::Error(*options.inputFile + ": " + parsed.error);
       return kExitBadInput;
@@ -76,23 +119,34 @@ int RunProject(const RunOptions& options) {
   if (options.resources == "internet" && !OpenInstalledPacks(engine)) return kExitBadInput;
   if (!engine.scenes().LoadSceneNow(options.scene)) return kExitBadInput;
 
+  // A fixed step runs flat out unless a frame rate is asked for too: then the simulated clock
+  // advances by the step while frames keep pace with real time.
+  const bool paced = !options.fixedDt || options.fps;
+  const auto frameBudget = std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+      std::chrono::duration<double>(1.0 / options.fps.value_or(60)));
   const auto wallStart = std::chrono::steady_clock::now();
-  const auto frameBudget = std::chrono::duration<double>(1.0 / options.fps);
+  // The limit also ends a script call that runs past it.
+  if (options.timeout) {
+    engine::StopRequest::SetDeadline(
+        wallStart + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                        std::chrono::duration<double>(*options.timeout)));
+  }
   bool timedOut = false;
   long frame = 0;
-  while (!ProjectHost::StopRequested() && !app.IsQuitRequested()) {
+  while (!app.IsQuitRequested()) {
     if (options.frames && frame >= *options.frames) break;
-    const auto frameStart = std::chrono::steady_clock::now();
-    if (options.timeout &&
-        std::chrono::duration<double>(frameStart - wallStart).count() > *options.timeout) {
+    const engine::StopRequest::Reason stop = engine::StopRequest::Pending();
+    if (stop == engine::StopRequest::Reason::TimeLimit) {
       Log::Error("velhost run: wall-clock limit reached");
       timedOut = true;
       break;
     }
+    if (stop != engine::StopRequest::Reason::None) break;
+    const auto frameStart = std::chrono::steady_clock::now();
     if (manual != nullptr && frame > 0) manual->Advance(*options.fixedDt);
     engine.Step();
     ++frame;
-    if (manual == nullptr) std::this_thread::sleep_until(frameStart + frameBudget);
+    if (paced) std::this_thread::sleep_until(frameStart + frameBudget);
   }
   engine.Shutdown();
   Log::Info("velhost run: stopped after " + std::to_string(frame) + " frames");

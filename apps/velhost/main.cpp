@@ -1,28 +1,71 @@
 #include <CLI/CLI.hpp>
+#include <cmath>
+#include <iostream>
 
 #include "PackCommand.h"
 #include "RunOptions.h"
 #include "UpdateCommand.h"
 
+namespace {
+
+// A number above 0 that is finite: NaN and infinity are refused.
+const CLI::Validator kPositiveNumber(
+    [](std::string& text) -> std::string {
+      double value = 0;
+      if (!CLI::detail::lexical_cast(text, value) || !std::isfinite(value) || value <= 0) {
+        return "must be a finite number above 0, got " + text;
+      }
+      return {};
+    },
+    "POSITIVE");
+
+const CLI::Validator kNonEmpty(
+    [](std::string& text) -> std::string { return text.empty() ? "must not be empty" : ""; },
+    "NONEMPTY");
+
+// The deepest subcommand the command line named, for its usage line.
+const CLI::App* Innermost(const CLI::App& app) {
+  const CLI::App* current = &app;
+  for (;;) {
+    const std::vector<const CLI::App*> parsed =
+        current->get_subcommands([](const CLI::App* sub) { return sub->parsed(); });
+    if (parsed.empty()) return current;
+    current = parsed.front();
+  }
+}
+
+std::string CommandPath(const CLI::App* app) {
+  std::string path = app->get_name();
+  for (const CLI::App* parent = app->get_parent(); parent != nullptr;
+       parent = parent->get_parent()) {
+    path = parent->get_name() + " " + path;
+  }
+  return path;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
-  CLI::App app{"velhost: the native host of a Lua-scripted game"};
+  CLI::App app{"velhost: the native host of a Lua-scripted game", "velhost"};
+  app.set_version_flag("--version", "velhost " VELHOST_VERSION);
   app.require_subcommand(1);
 
   velhost::RunOptions run;
   CLI::App* runCmd = app.add_subcommand("run", "Run a project headless until it quits");
   runCmd->add_option("project", run.project, "Project folder")->check(CLI::ExistingDirectory);
   runCmd->add_option("--frames", run.frames, "Stop after N frames")->check(CLI::PositiveNumber);
-  runCmd->add_option("--fixed-dt", run.fixedDt, "Simulated clock step in seconds, no sleeping")
-      ->check(CLI::PositiveNumber);
-  runCmd->add_option("--fps", run.fps, "Target frame rate in real time")
-      ->check(CLI::PositiveNumber);
+  runCmd
+      ->add_option("--fixed-dt", run.fixedDt,
+                   "Simulated clock step in seconds; frames run flat out unless --fps is given")
+      ->check(kPositiveNumber);
+  runCmd->add_option("--fps", run.fps, "Frames per second of real time (default 60)")
+      ->check(kPositiveNumber);
   runCmd->add_option("--scene", run.scene, "First scene");
   runCmd->add_option("--set", run.sets, "Override a setting: FIELD=VALUE (repeatable)");
-  runCmd->add_option("--input", run.inputFile, "Scripted input, JSON lines")
-      ->check(CLI::ExistingFile);
-  runCmd->add_option("--data-dir", run.dataDir, "Persistent data folder");
+  runCmd->add_option("--input", run.inputFile, "Scripted input, JSON lines");
+  runCmd->add_option("--data-dir", run.dataDir, "Persistent data folder")->check(kNonEmpty);
   runCmd->add_option("--timeout", run.timeout, "Wall-clock limit in seconds (exit code 3)")
-      ->check(CLI::PositiveNumber);
+      ->check(kPositiveNumber);
   runCmd
       ->add_option("--resources", run.resources,
                    "local: scripts from PROJECT/Lua; internet: from the packs installed in the "
@@ -34,16 +77,29 @@ int main(int argc, char** argv) {
   CLI::App* updateCmd = app.add_subcommand(
       "update", "Bring a project's installed packs up to date from its content server");
   updateCmd->add_option("project", update.project, "Project folder")->check(CLI::ExistingDirectory);
-  updateCmd->add_option("--data-dir", update.dataDir, "Persistent data folder");
+  updateCmd->add_option("--data-dir", update.dataDir, "Persistent data folder")->check(kNonEmpty);
   updateCmd->add_option("--set", update.sets, "Override a setting: FIELD=VALUE (repeatable)");
   updateCmd->add_option("--timeout", update.timeout, "Wall-clock limit in seconds (exit code 3)")
-      ->check(CLI::PositiveNumber);
+      ->check(kPositiveNumber);
 
   velhost::PackCommand pack(app);
 
-  CLI11_PARSE(app, argc, argv);
+  if (argc <= 1) {
+    std::cout << app.help();
+    return velhost::kExitBadInput;
+  }
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::Success& e) {  // --help, --version
+    return app.exit(e);
+  } catch (const CLI::ParseError& e) {
+    const CLI::App* failed = Innermost(app);
+    std::cerr << "velhost: " << e.what() << "\n"
+              << CLI::Formatter().make_usage(failed, CommandPath(failed))
+              << "Run with --help for more information.\n";
+    return velhost::kExitBadInput;
+  }
   if (runCmd->parsed()) return velhost::RunProject(run);
   if (updateCmd->parsed()) return velhost::UpdateProject(update);
-  if (pack.parsed()) return pack.Run();
-  return 0;
+  return pack.Run();
 }

@@ -82,6 +82,7 @@ engine::Task EntryPoint::Initialize() {
   wLua::L =
       std::make_unique<luabind::LuaState>(std::move(source), [] { return VelGlobal::IsDebug; });
   luabind::LuaState* state = wLua::L.get();
+  state->SetMemoryLimit(std::size_t(VelGlobal::LuaMemoryLimitMB) << 20);
   ANativeRuntime::exp_clear_luastate();
   ANativeRuntime::exp_setup_luastate(state->Raw());
   if (!state->RunPreloadChunk()) co_return;
@@ -97,7 +98,7 @@ engine::Task EntryPoint::Initialize() {
   lua_State* L = state->Raw();
   const int base = lua_gettop(L);
   if (luaL_loadstring(L, "return require [[preload]]") != 0 ||
-      lua_pcall(L, 0, LUA_MULTRET, 0) != 0) {
+      state->RawPCall(0, LUA_MULTRET) != 0) {
     Log::Error(lua_isstring(L, -1) ? lua_tostring(L, -1) : "preload module failed to load");
     lua_settop(L, base);
     co_return;
@@ -120,7 +121,11 @@ engine::Task EntryPoint::Initialize() {
   if (!stillOurs()) co_return;
   lua_settop(L, 0);
 
-  net::NetworkEventMgr::Instance().Start();
+  net::NetworkEventMgr& network = net::NetworkEventMgr::Instance();
+  network.SetMaxQueued(std::size_t(VelGlobal::TcpMaxQueuedBytes),
+                       std::size_t(VelGlobal::TcpMaxQueuedMessages));
+  network.SetDisconnectWait(VelGlobal::TcpDisconnectWaitMs);
+  network.Start();
   sceneHandler_ = engine().scenes().AddLoadedHandler([](const std::string& name) {
     if (wLua::L) wLua::L->CallGlobal("OnSceneLoaded", std::string_view(name));
   });

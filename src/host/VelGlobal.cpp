@@ -87,6 +87,10 @@ const std::vector<Setting>& Settings() {
       {"MaxPackMegabytes", IntField{&G::MaxPackMegabytes, 1, kMaxMegabytes}},
       {"MaxImageMegabytes", IntField{&G::MaxImageMegabytes, 1, kMaxMegabytes}},
       {"platformName", &G::platformName},
+      {"LuaMemoryLimitMB", IntField{&G::LuaMemoryLimitMB, 1, 1 << 20}},
+      {"TcpMaxQueuedBytes", IntField{&G::TcpMaxQueuedBytes, 1, kIntMax}},
+      {"TcpMaxQueuedMessages", IntField{&G::TcpMaxQueuedMessages, 1, kIntMax}},
+      {"TcpDisconnectWaitMs", IntField{&G::TcpDisconnectWaitMs, 0, kIntMax}},
   };
   return settings;
 }

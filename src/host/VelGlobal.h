@@ -79,6 +79,11 @@ class VelGlobal {
   // one of its images (width x height x 4), in MiB.
   static inline int MaxPackMegabytes = 512;
   static inline int MaxImageMegabytes = 64;
+  // Limits of the script state and of each game-server connection.
+  static inline int LuaMemoryLimitMB = 1024;      // script allocations in all
+  static inline int TcpMaxQueuedBytes = 4 << 20;  // received, not yet delivered, per connection
+  static inline int TcpMaxQueuedMessages = 4096;  // the same in messages
+  static inline int TcpDisconnectWaitMs = 5000;   // a disconnect's wait for its queued bytes
 
   // The platform's folders and platform folder name, set by the application at start-up.
   static inline std::string dataPath;             // application data (read-only)

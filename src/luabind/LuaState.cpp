@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <cassert>
+#include <chrono>
 #include <cstdlib>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 
+#include "engine/app/StopRequest.h"
 #include "engine/log/Log.h"
 #include "luabind/ScriptLoader.h"
 #include "luabind/ScriptOutput.h"
@@ -17,13 +19,39 @@ namespace {
 
 constexpr std::string_view kPreloadChunk = "require \"Types.Vector\"\nrequire \"Types.Rect\"\n";
 
-// Logs the error value on top of the stack, leaving it there.
-void LogError(lua_State* L) {
-  if (const char* text = lua_tostring(L, -1)) {
-    engine::Log::Error(text);
-    return;
+// Instructions between two looks at the stop request.
+constexpr int kStopHookInstructions = 10000;
+// How long a script call that began after the stop request may still run (the release entries).
+constexpr std::int64_t kStopGraceMs = 2000;
+
+std::int64_t SteadyMs() {
+  using namespace std::chrono;
+  return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+// Drops `table.field` from the globals.
+void RemoveLibraryField(lua_State* L, const char* table, const char* field) {
+  lua_getfield(L, LUA_GLOBALSINDEX, table);
+  if (lua_istable(L, -1)) {
+    lua_pushnil(L);
+    lua_setfield(L, -2, field);
   }
-  engine::Log::Error(std::string("(error object is a ") + luaL_typename(L, -1) + " value)");
+  lua_pop(L, 1);
+}
+
+// Scripts come from downloaded packs: they may neither start programs nor load native code.
+// `package.loaders` keeps the preload and Lua-file searchers, not the two C-library ones.
+void RemoveUnsafeFunctions(lua_State* L) {
+  RemoveLibraryField(L, "os", "execute");
+  RemoveLibraryField(L, "io", "popen");
+  RemoveLibraryField(L, "package", "loadlib");
+  lua_getfield(L, LUA_GLOBALSINDEX, "package");
+  lua_getfield(L, -1, "loaders");
+  for (int i = static_cast<int>(lua_objlen(L, -1)); i > 2; --i) {
+    lua_pushnil(L);
+    lua_rawseti(L, -2, i);
+  }
+  lua_pop(L, 2);
 }
 
 // Reached only through an API misuse outside any protected call; Lua exits after it returns.
@@ -51,6 +79,8 @@ LuaState::LuaState(std::unique_ptr<ScriptSource> source, std::function<bool()> d
     throw std::runtime_error(std::string("cannot set up the script state: ") +
                              (text ? text : "unknown error"));
   }
+  // Coroutines inherit the hook.
+  lua_sethook(L, &StopHook, LUA_MASKCOUNT, kStopHookInstructions);
 }
 
 // Host objects released while the state closes must no longer reach it.
@@ -58,13 +88,72 @@ LuaState::~LuaState() {
   handle_.reset();
 }
 
-// The standard allocator; its user value is this wrapper, so bound functions find it from `L`.
-void* LuaState::Allocate(void*, void* block, std::size_t, std::size_t newSize) {
+// The standard allocator, counting; its user value is this wrapper, so bound functions find it
+// from `L`. Growth past the limit inside a script call fails, which Lua raises as its memory error.
+void* LuaState::Allocate(void* ud, void* block, std::size_t oldSize, std::size_t newSize) {
+  auto* self = static_cast<LuaState*>(ud);
   if (newSize == 0) {
     std::free(block);
+    self->memoryUsed_ -= oldSize;
     return nullptr;
   }
-  return std::realloc(block, newSize);
+  if (newSize > oldSize && self->callDepth_ > 0 &&
+      self->memoryUsed_ + (newSize - oldSize) > self->memoryLimit_) {
+    return nullptr;
+  }
+  void* grown = std::realloc(block, newSize);
+  if (grown != nullptr) self->memoryUsed_ = self->memoryUsed_ - oldSize + newSize;
+  return grown;
+}
+
+// Once it has ended a call, the hook runs at every instruction of every thread of the state until
+// control is back in the host, so that a script catching the error (pcall, a coroutine) cannot
+// go on.
+void LuaState::StopHook(lua_State* L, lua_Debug*) {
+  LuaState* self = From(L);
+  const engine::StopRequest::Reason reason = engine::StopRequest::Pending();
+  const bool graced =
+      self->stoppingCallStart_ != 0 && SteadyMs() - self->stoppingCallStart_ < kStopGraceMs;
+  if (reason == engine::StopRequest::Reason::None || graced) {
+    if (lua_gethookcount(L) != kStopHookInstructions) {
+      lua_sethook(L, &StopHook, LUA_MASKCOUNT, kStopHookInstructions);
+    }
+    return;
+  }
+  lua_sethook(L, &StopHook, LUA_MASKCOUNT, 1);
+  lua_sethook(self->state_.get(), &StopHook, LUA_MASKCOUNT, 1);
+  self->stopping_ = true;
+  luaL_error(L, "script stopped: %s", std::string(engine::StopRequest::Describe(reason)).c_str());
+}
+
+void LuaState::EnterCall() {
+  if (callDepth_++ == 0) {
+    stoppingCallStart_ = engine::StopRequest::Requested() ? SteadyMs() : 0;
+  }
+}
+
+void LuaState::LeaveCall(int status) {
+  if (--callDepth_ == 0 && stopping_) {
+    stopping_ = false;
+    lua_sethook(state_.get(), &StopHook, LUA_MASKCOUNT, kStopHookInstructions);
+  }
+  // What the failed call had allocated is garbage now: reclaim it before anything else runs.
+  if (status == LUA_ERRMEM) lua_gc(state_.get(), LUA_GCCOLLECT, 0);
+}
+
+// Logs the error value on top of the stack, leaving it there.
+void LuaState::LogError(int status) {
+  lua_State* L = state_.get();
+  if (status == LUA_ERRMEM) {
+    engine::Log::Error("script ran out of memory: its limit is " +
+                       std::to_string(memoryLimit_ >> 20) + " MiB");
+    return;
+  }
+  if (const char* text = lua_tostring(L, -1)) {
+    engine::Log::Error(text);
+    return;
+  }
+  engine::Log::Error(std::string("(error object is a ") + luaL_typename(L, -1) + " value)");
 }
 
 // Runs in protected mode, so a failure while opening libraries comes back as a status.
@@ -72,6 +161,7 @@ int LuaState::Setup(lua_State* L) {
   auto* self = static_cast<LuaState*>(lua_touserdata(L, 1));
   lua_pop(L, 1);
   luaL_openlibs(L);
+  RemoveUnsafeFunctions(L);
   lua_pushcfunction(L, &Traceback);
   self->handlerRef_ = luaL_ref(L, LUA_REGISTRYINDEX);
   InstallPCall(L);
@@ -86,10 +176,10 @@ int LuaState::Protected(int nargs, int nresults) {
   const int function = lua_gettop(L) - nargs;
   lua_rawgeti(L, LUA_REGISTRYINDEX, handlerRef_);
   lua_insert(L, function);
-  ++callDepth_;
+  EnterCall();
   const int status = lua_pcall(L, nargs, nresults, function);
-  --callDepth_;
-  if (status != 0) LogError(L);
+  LeaveCall(status);
+  if (status != 0) LogError(status);
   lua_remove(L, function);
   return status;
 }
@@ -131,10 +221,10 @@ bool LuaState::Callable(GlobalName name) {
 
 void LuaState::CallWithHandler(int handler, int nargs) {
   lua_State* L = state_.get();
-  ++callDepth_;
+  EnterCall();
   const int status = lua_pcall(L, nargs, 0, handler);
-  --callDepth_;
-  if (status != 0) LogError(L);
+  LeaveCall(status);
+  if (status != 0) LogError(status);
   lua_settop(L, handler - 1);
 }
 
@@ -146,10 +236,19 @@ bool LuaState::PCall(int nargs, int nresults) {
   return Protected(nargs, nresults) == 0;
 }
 
+int LuaState::RawPCall(int nargs, int nresults) {
+  EnterCall();
+  const int status = lua_pcall(state_.get(), nargs, nresults, 0);
+  LeaveCall(status);
+  return status;
+}
+
 bool LuaState::RunPreloadChunk() {
   lua_State* L = state_.get();
-  if (luaL_loadbuffer(L, kPreloadChunk.data(), kPreloadChunk.size(), "=preload chunk") != 0) {
-    LogError(L);
+  if (const int status =
+          luaL_loadbuffer(L, kPreloadChunk.data(), kPreloadChunk.size(), "=preload chunk");
+      status != 0) {
+    LogError(status);
     lua_pop(L, 1);
     return false;
   }

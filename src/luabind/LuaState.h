@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <lua.hpp>
 #include <memory>
@@ -24,10 +26,13 @@ class GlobalName {
   const char* text_;
 };
 
-// The script state: a fresh Lua state with the standard libraries, the traceback error handler
-// (kept in the registry), the replacement `print`, `warn`, `pcall`, `loadfile` and `dofile`, the
-// `Debug` table, and `source` as the first script loader. Main thread only. Closing the state
-// (destroying this object) must wait until no script call of it is running (`InScriptCall`).
+// The script state: a fresh Lua state with the standard libraries (less what starts programs or
+// loads native code), the traceback error handler (kept in the registry), the replacement
+// `print`, `warn`, `pcall`, `loadfile` and `dofile`, the `Debug` table, and `source` as the first
+// script loader. Scripts may use at most `MemoryLimit` bytes (past it Lua raises its memory
+// error), and a stop request (engine::StopRequest) ends the running script call with an error.
+// Main thread only. Closing the state (destroying this object) must wait until no script call
+// of it is running (`InScriptCall`).
 class LuaState {
  public:
   // Reads as null once the state is closing; held by host objects that call scripts later.
@@ -39,7 +44,14 @@ class LuaState {
   LuaState(const LuaState&) = delete;
   LuaState& operator=(const LuaState&) = delete;
 
+  static constexpr std::size_t kDefaultMemoryLimit = std::size_t(1) << 30;
+
   lua_State* Raw() const { return state_.get(); }
+  // Bytes the scripts may allocate in all. The host's own pushes between script calls are never
+  // refused, so a state at its limit still works.
+  std::size_t MemoryLimit() const { return memoryLimit_; }
+  void SetMemoryLimit(std::size_t bytes) { memoryLimit_ = bytes; }
+  std::size_t MemoryUsed() const { return memoryUsed_; }
   // The wrapper of a state opened by this class (any of its threads).
   static LuaState* From(lua_State* L) {
     void* self = nullptr;
@@ -64,6 +76,9 @@ class LuaState {
   // per global in the life of the state; later calls skip it quietly.
   template <typename... Args>
   void CallGlobal(GlobalName name, const Args&... args);
+
+  // lua_pcall as it is (no handler, nothing logged), counted as a script call.
+  int RawPCall(int nargs, int nresults);
 
   // Requires "Types.Vector" then "Types.Rect"; a failure is logged and gives false.
   bool RunPreloadChunk();
@@ -91,6 +106,11 @@ class LuaState {
   std::vector<std::string> missingReported_;  // globals already logged as not callable
   static void* Allocate(void* self, void* block, std::size_t oldSize, std::size_t newSize);
   int Protected(int nargs, int nresults);
+  static void StopHook(lua_State* L, lua_Debug* ar);
+  // Around every script call: counts the depth, notes whether the stop was already asked for.
+  void EnterCall();
+  void LeaveCall(int status);
+  void LogError(int status);
 
   // Declared before the state so that they outlive it: closing runs finalizers that may print
   // and that release registered objects.
@@ -100,6 +120,12 @@ class LuaState {
   std::shared_ptr<LuaState* const> handle_;
   int handlerRef_ = LUA_NOREF;
   int callDepth_ = 0;
+  std::size_t memoryLimit_ = kDefaultMemoryLimit;
+  std::size_t memoryUsed_ = 0;
+  // Steady milliseconds at which an outermost call began that started after a stop request; 0
+  // when it began before. Such a call (a release entry) gets a grace period before it is ended.
+  std::int64_t stoppingCallStart_ = 0;
+  bool stopping_ = false;  // the hook has ended a call and runs at every instruction
   std::unique_ptr<lua_State, void (*)(lua_State*)> state_;
 };
 

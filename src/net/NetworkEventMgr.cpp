@@ -1,5 +1,6 @@
 #include "net/NetworkEventMgr.h"
 
+#include <algorithm>
 #include <exception>
 #include <utility>
 
@@ -50,6 +51,11 @@ void NetworkEventMgr::Update() {
   for (const NetworkPassiveEvent& ev : m_delivering) {
     const std::int64_t id = ev.ConnectID();
     const NetworkBaseEvent::NetworkEventType type = ev.EventType();
+    if (type == NetworkBaseEvent::NetworkEvent_ReceivedMessage) {
+      if (m_delivered.empty() || m_delivered.back().first != id) m_delivered.push_back({id, {}});
+      m_delivered.back().second.bytes += ev.BodySize();
+      ++m_delivered.back().second.messages;
+    }
     bool deliver = true;
     if (type == NetworkBaseEvent::NetworkEvent_SocketClosed) {
       m_closingConnection.erase(id);
@@ -75,6 +81,7 @@ void NetworkEventMgr::Update() {
     if (IsFinal(type)) m_callbacks.erase(id);
   }
   m_delivering.clear();
+  ReleaseBacklog();
   for (std::int64_t id : stopped) m_callbacks.erase(id);
   m_updating = false;
 }
@@ -103,6 +110,56 @@ void NetworkEventMgr::SendMessage(std::int64_t iConnID, int iProtoID,
 
 bool NetworkEventMgr::IsConnected(std::int64_t iConnID) const {
   return m_connectedConnection.contains(iConnID);
+}
+
+NetworkEventMgr::Backlog NetworkEventMgr::MaxQueued() const {
+  return {m_maxQueuedBytes.load(std::memory_order_relaxed),
+          m_maxQueuedMessages.load(std::memory_order_relaxed)};
+}
+
+void NetworkEventMgr::SetMaxQueued(std::size_t bytes, std::size_t messages) {
+  m_maxQueuedBytes.store(std::max<std::size_t>(bytes, 1), std::memory_order_relaxed);
+  m_maxQueuedMessages.store(std::max<std::size_t>(messages, 1), std::memory_order_relaxed);
+}
+
+NetworkEventMgr::Backlog NetworkEventMgr::Queued(std::int64_t iConnID) const {
+  std::lock_guard lock(m_passiveLock);
+  const auto it = m_backlogs.find(iConnID);
+  return it == m_backlogs.end() ? Backlog{} : it->second;
+}
+
+void NetworkEventMgr::AddReceivedMessages(std::int64_t iConnID,
+                                          std::vector<NetworkPassiveEvent>& batch) {
+  if (batch.empty()) return;
+  std::size_t bytes = 0;
+  for (const NetworkPassiveEvent& ev : batch) bytes += ev.BodySize();
+  {
+    std::lock_guard lock(m_passiveLock);
+    Backlog& backlog = m_backlogs[iConnID];
+    backlog.bytes += bytes;
+    backlog.messages += batch.size();
+    m_passiveEvents.insert(m_passiveEvents.end(), std::make_move_iterator(batch.begin()),
+                           std::make_move_iterator(batch.end()));
+    m_hasPassive.store(true, std::memory_order_release);
+  }
+  batch.clear();
+}
+
+// Takes what this Update delivered off the connections' backlogs, so their reading resumes.
+void NetworkEventMgr::ReleaseBacklog() {
+  if (m_delivered.empty()) return;
+  {
+    std::lock_guard lock(m_passiveLock);
+    for (const auto& [id, done] : m_delivered) {
+      const auto it = m_backlogs.find(id);
+      if (it == m_backlogs.end()) continue;  // queued by hand, not counted
+      Backlog& backlog = it->second;
+      backlog.bytes -= std::min(backlog.bytes, done.bytes);
+      backlog.messages -= std::min(backlog.messages, done.messages);
+      if (backlog.messages == 0) m_backlogs.erase(it);
+    }
+  }
+  m_delivered.clear();
 }
 
 void NetworkEventMgr::AddActiveEvent(NetworkActiveEvent ev) {

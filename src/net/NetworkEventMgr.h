@@ -6,6 +6,7 @@
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "net/NetworkActiveEvent.h"
@@ -21,6 +22,15 @@ namespace net {
 class NetworkEventMgr {
  public:
   static constexpr std::int64_t kDefaultConnectTimeOut = 5000;
+  static constexpr std::int64_t kDefaultDisconnectWait = 5000;
+  static constexpr std::size_t kDefaultMaxQueuedBytes = std::size_t(4) << 20;
+  static constexpr std::size_t kDefaultMaxQueuedMessages = 4096;
+
+  // Messages a connection has received that Update has not delivered yet.
+  struct Backlog {
+    std::size_t bytes = 0;  // body bytes
+    std::size_t messages = 0;
+  };
 
   NetworkEventMgr();
   ~NetworkEventMgr();
@@ -51,6 +61,21 @@ class NetworkEventMgr {
   std::int64_t ConnectTimeOut() const { return m_connectTimeOut.load(std::memory_order_relaxed); }
   void SetConnectTimeOut(std::int64_t ms) { m_connectTimeOut.store(ms, std::memory_order_relaxed); }
 
+  // Milliseconds a disconnect waits for its queued bytes to leave before it closes anyway.
+  std::int64_t DisconnectWait() const { return m_disconnectWait.load(std::memory_order_relaxed); }
+  void SetDisconnectWait(std::int64_t ms) { m_disconnectWait.store(ms, std::memory_order_relaxed); }
+  // How much one connection may have waiting for delivery: once its backlog reaches either bound
+  // the network thread stops reading that socket until Update has delivered the backlog, so a
+  // fast peer is slowed down instead of filling memory. Each bound is at least 1.
+  Backlog MaxQueued() const;
+  void SetMaxQueued(std::size_t bytes, std::size_t messages);
+
+  // Any thread. The backlog of one connection.
+  Backlog Queued(std::int64_t iConnID) const;
+  // Network thread: queues received messages of one connection, all at once, adding them to its
+  // backlog. `batch` is left empty.
+  void AddReceivedMessages(std::int64_t iConnID, std::vector<NetworkPassiveEvent>& batch);
+
   // Any thread. PopAll replaces `out` with every queued event in arrival order and leaves the
   // queue empty (holding `out`'s old storage, so steady traffic allocates no queue storage).
   void AddActiveEvent(NetworkActiveEvent ev);
@@ -59,12 +84,18 @@ class NetworkEventMgr {
   void PopAllPassiveEvent(std::vector<NetworkPassiveEvent>& out);
 
  private:
+  void ReleaseBacklog();
+
   std::mutex m_activeLock;
   std::vector<NetworkActiveEvent> m_activeEvents;
-  std::mutex m_passiveLock;
+  mutable std::mutex m_passiveLock;
   std::vector<NetworkPassiveEvent> m_passiveEvents;
-  std::atomic<bool> m_hasPassive{false};  // set under the lock, read without it
+  std::unordered_map<std::int64_t, Backlog> m_backlogs;  // under m_passiveLock; no empty entries
+  std::atomic<bool> m_hasPassive{false};                 // set under the lock, read without it
   std::atomic<std::int64_t> m_connectTimeOut{kDefaultConnectTimeOut};
+  std::atomic<std::int64_t> m_disconnectWait{kDefaultDisconnectWait};
+  std::atomic<std::size_t> m_maxQueuedBytes{kDefaultMaxQueuedBytes};
+  std::atomic<std::size_t> m_maxQueuedMessages{kDefaultMaxQueuedMessages};
 
   // Main thread only.
   std::int64_t m_globalConnectID = 0;
@@ -74,6 +105,7 @@ class NetworkEventMgr {
   // Connections closed by Stop: their callbacks go once their queued events are delivered.
   std::vector<std::int64_t> m_stoppedConnections;
   std::vector<NetworkPassiveEvent> m_delivering;
+  std::vector<std::pair<std::int64_t, Backlog>> m_delivered;  // per connection, this Update
   bool m_updating = false;
 
   // Last: its thread uses the queues above, so it must stop before they go.

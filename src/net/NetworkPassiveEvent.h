@@ -24,6 +24,9 @@ class NetworkPassiveEvent : public NetworkBaseEvent {
   static NetworkPassiveEvent ReceivedMessage(std::int64_t connectID, int protoId,
                                              std::span<const std::uint8_t> msg);
 
+  // The body's length; 0 for events without one.
+  std::size_t BodySize() const { return m_msg.size(); }
+
   // Main thread.
   void RunCallback(const NetworkCallback& callback) const;
 

@@ -7,6 +7,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <chrono>
@@ -46,6 +47,9 @@ addrinfo Hints(int flags) {
   return hints;
 }
 
+// The most one receive takes from the socket; the rest waits there for the next pass.
+constexpr int kMaxReadBytes = 1 << 20;
+
 bool WouldBlock(int err) {
   return err == EAGAIN || err == EWOULDBLOCK || err == EINTR;
 }
@@ -76,6 +80,11 @@ TCPConnect::~TCPConnect() {
 std::int64_t TCPConnect::ConnectDuration() const {
   const std::int64_t now = NowMs();
   return now > m_startConnectTime ? now - m_startConnectTime : 0;
+}
+
+std::int64_t TCPConnect::CloseDuration() const {
+  const std::int64_t now = NowMs();
+  return now > m_startCloseTime ? now - m_startCloseTime : 0;
 }
 
 std::string TCPConnect::Describe() const {
@@ -193,6 +202,21 @@ void TCPConnect::BeginClose() {
   // An errored socket sends nothing more; its queued bytes would hold the close up for ever.
   if (m_state == ConnectState::error) m_sendbuf.clear();
   m_state = ConnectState::waitclose;
+  m_startCloseTime = NowMs();
+}
+
+void TCPConnect::AbandonClose() {
+  engine::Log::Warning(Describe() + ": the peer took no data for " +
+                       std::to_string(CloseDuration()) + " ms after the disconnect; " +
+                       std::to_string(m_sendbuf.size()) + " unsent bytes dropped");
+  if (m_socket >= 0) {
+    // A reset instead of an orderly end: the kernel would otherwise keep trying to send.
+    const linger abort{1, 0};
+    setsockopt(m_socket, SOL_SOCKET, SO_LINGER, &abort, sizeof abort);
+  }
+  m_sendbuf.clear();
+  OnSocketClosed();
+  Close(true);
 }
 
 void TCPConnect::AddSendData(int iProtoID, std::span<const std::uint8_t> data) {
@@ -212,9 +236,8 @@ void TCPConnect::OnPollError() {
       FailConnect(Describe() + ": connect failed: " + ErrorText(PendingSocketError(m_socket)));
       break;
     case ConnectState::connected:
-      engine::Log::Warning(Describe() +
-                           ": socket error: " + ErrorText(PendingSocketError(m_socket)));
-      OnOccurError();
+      // A reset or any other socket error ends the connection: ConnectionError, ConnectionLost.
+      FailTransfer("socket", PendingSocketError(m_socket));
       break;
     case ConnectState::waitclose:
       FailTransfer("send", PendingSocketError(m_socket));
@@ -225,7 +248,7 @@ void TCPConnect::OnPollError() {
 }
 
 void TCPConnect::Recv() {
-  if (m_state != ConnectState::connected || m_socket < 0) return;
+  if (m_state != ConnectState::connected || m_socket < 0 || m_parsePending) return;
   int available = 0;
   if (ioctl(m_socket, FIONREAD, &available) != 0) {
     FailTransfer("receive", errno);
@@ -236,6 +259,7 @@ void TCPConnect::Recv() {
     return;
   }
   // Read straight into the receive buffer.
+  available = std::min(available, kMaxReadBytes);
   m_recvbuf.reserve(m_recvbuf.size() + available);
   const ssize_t n =
       ::recv(m_socket, m_recvbuf.buffer().data() + m_recvbuf.size(), std::size_t(available), 0);
@@ -271,12 +295,24 @@ void TCPConnect::Send() {
   }
 }
 
+// Cuts as many frames as the connection's backlog has room for and queues them at once.
 void TCPConnect::Parse() {
   NetworkEventMgr& events = m_mgr.Events();
+  const NetworkEventMgr::Backlog limit = events.MaxQueued();
+  const NetworkEventMgr::Backlog queued = events.Queued(m_connectID);
+  if (queued.messages >= limit.messages || queued.bytes >= limit.bytes) {
+    m_parsePending = true;
+    return;
+  }
+  std::size_t bytes = queued.bytes;
   const TCPFrame::CutResult result =
       TCPFrame::Cut(m_recvbuf, [&](int protoId, std::span<const std::uint8_t> body) {
-        events.AddPassiveEvent(NetworkPassiveEvent::ReceivedMessage(m_connectID, protoId, body));
+        m_received.push_back(NetworkPassiveEvent::ReceivedMessage(m_connectID, protoId, body));
+        bytes += body.size();
+        return queued.messages + m_received.size() < limit.messages && bytes < limit.bytes;
       });
+  events.AddReceivedMessages(m_connectID, m_received);
+  m_parsePending = result == TCPFrame::CutResult::Paused;
   if (result == TCPFrame::CutResult::BadLength) {
     const int length = m_recvbuf.getByte(0) | (m_recvbuf.getByte(1) << 8);
     engine::Log::Warning(Describe() + ": broken stream, frame length " + std::to_string(length) +

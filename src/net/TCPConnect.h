@@ -4,9 +4,11 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "net/MessageStream.h"
 #include "net/NetworkBaseEvent.h"
+#include "net/NetworkPassiveEvent.h"
 
 struct addrinfo;
 
@@ -48,6 +50,13 @@ class TCPConnect : public std::enable_shared_from_this<TCPConnect> {
   void BeginClose();
 
   bool HasDataToSend() const { return m_sendbuf.size() > 0; }
+  // Milliseconds since the script's disconnect began.
+  std::int64_t CloseDuration() const;
+  // The peer took too little of the queued bytes in time: closes at once, dropping them.
+  void AbandonClose();
+  // Complete frames wait in the receive buffer because the connection's backlog is full; the
+  // socket is not read until they are cut.
+  bool ParsePending() const { return m_parsePending; }
   void AddSendData(int iProtoID, std::span<const std::uint8_t> data);
 
   // Poll handlers: error report, readable, writable.
@@ -76,10 +85,13 @@ class TCPConnect : public std::enable_shared_from_this<TCPConnect> {
   std::int64_t m_connectID = 0;
   int m_socket = -1;
   ConnectState m_state = ConnectState::closed;
-  std::int64_t m_startConnectTime = 0;       // steady clock, milliseconds
+  std::int64_t m_startConnectTime = 0;  // steady clock, milliseconds
+  std::int64_t m_startCloseTime = 0;    // steady clock, milliseconds
+  bool m_parsePending = false;
   std::shared_ptr<Resolution> m_resolution;  // a name lookup still running
   MessageStream m_sendbuf;
   MessageStream m_recvbuf;
+  std::vector<NetworkPassiveEvent> m_received;  // reused by every Parse
 };
 
 }  // namespace net

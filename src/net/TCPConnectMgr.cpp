@@ -15,13 +15,14 @@ namespace {
 constexpr int kPollTimeoutMs = 10;
 constexpr auto kPassSleep = std::chrono::milliseconds(10);
 
-short PollEventsFor(ConnectState state) {
+// A connection whose received frames wait for room in its backlog is not read.
+short PollEventsFor(ConnectState state, bool parsePending) {
   switch (state) {
     case ConnectState::connecting:
     case ConnectState::waitclose:
       return POLLOUT;
     case ConnectState::connected:
-      return POLLIN | POLLOUT;
+      return parsePending ? POLLOUT : POLLIN | POLLOUT;
     default:
       return 0;
   }
@@ -97,6 +98,7 @@ void TCPConnectMgr::UpdateActiveEvent() {
 
 void TCPConnectMgr::Poller() {
   const std::int64_t timeout = m_events.ConnectTimeOut();
+  const std::int64_t closeWait = m_events.DisconnectWait();
   // A copy: handlers close connections, which leaves the table.
   m_passConnections.clear();
   for (const auto& [id, conn] : m_connectDict) m_passConnections.push_back(conn);
@@ -104,11 +106,18 @@ void TCPConnectMgr::Poller() {
   m_polled.clear();
   m_pollfds.clear();
   for (const std::shared_ptr<TCPConnect>& conn : m_passConnections) {
-    if (conn->State() == ConnectState::waitclose && !conn->HasDataToSend()) {
-      conn->OnSocketClosed();
-      conn->Close(true);
-      continue;
+    if (conn->State() == ConnectState::waitclose) {
+      if (!conn->HasDataToSend()) {
+        conn->OnSocketClosed();
+        conn->Close(true);
+        continue;
+      }
+      if (conn->CloseDuration() > closeWait) {
+        conn->AbandonClose();
+        continue;
+      }
     }
+    if (conn->State() == ConnectState::connected && conn->ParsePending()) conn->Parse();
     if (conn->State() == ConnectState::connecting) {
       conn->UpdateResolve();
       if (conn->State() == ConnectState::connecting && conn->ConnectDuration() > timeout) {
@@ -120,7 +129,7 @@ void TCPConnectMgr::Poller() {
       }
     }
     // A connection in error is not polled again: it would report the same error every pass.
-    const short events = PollEventsFor(conn->State());
+    const short events = PollEventsFor(conn->State(), conn->ParsePending());
     if (events == 0 || conn->Sock() < 0) continue;
     m_pollfds.push_back(pollfd{conn->Sock(), events, 0});
     m_polled.push_back(conn);

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <type_traits>
 
 #include "net/MessageStream.h"
 
@@ -16,7 +17,7 @@ class TCPFrame {
   static constexpr int kMaxFrameSize = 65535;
   static constexpr int kMaxBodySize = kMaxFrameSize - kHeaderSize;
 
-  enum class CutResult { NeedMore, BadLength };
+  enum class CutResult { NeedMore, BadLength, Paused };
 
   // Appends one frame. The body must hold at most kMaxBodySize bytes; the protocol id travels as
   // its low 16 bits.
@@ -26,7 +27,8 @@ class TCPFrame {
   // each, in order; the body views the stream and is valid during the call only, which must not
   // touch the stream. The consumed bytes are then dropped in one move and the cursor reset.
   // Cutting stops at a frame that has not fully arrived (NeedMore) or at a length field below the
-  // header size, which can never be cut (BadLength; that header stays at the front).
+  // header size, which can never be cut (BadLength; that header stays at the front). An onFrame
+  // that returns bool stops the cut by returning false (Paused; the rest stays for a later cut).
   template <typename OnFrame>
   static CutResult Cut(MessageStream& stream, OnFrame&& onFrame);
 };
@@ -45,8 +47,18 @@ TCPFrame::CutResult TCPFrame::Cut(MessageStream& stream, OnFrame&& onFrame) {
     }
     if (bytes.size() - offset < length) break;
     const int protoId = header[2] | (header[3] << 8);
-    onFrame(protoId, bytes.subspan(offset + kHeaderSize, length - kHeaderSize));
+    const std::span<const std::uint8_t> body =
+        bytes.subspan(offset + kHeaderSize, length - kHeaderSize);
     offset += length;
+    if constexpr (std::is_same_v<std::invoke_result_t<OnFrame&, int, std::span<const std::uint8_t>>,
+                                 bool>) {
+      if (!onFrame(protoId, body)) {
+        result = CutResult::Paused;
+        break;
+      }
+    } else {
+      onFrame(protoId, body);
+    }
   }
   if (offset > 0) stream.erase(0, static_cast<int>(offset));
   stream.reset_pos();

@@ -6,6 +6,7 @@
 
 #include "data/FileBytes.h"
 #include "data/TextCodec.h"
+#include "host/VelGlobal.h"
 
 namespace script {
 namespace {
@@ -15,6 +16,33 @@ namespace fs = std::filesystem;
 [[noreturn]] void Fail(const std::string& what, const std::string& path,
                        const std::error_code& ec) {
   throw std::runtime_error("cannot " + what + " " + path + ": " + ec.message());
+}
+
+// Whether `inner` is `outer` or lies inside it, component by component.
+bool IsWithin(const fs::path& inner, const fs::path& outer) {
+  auto in = inner.begin();
+  for (auto out = outer.begin(); out != outer.end(); ++out, ++in) {
+    if (out->empty()) continue;  // a trailing separator
+    if (in == inner.end() || *in != *out) return false;
+  }
+  return true;
+}
+
+// Why the directory must never be deleted: the working directory, any folder holding it (up to
+// the root) or the persistent data folder itself. Empty when it may go.
+std::string ProtectedBecause(const std::string& path) {
+  std::error_code ec;
+  const fs::path target = fs::weakly_canonical(fs::absolute(path), ec);
+  if (ec) return {};
+  if (target == target.root_path()) return "it is the filesystem root";
+  const fs::path cwd = fs::weakly_canonical(fs::current_path(ec), ec);
+  if (!ec && target == cwd) return "it is the working directory";
+  if (!ec && IsWithin(cwd, target)) return "it holds the working directory";
+  if (!host::VelGlobal::persistentDataPath.empty()) {
+    const fs::path persistent = fs::weakly_canonical(host::VelGlobal::persistentDataPath, ec);
+    if (!ec && target == persistent) return "it is the persistent data folder";
+  }
+  return {};
 }
 
 }  // namespace
@@ -43,6 +71,9 @@ bool FileAccess::Delete(const std::string& path) {
   const fs::file_status status = fs::symlink_status(path, ec);
   if (!fs::exists(status)) return false;
   if (fs::is_directory(status)) {
+    if (const std::string why = ProtectedBecause(path); !why.empty()) {
+      throw std::runtime_error("refusing to delete " + path + ": " + why);
+    }
     fs::remove_all(path, ec);
   } else {
     fs::remove(path, ec);

@@ -19,7 +19,8 @@ class FileAccess {
   // True when the directory exists afterwards (created with its missing parents if need be).
   static bool CreateDirectory(const std::string& path);
   // Whether something was there. A directory goes with all its contents; anything else (a link
-  // included, never followed) is removed as a file.
+  // included, never followed) is removed as a file. The working directory, any folder holding it
+  // (the root among them) and the persistent data folder itself are refused (throws).
   static bool Delete(const std::string& path);
   // Nothing when there is no file (or a directory) at `path`.
   static std::optional<std::vector<std::uint8_t>> ReadBytes(const std::string& path);

@@ -5,6 +5,7 @@
 set -u
 velhost=$1
 demo=$2
+fixtures=$(cd "$(dirname "$0")/fixtures" && pwd)
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 fail() { echo "FAIL: $*"; exit 1; }
@@ -81,4 +82,128 @@ wait $pid
 code=$?
 [ $code -eq 0 ] || fail "SIGTERM: expected exit code 0, got $code"
 grep -qF "ReleaseGame: released" "$tmp/term.log" || fail "SIGTERM: no release: $(cat "$tmp/term.log")"
+# A project of the demo's script types and one fixture as its preload module.
+project() {
+  mkdir -p "$tmp/$1/Lua"
+  cp -r "$demo/Lua/Types" "$tmp/$1/Lua/"
+  cp "$fixtures/$1.lua" "$tmp/$1/Lua/preload.lua"
+  echo '{"IsDebug": true}' > "$tmp/$1/velhost.json"
+}
+# A fingerprint of a folder's names and contents.
+fingerprint() { (cd "$1" && find . | sort && find . -type f | sort | xargs md5sum) | md5sum; }
+
+# Command-line usage: errors exit 2 with the usage line; bare velhost prints the help.
+"$velhost" run "$demo" --data-dir "$tmp/data" --frames 2 --fixed-dt 0.01 >/dev/null 2>&1 \
+  || fail "seeding the data folder failed"
+data_before=$(fingerprint "$tmp/data")
+demo_before=$(fingerprint "$demo")
+while IFS='|' read -r code text args; do
+  out=$(eval "\"\$velhost\" $args" 2>&1)
+  got=$?
+  [ $got -eq "$code" ] || fail "velhost $args: expected exit code $code, got $got: $out"
+  echo "$out" | grep -qF -- "$text" || fail "velhost $args: no '$text' in: $out"
+  echo "$out" | grep -q "StartGame" && fail "velhost $args: frames ran: $out"
+done <<CASES
+2|Subcommands:|
+2|run                         Run a project|
+0|velhost 0.|--version
+2|Usage: velhost run [OPTIONS] [project]|run --no-such-option
+2|The following argument was not expected: --no-such-option|run --no-such-option
+2|Usage: velhost [OPTIONS] SUBCOMMAND|--no-such-option
+2|Usage: velhost pack [OPTIONS] SUBCOMMAND|pack
+2|--fps: must be a finite number above 0, got nan|run "\$demo" --data-dir "\$tmp/data" --fps nan
+2|--fixed-dt: must be a finite number above 0, got NaN|run "\$demo" --data-dir "\$tmp/data" --fixed-dt NaN
+2|--timeout: must be a finite number above 0, got inf|run "\$demo" --data-dir "\$tmp/data" --timeout inf
+2|--timeout: must be a finite number above 0, got nan|update "\$demo" --data-dir "\$tmp/data" --timeout nan
+2|--data-dir: must not be empty|run "\$demo" --data-dir ""
+2|--data-dir: must not be empty|update "\$demo" --data-dir ""
+2|--input /dev/zero: not a regular file|run "\$demo" --data-dir "\$tmp/data" --input /dev/zero
+2|--input $tmp: not a regular file|run "\$demo" --data-dir "\$tmp/data" --input "\$tmp"
+2|--input $tmp/none.jsonl: no such file|run "\$demo" --data-dir "\$tmp/data" --input "\$tmp/none.jsonl"
+CASES
+[ "$(fingerprint "$tmp/data")" = "$data_before" ] || fail "usage errors changed the data folder"
+[ "$(fingerprint "$demo")" = "$demo_before" ] || fail "usage errors changed the project"
+
+# Folders that are not projects, and settings that cannot be read, end before the first frame
+# and create nothing.
+mkdir -p "$tmp/notaproject/sub" "$tmp/dirjson/Lua" "$tmp/dirjson/velhost.json"
+out=$("$velhost" run "$tmp/notaproject" --data-dir "$tmp/data" --frames 2 2>&1)
+[ $? -eq 2 ] || fail "not a project: expected exit code 2: $out"
+echo "$out" | grep -qF "not a project folder (it holds neither Lua/ nor velhost.json)" \
+  || fail "not a project: no reason: $out"
+[ -e "$tmp/notaproject/client" ] && fail "not a project: client/ was created in it"
+out=$("$velhost" run "$tmp/dirjson" --data-dir "$tmp/data" --frames 2 2>&1)
+[ $? -eq 2 ] || fail "velhost.json directory: expected exit code 2: $out"
+echo "$out" | grep -qF "velhost.json: not a regular file" || fail "velhost.json directory: $out"
+if [ "$(id -u)" -ne 0 ]; then  # root reads anything
+  mkdir -p "$tmp/locked/Lua"
+  echo '{}' > "$tmp/locked/velhost.json"
+  chmod 000 "$tmp/locked/velhost.json"
+  out=$("$velhost" run "$tmp/locked" --data-dir "$tmp/data" --frames 2 2>&1)
+  [ $? -eq 2 ] || fail "unreadable velhost.json: expected exit code 2: $out"
+  echo "$out" | grep -qF "velhost.json: cannot read: Permission denied" \
+    || fail "unreadable velhost.json: $out"
+  echo '{"frame": 1, "type": "key_down", "key": "Escape"}' > "$tmp/locked.jsonl"
+  chmod 000 "$tmp/locked.jsonl"
+  out=$(run --frames 2 --input "$tmp/locked.jsonl" 2>&1)
+  [ $? -eq 2 ] || fail "unreadable --input: expected exit code 2: $out"
+  echo "$out" | grep -qF "cannot read: Permission denied" || fail "unreadable --input: $out"
+fi
+[ "$(fingerprint "$tmp/data")" = "$data_before" ] || fail "bad projects changed the data folder"
+
+# A frame that never returns: the wall-clock limit and SIGTERM both end the running script call,
+# and the run releases the game and exits with its own code.
+project endless
+start=$(date +%s)
+out=$("$velhost" run "$tmp/endless" --data-dir "$tmp/endless-data" --timeout 1 2>&1)
+[ $? -eq 3 ] || fail "endless frame with --timeout: expected exit code 3: $out"
+[ $(( $(date +%s) - start )) -lt 10 ] || fail "endless frame: the limit was overrun"
+for line in "script stopped: the wall-clock limit" "endless: released"; do
+  echo "$out" | grep -qF "$line" || fail "endless frame with --timeout: no '$line' in: $out"
+done
+"$velhost" run "$tmp/endless" --data-dir "$tmp/endless-data" > "$tmp/endless.log" 2>&1 &
+pid=$!
+for _ in $(seq 100); do grep -qF "endless: started" "$tmp/endless.log" && break; sleep 0.1; done
+kill -TERM $pid
+wait $pid
+code=$?
+[ $code -eq 0 ] || fail "endless frame, SIGTERM: expected exit code 0, got $code: $(cat "$tmp/endless.log")"
+grep -qF "endless: released" "$tmp/endless.log" || fail "endless frame, SIGTERM: no release"
+
+# A script past its memory limit gets Lua's memory error; the run goes on.
+project membomb
+out=$("$velhost" run "$tmp/membomb" --data-dir "$tmp/membomb-data" --frames 8 --fixed-dt 0.01 \
+  --set LuaMemoryLimitMB=64 2>&1)
+[ $? -eq 0 ] || fail "memory bomb: expected exit code 0: $out"
+for line in "script ran out of memory: its limit is 64 MiB" "membomb: still ticking"; do
+  echo "$out" | grep -qF "$line" || fail "memory bomb: no '$line' in: $out"
+done
+"$velhost" run "$tmp/membomb" --data-dir "$tmp/membomb-data" --frames 8 --fixed-dt 0.01 \
+  --set LuaMemoryLimitMB=64 --fail-on-error >/dev/null 2>&1
+[ $? -eq 1 ] || fail "memory bomb with --fail-on-error: expected exit code 1"
+
+# Deleting the working directory, what holds it or the data folder is refused; the preferences
+# and the project's files survive for the next run.
+project delete
+for n in 1 2; do
+  out=$("$velhost" run "$tmp/delete" --data-dir "$tmp/delete-data" --frames 3 --fixed-dt 0.01 2>&1) \
+    || fail "delete: exited with $?: $out"
+  echo "$out" | grep -qF "delete: run $n" || fail "delete: preferences lost: $out"
+  for line in "delete .: false DeleteDirectoryOrFile: refusing to delete .: it is the working directory" \
+              "delete ..: false DeleteDirectoryOrFile: refusing to delete ..: it holds the working directory" \
+              "delete /: false DeleteDirectoryOrFile: refusing to delete /: it is the filesystem root" \
+              "it is the persistent data folder"; do
+    echo "$out" | grep -qF "$line" || fail "delete: no '$line' in: $out"
+  done
+  [ -d "$tmp/delete/client/Assets" ] && [ -f "$tmp/delete/Lua/preload.lua" ] \
+    || fail "delete: the project lost files"
+done
+
+# A fixed step with a frame rate: the simulated clock advances by the step while frames keep
+# pace with real time (19 paced frames of 50 ms).
+start=$(date +%s%N)
+out=$(run --fixed-dt 0.1 --fps 20 --frames 20 --fail-on-error 2>&1) || fail "paced run exited with $?: $out"
+elapsed=$(( ($(date +%s%N) - start) / 1000000 ))
+[ $elapsed -ge 900 ] || fail "--fixed-dt with --fps: 20 frames took only $elapsed ms"
+echo "$out" | grep -qF "timer: 1 s" || fail "--fixed-dt with --fps: simulated clock off: $out"
 echo "velhost run: all checks passed"

@@ -27,7 +27,8 @@ TEST_F(ScriptLoader, RequireAsksTheSourceFirstWithSlashedNames) {
   EXPECT_EQ(Result("Result = require('Game.Board').name"), "board");
   EXPECT_EQ(Result("Result = require('Util').name .. require('Util').name .. Loads"), "utilutil1");
   EXPECT_EQ(source->asked, (std::vector<std::string>{"Game/Board", "Util"}));
-  EXPECT_EQ(Result("Result = #package.loaders"), "5");
+  // Ahead of the preload and Lua-file searchers (the C-library ones are removed).
+  EXPECT_EQ(Result("Result = #package.loaders"), "3");
   EXPECT_TRUE(capture.Errors().empty());
 }
 

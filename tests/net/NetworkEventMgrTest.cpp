@@ -4,6 +4,8 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <optional>
 #include <stdexcept>
@@ -325,20 +327,110 @@ TEST_F(Network, DisconnectSendsEverythingQueuedBeforeSocketClosed) {
   EXPECT_EQ(Of(id), (std::vector<Event>{Ok(id), Closed(id)}));
 }
 
-TEST_F(Network, SocketErrorReportsConnectionErrorAndKeepsTheIdUntilDisconnect) {
+TEST_F(Network, PeerResetReportsConnectionErrorThenConnectionLost) {
   LoopbackPeer peer(LoopbackPeer::Mode::Record);
   const std::int64_t id = Connect(peer);
   ASSERT_TRUE(peer.WaitForClients(1));
   peer.ResetClient(0);
-  ASSERT_TRUE(UpdateUntil([&] { return Has(id, E::NetworkEvent_ConnectionError); }));
-  Barrier(peer);
-  EXPECT_EQ(Of(id), (std::vector<Event>{Ok(id), Error(id)}));  // reported once, not per pass
-  EXPECT_TRUE(mgr.IsConnected(id));
-  mgr.SendMessage(id, 1, {1});  // nothing is sent any more, and the close does not wait for it
-  mgr.Disconnect(id);
-  ASSERT_TRUE(UpdateUntil([&] { return Has(id, E::NetworkEvent_SocketClosed); }));
-  EXPECT_EQ(Of(id), (std::vector<Event>{Ok(id), Error(id), Closed(id)}));
+  ASSERT_TRUE(UpdateUntil([&] { return Has(id, E::NetworkEvent_ConnectionLost); }));
   EXPECT_FALSE(mgr.IsConnected(id));
+  // The connection has left the table: a late disconnect or message finds nothing.
+  mgr.SendMessage(id, 1, {1});
+  mgr.Disconnect(id);
+  Barrier(peer);
+  EXPECT_EQ(Of(id), (std::vector<Event>{Ok(id), Error(id), Lost(id)}));
+  EXPECT_TRUE(log.Contains("socket failed: Connection reset by peer"));
+}
+
+TEST_F(Network, DisconnectGivesUpOnAPeerThatReadsNothing) {
+  mgr.SetDisconnectWait(300);
+  LoopbackPeer peer(LoopbackPeer::Mode::Record, "127.0.0.1", 64 * 1024);
+  const std::int64_t id = Connect(peer);
+  ASSERT_TRUE(peer.WaitForClients(1));
+  peer.SetReading(false);
+  constexpr std::size_t kFrames = 256;  // 16 MB, more than the socket buffers hold
+  for (std::size_t i = 0; i < kFrames; ++i) mgr.SendMessage(id, 1, Bytes(65531, 7));
+  const auto start = Clock::now();
+  mgr.Disconnect(id);
+  ASSERT_TRUE(UpdateUntil([&] { return Has(id, E::NetworkEvent_SocketClosed); }, 5s));
+  EXPECT_GE(Clock::now() - start, 300ms);
+  EXPECT_EQ(Of(id), (std::vector<Event>{Ok(id), Closed(id)}));
+  EXPECT_TRUE(log.Contains("unsent bytes dropped"));
+  // The socket is gone: the peer reads what reached it, then the end of the connection.
+  peer.SetReading(true);
+  ASSERT_TRUE(peer.WaitForEnd(0));
+  EXPECT_LT(peer.Received(0).size(), kFrames * 65535);
+}
+
+// A peer sends as fast as it can while the main thread delivers nothing: the connection's
+// backlog stops at its bound, every Update delivers at most one backlog, and nothing is lost.
+TEST_F(Network, FloodingPeerIsHeldAtTheBacklogBoundAndLosesNothing) {
+  const struct {
+    const char* name;
+    std::size_t body;
+    std::size_t frames;
+    net::NetworkEventMgr::Backlog bound;
+    bool peerBlocks;  // the flood is larger than the socket buffers can hold
+  } cases[] = {
+      {"4-byte frames", 0, 200000, {64 << 20, 4000}, false},
+      {"large frames", 60000, 300, {1 << 20, 100000}, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    events.clear();
+    mgr.SetMaxQueued(c.bound.bytes, c.bound.messages);
+    LoopbackPeer peer(LoopbackPeer::Mode::Record);
+    const std::int64_t id = Connect(peer);
+    ASSERT_TRUE(peer.WaitForClients(1));
+    Bytes flood;
+    for (std::size_t i = 0; i < c.frames; ++i) {
+      const Bytes frame = Framed(int(i & 0xFFFF), Bytes(c.body, std::uint8_t(i)));
+      flood.insert(flood.end(), frame.begin(), frame.end());
+    }
+    std::atomic<bool> sent{false};
+    std::thread sender([&] {
+      peer.Send(0, flood);
+      sent = true;
+    });
+    const auto full = [&] {
+      const net::NetworkEventMgr::Backlog q = mgr.Queued(id);
+      return q.messages >= c.bound.messages || q.bytes >= c.bound.bytes;
+    };
+    const auto deadline = Clock::now() + 5s;
+    while (!full() && Clock::now() < deadline) std::this_thread::sleep_for(1ms);
+    ASSERT_TRUE(full());
+    // Several passes of the network thread later the backlog is still at its bound.
+    for (int i = 0; i < 10; ++i) {
+      std::this_thread::sleep_for(10ms);
+      const net::NetworkEventMgr::Backlog q = mgr.Queued(id);
+      EXPECT_LE(q.messages, c.bound.messages);
+      EXPECT_LE(q.bytes, c.bound.bytes + c.body);
+    }
+    if (c.peerBlocks) {
+      EXPECT_FALSE(sent);
+    }
+    std::size_t delivered = 0;
+    std::size_t mostInOneUpdate = 0;
+    const auto until = Clock::now() + 20s;
+    while (delivered < c.frames && Clock::now() < until) {
+      mgr.Update();
+      const std::size_t now = Count(id, E::NetworkEvent_ReceivedMessage);
+      mostInOneUpdate = std::max(mostInOneUpdate, now - delivered);
+      delivered = now;
+      std::this_thread::sleep_for(1ms);
+    }
+    sender.join();
+    ASSERT_EQ(delivered, c.frames);
+    EXPECT_LE(mostInOneUpdate,
+              std::min(c.bound.messages, c.bound.bytes / std::max<std::size_t>(c.body, 1) + 1));
+    const std::vector<Event> got = Of(id);
+    for (std::size_t i = 0; i < c.frames; ++i) {
+      ASSERT_EQ(got[i + 1].proto, int(i & 0xFFFF)) << "message " << i;
+      ASSERT_EQ(got[i + 1].body->size(), c.body) << "message " << i;
+    }
+    mgr.Disconnect(id);
+    ASSERT_TRUE(UpdateUntil([&] { return Has(id, E::NetworkEvent_SocketClosed); }));
+  }
 }
 
 TEST_F(Network, StopClosesSilentlyAndStartResumesQueuedRequests) {

@@ -73,6 +73,56 @@ TEST_F(GameUtilFiles, DeletingFilesAndDirectories) {
   });
 }
 
+// The working directory, the folders holding it and the persistent data folder are refused, by
+// any spelling, and nothing in them is touched; what lies inside them can still go.
+TEST_F(GameUtilFiles, DeletingTheWorkingDirectoryOrWhatHoldsItIsRefused) {
+  const fs::path work = temp.path() / "work";
+  const fs::path persistent = temp.path() / "persistent";
+  fs::create_directories(work / "inner");
+  fs::create_directories(persistent / "userdoc");
+  Write("work/inner/keep.txt", "k");
+  Write("persistent/prefs.db", "p");
+  fs::create_directory_symlink(work, temp.path() / "worklink");
+  const fs::path savedCwd = fs::current_path();
+  const std::string savedPersistent = host::VelGlobal::persistentDataPath;
+  fs::current_path(work);
+  host::VelGlobal::persistentDataPath = persistent.string();
+  const struct {
+    std::string path;
+    std::string why;
+  } refused[] = {
+      {".", "it is the working directory"},
+      {"./", "it is the working directory"},
+      {"inner/..", "it is the working directory"},
+      {work.string(), "it is the working directory"},
+      {(temp.path() / "worklink/").string(), "it is the working directory"},
+      {"..", "it holds the working directory"},
+      {temp.path().string(), "it holds the working directory"},
+      {"/", "it is the filesystem root"},
+      {"/..", "it is the filesystem root"},
+      {persistent.string(), "it is the persistent data folder"},
+      {"../persistent/", "it is the persistent data folder"},
+  };
+  for (const auto& c : refused) {
+    EXPECT_EQ(Eval("GameUtil.DeleteDirectoryOrFile('" + c.path + "')"),
+              "error: DeleteDirectoryOrFile: refusing to delete " + c.path + ": " + c.why)
+        << c.path;
+  }
+  EXPECT_EQ(Read("work/inner/keep.txt"), "k");
+  EXPECT_EQ(Read("persistent/prefs.db"), "p");
+  EXPECT_TRUE(fs::is_symlink(temp.path() / "worklink"));
+  Check({
+      {"GameUtil.DeleteDirectoryOrFile('inner')", "true"},
+      {"GameUtil.DeleteDirectoryOrFile('../persistent/userdoc')", "true"},
+      {"GameUtil.DeleteDirectoryOrFile('../worklink')", "true"},  // the link only
+  });
+  EXPECT_TRUE(fs::is_directory(work));
+  EXPECT_FALSE(fs::exists(work / "inner"));
+  EXPECT_EQ(Read("persistent/prefs.db"), "p");
+  fs::current_path(savedCwd);
+  host::VelGlobal::persistentDataPath = savedPersistent;
+}
+
 TEST_F(GameUtilFiles, ReadingBytesAndText) {
   Check({
       {"GameUtil.GetFileBytes(Root .. 'dir/b.bin') == '\\0\\1\\2'", "true"},

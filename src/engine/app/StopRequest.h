@@ -1,0 +1,31 @@
+#pragma once
+
+#include <chrono>
+#include <string_view>
+
+namespace engine {
+
+// A request to end the run: set by a signal handler, a closed window or a wall-clock limit, and
+// seen by the frame loop between frames and by a running script (which it interrupts). Process
+// wide. Every member may be called from any thread; `Request` also from a signal handler.
+class StopRequest {
+ public:
+  enum class Reason : int { None = 0, Signal = 1, WindowClosed = 2, TimeLimit = 3 };
+
+  StopRequest() = delete;
+
+  // The first reason asked for is kept.
+  static void Request(Reason reason);
+  // From then on the stop is due with the reason TimeLimit.
+  static void SetDeadline(std::chrono::steady_clock::time_point deadline);
+  // The reason of the stop asked for, or None.
+  static Reason Pending();
+  static bool Requested() { return Pending() != Reason::None; }
+  // Forgets the request and the deadline (a new run in the same process).
+  static void Reset();
+
+  // "a stop signal", "the window was closed", "the wall-clock limit"; empty for None.
+  static std::string_view Describe(Reason reason);
+};
+
+}  // namespace engine

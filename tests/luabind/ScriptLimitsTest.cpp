@@ -1,0 +1,115 @@
+#include <chrono>
+#include <string>
+
+#include "LuaFixture.h"
+#include "engine/app/StopRequest.h"
+#include "luabind/LuaState.h"
+
+namespace {
+
+using engine::StopRequest;
+using namespace std::chrono_literals;
+
+// Scripts may neither start programs nor load native code; the rest of the libraries stay.
+class ScriptLimits : public luabindtest::LuaFixture {
+ protected:
+  void SetUp() override {
+    StopRequest::Reset();
+    LuaFixture::SetUp();
+    lua_register(L(), "RequestStop", [](lua_State*) {
+      StopRequest::Request(StopRequest::Reason::Signal);
+      return 0;
+    });
+  }
+  void TearDown() override { StopRequest::Reset(); }
+
+  bool ErrorLogged(const std::string& text) {
+    for (const std::string& e : capture.Errors()) {
+      if (e.find(text) != std::string::npos) return true;
+    }
+    return false;
+  }
+};
+
+TEST_F(ScriptLimits, UnsafeFunctionsAreGoneAndTheRestStays) {
+  const struct {
+    const char* expression;
+    const char* expected;
+  } cases[] = {
+      {"type(os.execute), type(io.popen), type(package.loadlib)", "nil nil nil"},
+      // The host's loader, then the preload and Lua-file searchers; no C-library ones.
+      {"#package.loaders", "3"},
+      {"type(os.time), type(os.getenv), type(io.open), type(io.write), type(require)",
+       "function function function function function"},
+      {"type(string.rep), type(table.concat), type(debug.traceback), type(coroutine.wrap)",
+       "function function function function"},
+      {"select(2, pcall(require, 'no_such_native_module')):find('%.so') == nil", "true"},
+  };
+  for (const auto& c : cases) {
+    ASSERT_TRUE(Run(std::string("local t = {") + c.expression + "} for i = 1, select('#', " +
+                    c.expression + ") do t[i] = tostring(t[i]) end Result = table.concat(t, ' ')"))
+        << c.expression;
+    EXPECT_EQ(Global("Result"), c.expected) << c.expression;
+  }
+}
+
+TEST_F(ScriptLimits, StopRequestEndsAnEndlessCallAndTheStateGoesOn) {
+  ASSERT_TRUE(
+      Run("function Endless() RequestStop() while true do end end\n"
+          // Swallowing the error in a loop or a coroutine does not keep the call alive.
+          "function Stubborn() RequestStop() while true do pcall(function() while true do end end) "
+          "end end\n"
+          "function InCoroutines() RequestStop() while true do "
+          "coroutine.resume(coroutine.create(function() while true do end end)) end end\n"
+          "function Short() local n = 0 for i = 1, 1000000 do n = n + i end Done = n end"));
+  for (const char* name : {"Endless", "Stubborn", "InCoroutines"}) {
+    SCOPED_TRACE(name);
+    StopRequest::Reset();
+    capture.Clear();
+    lua_getglobal(L(), name);
+    state->Call(0);
+    EXPECT_TRUE(ErrorLogged("script stopped: a stop signal")) << name;
+    EXPECT_EQ(lua_gettop(L()), 0);
+  }
+  // A call that starts once the stop is asked for (a release entry) may still finish.
+  state->CallGlobal("Short");
+  EXPECT_EQ(Global("Done"), "500000500000");
+}
+
+TEST_F(ScriptLimits, WallClockDeadlineEndsTheCallThatIsRunning) {
+  ASSERT_TRUE(Run("function Endless() while true do end end"));
+  const auto start = std::chrono::steady_clock::now();
+  StopRequest::SetDeadline(start + 200ms);
+  state->CallGlobal("Endless");
+  EXPECT_GE(std::chrono::steady_clock::now() - start, 200ms);
+  EXPECT_TRUE(ErrorLogged("script stopped: the wall-clock limit"));
+  EXPECT_EQ(StopRequest::Pending(), StopRequest::Reason::TimeLimit);
+  // A later endless call gets its grace period, then it is ended too: nothing hangs the release.
+  capture.Clear();
+  state->CallGlobal("Endless");
+  EXPECT_TRUE(ErrorLogged("script stopped: the wall-clock limit"));
+}
+
+TEST_F(ScriptLimits, MemoryLimitRaisesTheMemoryErrorAndTheStateGoesOn) {
+  state->SetMemoryLimit(std::size_t(64) << 20);
+  ASSERT_TRUE(
+      Run("function Doubling() local s = 'x' for i = 1, 40 do s = s .. s end end\n"
+          "function ManySmall() local t = {} for i = 1, 1e9 do t[i] = {} end end\n"
+          "function Fine() Fine_ = string.rep('y', 1000) end"));
+  for (const char* name : {"Doubling", "ManySmall"}) {
+    SCOPED_TRACE(name);
+    capture.Clear();
+    lua_getglobal(L(), name);
+    state->Call(0);
+    EXPECT_TRUE(ErrorLogged("script ran out of memory: its limit is 64 MiB"));
+    // What the failed call held is reclaimed at once.
+    EXPECT_LT(state->MemoryUsed(), std::size_t(24) << 20);
+    state->CallGlobal("Fine");
+    EXPECT_EQ(Global("Fine_").size(), 1000u);
+  }
+  // A script that catches the error goes on with its own work.
+  ASSERT_TRUE(Run("Caught = tostring(pcall(Doubling))"));
+  EXPECT_EQ(Global("Caught"), "false");
+}
+
+}  // namespace
