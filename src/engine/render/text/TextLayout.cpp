@@ -21,14 +21,22 @@ struct Item {
 
 bool IsSpace(char32_t c) { return c == U' ' || c == U'\t' || c == 0x3000; }
 
+// Letters, digits and ideographs, the bulk of any text, are no punctuation: skip the lists.
+bool IsPlain(char32_t c) {
+  return (c >= U'a' && c <= U'z') || (c >= U'A' && c <= U'Z') || (c >= U'0' && c <= U'9') ||
+         (c >= 0x4E00 && c <= 0x9FFF);
+}
+
 // Characters a line must not start with (closing marks) or end with (opening marks).
 bool IsClosing(char32_t c) {
+  if (IsPlain(c)) return false;
   static constexpr std::u32string_view kClosing =
       U",.!?;:)]}%\u3001\u3002\uFF0C\uFF0E\uFF01\uFF1F\uFF1B\uFF1A\uFF09\u300D\u300F\u300B"
       U"\u3009\u3011\u3015\u201D\u2019\u2026\uFF5E";
   return kClosing.find(c) != std::u32string_view::npos;
 }
 bool IsOpening(char32_t c) {
+  if (IsPlain(c)) return false;
   static constexpr std::u32string_view kOpening =
       U"([{\uFF08\u300C\u300E\u300A\u3008\u3010\u3014\u201C\u2018";
   return kOpening.find(c) != std::u32string_view::npos;
@@ -45,6 +53,9 @@ class LineBuilder {
       : fonts_(fonts), style_(style), size_(std::clamp(style.fontSize, 0, FontLibrary::kMaxPixelSize)) {}
 
   void Collect(std::span<const TextRun> runs) {
+    std::size_t bytes = 0;
+    for (const TextRun& run : runs) bytes += run.text.size();
+    items_.reserve(bytes);
     for (const TextRun& run : runs) {
       for (std::size_t pos = 0; pos < run.text.size();) {
         const std::size_t at = pos;
@@ -67,6 +78,8 @@ class LineBuilder {
   TextLayout Lay() {
     TextLayout layout;
     if (items_.empty() || size_ <= 0) return layout;
+    layout.quads.reserve(items_.size());
+    layout.characters.reserve(items_.size());
     const float limit =
         style_.width > 0 ? style_.width : std::numeric_limits<float>::infinity();
     for (std::size_t i = 0; i <= items_.size();) {
