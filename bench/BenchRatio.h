@@ -8,12 +8,15 @@ namespace bench {
 
 // Runs the system's path and its baseline alternately in the same benchmark and reports both
 // per-operation times and their ratio (system / baseline) as counters.
-template <class System, class Baseline>
-void CompareWithBaseline(benchmark::State& state, System&& system, Baseline&& baseline) {
+// `prepare` runs untimed before each run of the system's path.
+template <class Prepare, class System, class Baseline>
+void CompareWithBaseline(benchmark::State& state, Prepare&& prepare, System&& system,
+                         Baseline&& baseline) {
   using Clock = std::chrono::steady_clock;
   double systemNs = 0;
   double baselineNs = 0;
   for (auto _ : state) {
+    prepare();
     const auto t0 = Clock::now();
     system();
     const auto t1 = Clock::now();
@@ -26,6 +29,12 @@ void CompareWithBaseline(benchmark::State& state, System&& system, Baseline&& ba
   state.counters["system_ns"] = systemNs / n;
   state.counters["baseline_ns"] = baselineNs / n;
   state.counters["ratio"] = baselineNs > 0 ? systemNs / baselineNs : 0;
+}
+
+template <class System, class Baseline>
+void CompareWithBaseline(benchmark::State& state, System&& system, Baseline&& baseline) {
+  CompareWithBaseline(
+      state, [] {}, system, baseline);
 }
 
 }  // namespace bench

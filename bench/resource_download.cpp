@@ -1,8 +1,9 @@
 // Updating 200 packs of 64 KB from nginx on loopback through ResourceDownloader, against libcurl
 // easy transfers and against the curl command with five parallel transfers fetching the same
 // files from the same server in the same run. The downloader starts one download per frame and
-// keeps at most five in flight; it also replaces each file whole (write, fsync, rename) and
-// rewrites the local version file after each one, which the baselines do not.
+// keeps at most five in flight; it also checks each pack against its MD5 tag and replaces each
+// file whole (write, fsync, rename, on the engine's file writer) and records it in the local
+// version file, which the baselines do not.
 //   FixedStep: frames run back to back (a simulated clock), so the network and disk bound it.
 //   60fps: frames paced at 60 per second of real time, so 200 starts take at least 200 frames.
 #include <benchmark/benchmark.h>
@@ -28,6 +29,7 @@
 #include "engine/time/ManualClock.h"
 #include "host/VelGlobal.h"
 #include "resources/ResourceDownloader.h"
+#include "resources/Utility.h"
 
 extern char** environ;
 
@@ -56,11 +58,17 @@ struct Content {
     VelGlobal::persistentDataPath = app.str();
     const std::string dir = "version" + VelGlobal::Version + "/" + VelGlobal::UserGroup + "/" +
                             VelGlobal::platformName + "/";
+    // Tagged with their MD5 as built packs are; the last one is the manifest pack.
     std::string list;
     for (int i = 0; i < kPacks; ++i) {
-      const std::string name = "pack" + std::to_string(i) + ".ab";
-      server.Write(dir + name, std::string(kPackBytes, static_cast<char>('a' + i % 26)));
-      list += name + " = v" + std::to_string(i) + "\n";
+      const std::string name =
+          i + 1 < kPacks ? "pack" + std::to_string(i) + ".ab" : VelGlobal::platformName;
+      const std::string bytes(kPackBytes, static_cast<char>('a' + i % 26));
+      server.Write(dir + name, bytes);
+      list += name + " = " +
+              resources::Utility::MD5(
+                  std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size())) +
+              "\n";
       urls.push_back(VelGlobal::BaseDownloadResourceURL() + name);
     }
     server.Write(dir + VelGlobal::VersionFileName, list);
@@ -71,27 +79,42 @@ struct Content {
   }
 };
 
-void Downloader(benchmark::State& state, bool paced) {
-  fs::remove_all(VelGlobal::AssetBundlesDownloadPath());
-  auto clock = std::make_unique<engine::ManualClock>();
-  engine::ManualClock& manual = *clock;
-  engine::Engine engine(std::move(clock), std::make_unique<engine::HeadlessInput>());
-  auto& downloader = resources::ResourceDownloader::GetInstance(engine);
-  bool finished = false;
-  bool success = false;
-  downloader.StartTask(downloader.UpdateResources([&](bool ok) {
-    finished = true;
-    success = ok;
-  }));
-  constexpr auto kFrame = std::chrono::nanoseconds(1'000'000'000 / 60);
-  auto next = std::chrono::steady_clock::now();
-  while (!finished) {
-    manual.Advance(1.0 / 60);
-    engine.Step();
-    if (paced) std::this_thread::sleep_until(next += kFrame);
+// One update from an empty download folder. Making the folder empty and the engine happen
+// before the timed part.
+class Downloader {
+ public:
+  void Prepare() {
+    engine_.reset();
+    fs::remove_all(VelGlobal::AssetBundlesDownloadPath());
+    auto clock = std::make_unique<engine::ManualClock>();
+    clock_ = clock.get();
+    engine_ = std::make_unique<engine::Engine>(std::move(clock),
+                                               std::make_unique<engine::HeadlessInput>());
+    resources::ResourceDownloader::GetInstance(*engine_);
   }
-  if (!success) state.SkipWithError("the update failed");
-}
+
+  void Run(benchmark::State& state, bool paced) {
+    auto& downloader = resources::ResourceDownloader::GetInstance(*engine_);
+    bool finished = false;
+    bool success = false;
+    downloader.StartTask(downloader.UpdateResources([&](bool ok) {
+      finished = true;
+      success = ok;
+    }));
+    constexpr auto kFrame = std::chrono::nanoseconds(1'000'000'000 / 60);
+    auto next = std::chrono::steady_clock::now();
+    while (!finished) {
+      clock_->Advance(1.0 / 60);
+      engine_->Step();
+      if (paced) std::this_thread::sleep_until(next += kFrame);
+    }
+    if (!success) state.SkipWithError("the update failed");
+  }
+
+ private:
+  std::unique_ptr<engine::Engine> engine_;
+  engine::ManualClock* clock_ = nullptr;
+};
 
 void CurlEasy(benchmark::State& state) {
   const fs::path out = Content::Get().app.path() / "easy";
@@ -151,20 +174,26 @@ void CurlParallel(benchmark::State& state) {
 
 void BM_UpdatePacksFixedStep_vsCurlEasy(benchmark::State& state) {
   Content::Get();
+  Downloader downloader;
   bench::CompareWithBaseline(
-      state, [&] { Downloader(state, false); }, [&] { CurlEasy(state); });
+      state, [&] { downloader.Prepare(); }, [&] { downloader.Run(state, false); },
+      [&] { CurlEasy(state); });
 }
 
 void BM_UpdatePacksFixedStep_vsCurlParallel5(benchmark::State& state) {
   Content::Get();
+  Downloader downloader;
   bench::CompareWithBaseline(
-      state, [&] { Downloader(state, false); }, [&] { CurlParallel(state); });
+      state, [&] { downloader.Prepare(); }, [&] { downloader.Run(state, false); },
+      [&] { CurlParallel(state); });
 }
 
 void BM_UpdatePacks60fps_vsCurlParallel5(benchmark::State& state) {
   Content::Get();
+  Downloader downloader;
   bench::CompareWithBaseline(
-      state, [&] { Downloader(state, true); }, [&] { CurlParallel(state); });
+      state, [&] { downloader.Prepare(); }, [&] { downloader.Run(state, true); },
+      [&] { CurlParallel(state); });
 }
 
 BENCHMARK(BM_UpdatePacksFixedStep_vsCurlEasy)->Unit(benchmark::kMillisecond)->Iterations(5);

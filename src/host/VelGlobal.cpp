@@ -58,6 +58,7 @@ const std::vector<Setting>& Settings() {
       {"Build", IntField{&G::Build, kIntMin, kIntMax}},
       {"VersionCode", IntField{&G::VersionCode, kIntMin, kIntMax}},
       {"m_baseDownloadResourceURL", &G::m_baseDownloadResourceURL},
+      {"m_versionListPublicKey", &G::m_versionListPublicKey},
       {"APP_ID", &G::APP_ID},
       {"APP_KEY", &G::APP_KEY, true},
       {"ApplestoreID", &G::ApplestoreID},

@@ -48,6 +48,9 @@ class VelGlobal {
   static inline int Build = 2;
   static inline int VersionCode = 1;
   static inline std::string m_baseDownloadResourceURL = "http://127.0.0.1:8080/Vantorra/";
+  // Ed25519 public key (64 hexadecimal digits) the content server's version list must be signed
+  // with; empty: lists are taken unsigned.
+  static inline std::string m_versionListPublicKey;
   // Development values of the service identifiers; release builds override them.
   static inline std::string APP_ID = "4096";
   static inline std::string APP_KEY = "DevKey20CharsLocal01";

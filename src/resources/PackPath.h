@@ -13,6 +13,9 @@ class PackPath {
   // empty key, an absolute path, the version file's own name, an empty or "." segment, "..", a
   // backslash, a NUL or another control character.
   static std::string Refusal(std::string_view key);
+  // `key` as a URL path: each "/"-separated segment percent-encoded except for the unreserved
+  // characters (letters, digits, "-", ".", "_", "~"), so a space, "#" or "?" stays in the name.
+  static std::string UrlPath(std::string_view key);
 };
 
 }  // namespace resources

@@ -1,11 +1,15 @@
 #include "resources/ResourceDownloader.h"
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
+#include <iterator>
 #include <system_error>
 
 #include "data/FileBytes.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Ref.h"
+#include "engine/io/FileWriteWorker.h"
 #include "engine/log/Log.h"
 #include "engine/scene/ComponentSingleton.h"
 #include "engine/web/WebRequest.h"
@@ -13,6 +17,8 @@
 #include "host/AnalyticsEvents.h"
 #include "host/VelGlobal.h"
 #include "resources/PackPath.h"
+#include "resources/Utility.h"
+#include "resources/VersionListSigner.h"
 
 namespace resources {
 namespace {
@@ -33,7 +39,10 @@ void RemoveStrayTemporaries(const data::OrnLanguage& listed) {
   for (auto it = std::filesystem::recursive_directory_iterator(folder, ec);
        !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
     const std::filesystem::path& path = it->path();
-    if (it->is_regular_file(ec) && data::FileBytes::IsTemporaryName(path.filename().string()) &&
+    const std::string name = path.filename().string();
+    if (it->is_regular_file(ec) &&
+        (data::FileBytes::IsTemporaryName(name) ||
+         engine::FileWriteWorker::IsTemporaryName(name)) &&
         listed.Find(path.lexically_relative(folder).generic_string()) == nullptr) {
       strays.push_back(path);
     }
@@ -45,6 +54,27 @@ void RemoveStrayTemporaries(const data::OrnLanguage& listed) {
   }
 }
 
+// `text` as UTF-8 with a byte-order mark.
+std::vector<std::uint8_t> MarkedText(std::string_view text) {
+  std::vector<std::uint8_t> bytes(3 + text.size());
+  bytes[0] = 0xEF;
+  bytes[1] = 0xBB;
+  bytes[2] = 0xBF;
+  std::copy(text.begin(), text.end(), bytes.begin() + 3);
+  return bytes;
+}
+
+// A version tag the pack builder wrote: the file's MD5 as 32 hexadecimal digits.
+bool IsDigestTag(std::string_view version) {
+  return version.size() == 32 &&
+         version.find_first_not_of("0123456789abcdefABCDEF") == std::string_view::npos;
+}
+
+std::string Lower(std::string text) {
+  for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return text;
+}
+
 }  // namespace
 
 ResourceDownloader& ResourceDownloader::GetInstance(engine::Engine& engine) {
@@ -52,27 +82,46 @@ ResourceDownloader& ResourceDownloader::GetInstance(engine::Engine& engine) {
 }
 
 void ResourceDownloader::WriteToFile(const std::string& path, std::string_view text) {
-  std::vector<std::uint8_t> bytes = {0xEF, 0xBB, 0xBF};
-  bytes.insert(bytes.end(), text.begin(), text.end());
-  data::FileBytes::Write(path, bytes);
+  data::FileBytes::Write(path, MarkedText(text));
 }
 
 void ResourceDownloader::Reset() {
   m_webFileNames.clear();
   m_webRequests.clear();  // dropping a request abandons its transfer
+  m_storing.clear();
+  m_unlisted.clear();
+  m_listing.clear();
   m_webFinisheds.clear();
   m_webFaileds.clear();
+  m_listWriting = false;
+  m_storedBytes = 0;
+  m_storingBytes = 0;
   m_downloadError = false;
+}
+
+std::string ResourceDownloader::ListRefusal(const std::string& text,
+                                            const data::OrnLanguage& remote) {
+  std::string_view body = text;
+  if (body.starts_with("\xEF\xBB\xBF")) body.remove_prefix(3);
+  const std::size_t first = body.find_first_not_of(" \t\r\n");
+  if (first == std::string_view::npos) return "the list is empty";
+  if (body[first] == '<') return "the answer is a markup page, not a version list";
+  if (remote.Find(Utility::GetPlatformName()) == nullptr)
+    return "the list names no manifest pack \"" + Utility::GetPlatformName() + "\"";
+  return {};
 }
 
 engine::Task ResourceDownloader::UpdateResources(std::function<void(bool)> ondownloadFinished) {
   Reset();
   const std::uint64_t run = ++m_run;
+  const auto fail = [&] {
+    if (ondownloadFinished) ondownloadFinished(false);
+    Log::Info("资源下载结束>>>>");
+  };
   // A newer run took over the lists: this one ends as failed and touches nothing more.
   const auto superseded = [&] {
     if (run == m_run) return false;
-    if (ondownloadFinished) ondownloadFinished(false);
-    Log::Info("资源下载结束>>>>");
+    fail();
     return true;
   };
   const std::string versionUrl =
@@ -84,11 +133,36 @@ engine::Task ResourceDownloader::UpdateResources(std::function<void(bool)> ondow
             Log::Flag(request->isNetworkError()));
   if (!request->succeeded()) {
     Log::Error("请求资源版本文件失败:" + versionUrl);
-    if (ondownloadFinished) ondownloadFinished(false);
-    Log::Info("资源下载结束>>>>");
+    fail();
+    co_return;
+  }
+  if (!VelGlobal::m_versionListPublicKey.empty()) {
+    const std::string signatureUrl = VelGlobal::CreateRandomUrl(
+        VelGlobal::BaseDownloadResourceURL() + VelGlobal::VersionFileName +
+        std::string(VersionListSigner::kSuffix));
+    const std::shared_ptr<engine::WebRequest> signature = engine().web().Get(signatureUrl);
+    co_await engine::WaitForRequest(signature);
+    if (superseded()) co_return;
+    const std::string why = signature->succeeded()
+                                ? VersionListSigner::Refusal(VelGlobal::m_versionListPublicKey,
+                                                             request->bytes(), signature->bytes())
+                                : "its signature was not fetched from " + signatureUrl;
+    if (!why.empty()) {
+      Log::Error("Version list refused: " + why + " (" + versionUrl + ")");
+      fail();
+      co_return;
+    }
+  }
+  const data::OrnLanguage remote(request->text());
+  if (const std::string why = ListRefusal(request->text(), remote); !why.empty()) {
+    Log::Error("Version list refused: " + why + " (" + versionUrl + ")");
+    fail();
     co_return;
   }
 
+  // Writes an earlier run left in the file writer land before the local list is read.
+  co_await engine::WaitUntil{[this] { return m_writesOutstanding == 0; }};
+  if (superseded()) co_return;
   localResourceConfigs = data::OrnLanguage();
   const std::string localPath = LocalVersionFilePath();
   std::error_code exists;
@@ -105,7 +179,6 @@ engine::Task ResourceDownloader::UpdateResources(std::function<void(bool)> ondow
 
   RemoveStrayTemporaries(localResourceConfigs);
 
-  const data::OrnLanguage remote(request->text());
   for (Entry& entry : localResourceConfigs.Diff(remote)) {
     if (const std::string why = PackPath::Refusal(entry.first); !why.empty()) {
       Log::Error("Version file entry \"" + entry.first + "\" refused: " + why);
@@ -115,31 +188,25 @@ engine::Task ResourceDownloader::UpdateResources(std::function<void(bool)> ondow
     m_webFileNames.push_back(std::move(entry));
   }
   // The packs about to be replaced leave the local list first, so a run cut off at any moment
-  // never lists a pack under a version its file does not hold.
+  // never lists a pack under a version its file does not hold. The writer keeps submission
+  // order: this list is on disk before any of those packs is replaced.
   bool dropped = false;
   for (const Entry& entry : m_webFileNames) dropped |= localResourceConfigs.Remove(entry.first);
-  if (dropped) {
-    try {
-      WriteToFile(localPath, localResourceConfigs.GetFormatString());
-    } catch (const std::exception& e) {
-      Log::Error(std::string("Local version file not written: ") + e.what());
-      m_downloadError = true;
-    }
-  }
+  if (dropped) WriteList(true);
   Log::Info("开始下载资源  " + std::to_string(m_webFileNames.size()));
   host::AnalyticsEvents::ReportInstallStep("开始下载资源");
 
   for (;;) {
-    const bool idle = m_webFileNames.empty() && m_webRequests.empty();
-    if (m_downloadError || (idle && !m_webFaileds.empty())) {
+    const bool idle = m_webFileNames.empty() && m_webRequests.empty() && writingCount() == 0;
+    // After a failure the files already downloaded are still written and recorded.
+    const bool writing = !m_storing.empty() || !m_unlisted.empty() || m_listWriting;
+    if ((m_downloadError && !writing) || (idle && !m_webFaileds.empty())) {
       host::AnalyticsEvents::ReportInstallStep("资源下载失败");
       Log::Error("有部分资源下载失败   " + std::to_string(m_webFileNames.size()) + "  " +
-                 std::to_string(m_webRequests.size()) + "  " +
-                 std::to_string(m_webFinisheds.size()) + "  " +
-                 std::to_string(m_webFaileds.size()));
+                 std::to_string(inFlightCount()) + "  " + std::to_string(m_webFinisheds.size()) +
+                 "  " + std::to_string(m_webFaileds.size()));
       Reset();
-      if (ondownloadFinished) ondownloadFinished(false);
-      Log::Info("资源下载结束>>>>");
+      fail();
       co_return;
     }
     if (!idle) {
@@ -159,11 +226,12 @@ engine::Task ResourceDownloader::UpdateResources(std::function<void(bool)> ondow
 void ResourceDownloader::Update() {
   if (m_downloadError || (m_webFileNames.empty() && m_webRequests.empty())) return;
 
-  if (m_webRequests.size() < maxRequestCount && !m_webFileNames.empty()) {
+  if (m_webRequests.size() < maxRequestCount && m_storingBytes < maxStoringBytes &&
+      !m_webFileNames.empty()) {
     Entry entry = std::move(m_webFileNames.front());
     m_webFileNames.erase(m_webFileNames.begin());
-    std::string url =
-        VelGlobal::CreateRandomUrl(VelGlobal::BaseDownloadResourceURL() + entry.first);
+    std::string url = VelGlobal::CreateRandomUrl(VelGlobal::BaseDownloadResourceURL() +
+                                                 PackPath::UrlPath(entry.first));
     auto request = engine().web().Get(url);
     m_webRequests.push_back({std::move(request), std::move(url), std::move(entry)});
   }
@@ -177,46 +245,128 @@ void ResourceDownloader::Update() {
   for (const Download& download : done) {
     if (!download.request->succeeded()) {
       Log::Error("资源下载失败   " + download.url);
-      m_webFaileds.push_back(download.entry);
-      m_downloadError = true;
     } else if (Store(download)) {
-      m_webFinisheds.push_back(download.entry);
-    } else {
-      m_webFaileds.push_back(download.entry);
-      m_downloadError = true;
+      continue;
     }
+    m_webFaileds.push_back(download.entry);
+    m_downloadError = true;
   }
 }
 
 float ResourceDownloader::GetRequestProgress() const {
-  if (m_webFileNames.empty() && m_webRequests.empty()) return 0;
-  double done = static_cast<double>(m_webFinisheds.size());
+  if (m_webFileNames.empty() && m_webRequests.empty() && writingCount() == 0) return 0;
+  // A file past its download counts whole.
+  double done = static_cast<double>(m_webFinisheds.size() + writingCount());
   for (const Download& download : m_webRequests) done += download.request->downloadProgress();
-  const std::size_t total =
-      m_webFileNames.size() + m_webRequests.size() + m_webFinisheds.size() + m_webFaileds.size();
+  const std::size_t total = m_webFileNames.size() + m_webRequests.size() + writingCount() +
+                            m_webFinisheds.size() + m_webFaileds.size();
   return static_cast<float>(done / static_cast<double>(total < 2 ? 1 : total));
 }
 
+ResourceDownloader::Progress ResourceDownloader::GetProgress() const {
+  Progress progress;
+  progress.done = m_webFinisheds.size();
+  progress.total = m_webFileNames.size() + m_webRequests.size() + writingCount() +
+                   m_webFinisheds.size() + m_webFaileds.size();
+  progress.bytes = m_storedBytes;
+  for (const Download& download : m_webRequests)
+    progress.bytes += download.request->downloadedBytes();
+  if (!m_webRequests.empty()) progress.current = m_webRequests.back().entry.first;
+  return progress;
+}
+
 bool ResourceDownloader::Store(const Download& download) {
-  const std::string& path = download.entry.first;
+  const auto& [path, version] = download.entry;
+  const std::vector<std::uint8_t>& bytes = download.request->bytes();
+  if (IsDigestTag(version)) {
+    const std::string md5 = Utility::MD5(bytes);
+    if (md5 != Lower(version)) {
+      Log::Error("资源下载失败   " + download.url);
+      Log::Error("Pack " + path + " refused: its bytes have the MD5 " + md5 +
+                 ", its version tag is " + version);
+      return false;
+    }
+  }
   const std::string target = VelGlobal::AssetBundlesDownloadPath() + path;
   try {
     // Also the download directory itself, when nothing has made it yet.
     std::filesystem::create_directories(std::filesystem::path(target).parent_path());
-    data::FileBytes::Write(target, download.request->bytes());
   } catch (const std::exception& e) {
     Log::Error("资源下载失败   " + download.url + " (" + e.what() + ")");
     return false;
   }
-  // The file is in place before the list says so: a crash in between only costs a fetch.
-  localResourceConfigs.Set(path, download.entry.second);
-  try {
-    WriteToFile(LocalVersionFilePath(), localResourceConfigs.GetFormatString());
-  } catch (const std::exception& e) {
-    Log::Error(std::string("Local version file not written: ") + e.what());
-    return false;
-  }
+  m_storedBytes += bytes.size();
+  m_storingBytes += bytes.size();
+  m_storing.push_back({download.entry, download.url, bytes.size()});
+  // Flushed to disk by the list write that names it, which comes after it.
+  SubmitWrite(
+      target, bytes, engine::FileWriteWorker::Flush::Batched,
+      [this, run = m_run, path](const std::string& error) { StoreFinished(run, path, error); });
   return true;
+}
+
+void ResourceDownloader::StoreFinished(std::uint64_t run, const std::string& path,
+                                       const std::string& error) {
+  if (run != m_run) return;
+  const auto it = std::find_if(m_storing.begin(), m_storing.end(),
+                               [&](const Stored& s) { return s.entry.first == path; });
+  if (it == m_storing.end()) return;
+  Stored stored = std::move(*it);
+  m_storing.erase(it);
+  m_storingBytes -= stored.bytes;
+  if (!error.empty()) {
+    Log::Error("资源下载失败   " + stored.url + " (" + error + ")");
+    m_webFaileds.push_back(std::move(stored.entry));
+    m_downloadError = true;
+    return;
+  }
+  // The file is in place before the list says so: a crash in between only costs a fetch.
+  localResourceConfigs.Set(path, stored.entry.second);
+  m_unlisted.push_back(std::move(stored.entry));
+  WriteList();
+}
+
+void ResourceDownloader::WriteList(bool always) {
+  if (m_listWriting || (!always && m_unlisted.empty())) return;
+  m_listing = std::move(m_unlisted);
+  m_unlisted.clear();
+  m_listWriting = true;
+  SubmitWrite(LocalVersionFilePath(), MarkedText(localResourceConfigs.GetFormatString()),
+              engine::FileWriteWorker::Flush::Now,
+              [this, run = m_run](const std::string& error) { ListFinished(run, error); });
+}
+
+void ResourceDownloader::ListFinished(std::uint64_t run, const std::string& error) {
+  if (run != m_run) return;
+  m_listWriting = false;
+  if (!error.empty()) {
+    Log::Error("Local version file not written: " + error);
+    for (std::vector<Entry>* entries : {&m_listing, &m_unlisted}) {
+      std::move(entries->begin(), entries->end(), std::back_inserter(m_webFaileds));
+      entries->clear();
+    }
+    m_downloadError = true;
+    return;
+  }
+  std::move(m_listing.begin(), m_listing.end(), std::back_inserter(m_webFinisheds));
+  m_listing.clear();
+  WriteList();
+}
+
+void ResourceDownloader::SubmitWrite(const std::string& path, std::vector<std::uint8_t> bytes,
+                                     engine::FileWriteWorker::Flush flush,
+                                     std::function<void(const std::string&)> finished) {
+  ++m_writesOutstanding;
+  const engine::Ref<ResourceDownloader> self(this);
+  engine().fileWriter().Submit(
+      path, std::move(bytes),
+      [self, finished = std::move(finished)](const engine::FileWriteWorker::Result& result) {
+        ResourceDownloader* downloader = self.get();
+        if (downloader == nullptr) return;
+        --downloader->m_writesOutstanding;
+        finished(result.ok ? std::string() : result.error.empty() ? "not written" : result.error);
+      },
+      flush);
 }
 
 }  // namespace resources

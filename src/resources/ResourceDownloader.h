@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "data/OrnLanguage.h"
+#include "engine/io/FileWriteWorker.h"
 #include "engine/scene/Component.h"
 #include "engine/task/Task.h"
 
@@ -23,12 +24,18 @@ namespace resources {
 // server's version file with the local one, downloads every file whose version differs (at most
 // `maxRequestCount` at a time, one started per frame), and after each file is in place records
 // it in the local version file, so a broken-off update resumes where it stopped. Each file and
-// the version file are replaced whole (temporary file, then rename): a file recorded as current
-// is always complete. Main thread only.
+// the version file are replaced whole (temporary file, flush, rename) by the engine's background
+// file writer: a file recorded as current is always complete, and rewrites of the local list
+// that queue up behind one another are merged into one. A version tag of 32 hexadecimal digits
+// is the MD5 of the file (as the pack builder writes them); bytes that do not match it are
+// refused. A list that names no manifest pack is refused, and with a public key in the
+// settings, so is one whose signature does not verify. Runs on the main thread.
 class ResourceDownloader : public engine::Component {
  public:
   static constexpr std::string_view kTypeName = "ResourceDownloader";
   static constexpr std::size_t maxRequestCount = 5;
+  // Downloaded bytes waiting for the file writer; past it no download starts.
+  static constexpr std::uint64_t maxStoringBytes = 64u << 20;
   using Entry = data::OrnLanguage::Entry;  // (path, version)
 
   // The instance in the loaded scenes, else one on a new object; it survives scene loads.
@@ -45,8 +52,21 @@ class ResourceDownloader : public engine::Component {
   // std::system_error.
   static void WriteToFile(const std::string& path, std::string_view text);
 
+  // What a progress display shows of the running update.
+  struct Progress {
+    std::size_t done = 0;     // files recorded
+    std::size_t total = 0;    // files this run handles
+    std::uint64_t bytes = 0;  // received, recorded files and transfers in flight
+    std::string current;      // the latest file in flight, or empty
+  };
+  Progress GetProgress() const;
+
   std::size_t pendingCount() const { return m_webFileNames.size(); }
   std::size_t inFlightCount() const { return m_webRequests.size(); }
+  // Downloaded files not yet recorded: being written or waiting for the list write.
+  std::size_t writingCount() const {
+    return m_storing.size() + m_unlisted.size() + m_listing.size();
+  }
   std::size_t finishedCount() const { return m_webFinisheds.size(); }
   std::size_t failedCount() const { return m_webFaileds.size(); }
 
@@ -60,16 +80,40 @@ class ResourceDownloader : public engine::Component {
     Entry entry;
   };
 
+  struct Stored {
+    Entry entry;
+    std::string url;
+    std::uint64_t bytes = 0;
+  };
+
   void Reset();
-  // Writes the file and records it; false (logged) when either write fails.
+  // Why the remote list can't be used (empty when it can).
+  static std::string ListRefusal(const std::string& text, const data::OrnLanguage& remote);
+  // Checks the downloaded bytes and hands them to the file writer; false (logged) when refused.
   bool Store(const Download& download);
+  void StoreFinished(std::uint64_t run, const std::string& path, const std::string& error);
+  // Hands the local list to the file writer unless a write of it is under way (or, without
+  // `always`, when no new entry waits for it); the entries it names are recorded once it is done.
+  void WriteList(bool always = false);
+  void ListFinished(std::uint64_t run, const std::string& error);
+  // Submits a write; `finished(error)` runs on the main thread while this component lives.
+  void SubmitWrite(const std::string& path, std::vector<std::uint8_t> bytes,
+                   engine::FileWriteWorker::Flush flush,
+                   std::function<void(const std::string&)> finished);
 
   std::vector<Entry> m_webFileNames;    // pending, in the server's order
-  std::vector<Download> m_webRequests;  // in flight, in start order
+  std::vector<Download> m_webRequests;  // downloading, in start order
+  std::vector<Stored> m_storing;        // downloaded, in the file writer
+  std::vector<Entry> m_unlisted;        // on disk, waiting for a write of the local list
+  std::vector<Entry> m_listing;         // named by the list write under way
   std::vector<Entry> m_webFinisheds;
   std::vector<Entry> m_webFaileds;
-  bool m_downloadError = true;  // nothing runs before the first update
-  std::uint64_t m_run = 0;      // the latest update
+  bool m_listWriting = false;
+  std::uint64_t m_storedBytes = 0;      // of the files past their download in this run
+  std::uint64_t m_storingBytes = 0;     // of those in the file writer
+  std::size_t m_writesOutstanding = 0;  // of every run, this one and those it replaced
+  bool m_downloadError = true;          // nothing runs before the first update
+  std::uint64_t m_run = 0;              // the latest update
   data::OrnLanguage localResourceConfigs;
 };
 

@@ -17,13 +17,14 @@ using host::VelGlobal;
   X(IsDebug)                                                                                       \
   X(MultiLanguage)                                                                                 \
   X(DefaultLanguage)                                                                               \
-  X(UCToken) X(UserGroup) X(mLoginIP) X(mLoginPort) X(IsUseSDK) X(IsResetAccount) X(IsForUWA)      \
-      X(iPhoneX) X(BangsHigh) X(mChannelType) X(ProductName) X(BundleIdentifier) X(Version)        \
-          X(Build) X(VersionCode) X(m_baseDownloadResourceURL) X(APP_ID) X(APP_KEY)                \
-              X(ApplestoreID) X(FacebookAppID) X(AppflyerKey) X(IsEnabledBugly) X(BuglyAppId)      \
-                  X(IsEnabledTalkingdata) X(TDGAAppId) X(TDGAAppChannel) X(TDGACurrencyType)       \
-                      X(IronAppKey) X(AdmobAPPID) X(IronObjectName) X(UpdateFileName)              \
-                          X(VersionFileName) X(m_assetBundlesOutputPath)                           \
+  X(UCToken)                                                                                       \
+  X(UserGroup) X(mLoginIP) X(mLoginPort) X(IsUseSDK) X(IsResetAccount) X(IsForUWA) X(iPhoneX)      \
+      X(BangsHigh) X(mChannelType) X(ProductName) X(BundleIdentifier) X(Version) X(Build)          \
+          X(VersionCode) X(m_baseDownloadResourceURL) X(m_versionListPublicKey) X(APP_ID)          \
+              X(APP_KEY) X(ApplestoreID) X(FacebookAppID) X(AppflyerKey) X(IsEnabledBugly)         \
+                  X(BuglyAppId) X(IsEnabledTalkingdata) X(TDGAAppId) X(TDGAAppChannel)             \
+                      X(TDGACurrencyType) X(IronAppKey) X(AdmobAPPID) X(IronObjectName)            \
+                          X(UpdateFileName) X(VersionFileName) X(m_assetBundlesOutputPath)         \
                               X(m_assetBundlesUploadPath) X(m_assetBundlesDownloadPath)            \
                                   X(m_userFilesDownloadPath) X(m_luaPath) X(m_luaAssetBundle)      \
                                       X(m_dataConfigPath) X(m_dataAssetBundle) X(m_gameConfigPath) \

@@ -4,21 +4,28 @@
 
 #include <algorithm>
 #include <functional>
+#include <map>
+#include <mutex>
 #include <optional>
 #include <random>
 
+#include "Bytes.h"
 #include "HttpPeer.h"
 #include "LogCapture.h"
+#include "SigningKeys.h"
 #include "UpdateFixture.h"
 #include "data/FileBytes.h"
 #include "engine/core/Engine.h"
 #include "engine/log/Log.h"
+#include "engine/prefs/Preferences.h"
 #include "engine/resources/AssetBundle.h"
 #include "engine/resources/PackFile.h"
 #include "engine/web/WebRequests.h"
 #include "host/AnalyticsEvents.h"
 #include "resources/PackBuilder.h"
 #include "resources/ResourceDownloader.h"
+#include "resources/Utility.h"
+#include "resources/VersionListSigner.h"
 
 namespace resourcestest {
 namespace {
@@ -82,7 +89,8 @@ class ResourceDownloaderTest : public UpdateFixture {
   }
 
   // Packs made by the pack builder, one art pack per name holding `size` incompressible bytes
-  // that depend on the name and `version`, each tagged with its MD5 as a built list tags it.
+  // that depend on the name and `version`, each tagged with its MD5 as a built list tags it,
+  // then the manifest pack.
   std::vector<PackFile> Packs(const std::vector<std::string>& names, std::size_t size,
                               const std::string& version) {
     const std::filesystem::path project = folder_.path() / ("project-" + version);
@@ -104,13 +112,15 @@ class ResourceDownloaderTest : public UpdateFixture {
     const resources::PackBuilder::Result built = resources::PackBuilder::Build(options);
     EXPECT_TRUE(built.ok()) << built.error;
     std::vector<PackFile> files;
-    for (const std::string& name : names) {
+    std::vector<std::string> wanted = names;
+    wanted.push_back(VelGlobal::platformName);
+    for (const std::string& name : wanted) {
       const auto pack = std::find_if(built.packs.begin(), built.packs.end(),
                                      [&](const auto& p) { return p.name == name; });
       if (pack == built.packs.end()) continue;
       files.push_back({name, pack->md5, ReadFile(options.output / name)});
     }
-    EXPECT_EQ(files.size(), names.size());
+    EXPECT_EQ(files.size(), wanted.size());
     return files;
   }
   std::vector<PackFile> Packs(int count, std::size_t size, const std::string& version) {
@@ -149,6 +159,16 @@ class ResourceDownloaderTest : public UpdateFixture {
       EXPECT_TRUE(bytes == old[i].bytes || bytes == remote[i].bytes) << old[i].path << " torn";
     }
   }
+  // Every file under the download folder with its bytes.
+  static std::map<std::string, std::string> Installed() {
+    std::map<std::string, std::string> files;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(DownloadDir())) {
+      if (entry.is_regular_file())
+        files[entry.path().lexically_relative(DownloadDir()).generic_string()] =
+            ReadFile(entry.path());
+    }
+    return files;
+  }
   static std::vector<std::string> TemporaryFiles() {
     std::vector<std::string> found;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(DownloadDir())) {
@@ -178,25 +198,40 @@ TEST_F(ResourceDownloaderTest, FiveInFlightOneStartedPerFrameEachRecordedWhenWho
   std::size_t started = 0;
   const bool ended = FramesUntil([&] {
     if (result_) return true;
-    const std::size_t nowStarted =
-        downloader().inFlightCount() + downloader().finishedCount() + downloader().failedCount();
+    const std::size_t nowStarted = downloader().inFlightCount() + downloader().writingCount() +
+                                   downloader().finishedCount() + downloader().failedCount();
     EXPECT_LE(nowStarted, started + 1) << "more than one download started in a frame";
     started = nowStarted;
     maxInFlight = std::max(maxInFlight, downloader().inFlightCount());
     EXPECT_LE(downloader().inFlightCount(), ResourceDownloader::maxRequestCount);
-    EXPECT_EQ(RecordedAndWhole(remote), downloader().finishedCount());
+    // The writer may have recorded more than this frame has seen; never fewer.
+    EXPECT_GE(RecordedAndWhole(remote), downloader().finishedCount());
     return false;
   });
   ASSERT_TRUE(ended);
   EXPECT_TRUE(*result_);
   EXPECT_EQ(maxInFlight, ResourceDownloader::maxRequestCount);
   EXPECT_EQ(RecordedAndWhole(remote), remote.size());
+  // Files are recorded, and the server logs them, as they finish: the small manifest pack may
+  // overtake the packs started before it.
+  std::vector<PackFile> recorded = remote;
+  const data::OrnLanguage local = LocalVersions();
+  std::sort(recorded.begin(), recorded.end(), [&](const PackFile& a, const PackFile& b) {
+    return std::find(local.Entries().begin(), local.Entries().end(), std::pair(a.path, a.version)) <
+           std::find(local.Entries().begin(), local.Entries().end(), std::pair(b.path, b.version));
+  });
   EXPECT_EQ(ReadFile(DownloadDir() / VelGlobal::VersionFileName),
-            "\xEF\xBB\xBF" + VersionText(remote));
+            "\xEF\xBB\xBF" + VersionText(recorded));
 
-  std::vector<std::string> expected = {VelGlobal::VersionFileName};
+  std::vector<std::string> fetched = Fetched(server);
+  ASSERT_FALSE(fetched.empty());
+  EXPECT_EQ(fetched.front(), VelGlobal::VersionFileName);
+  std::vector<std::string> expected;
   for (const PackFile& f : remote) expected.push_back(f.path);
-  EXPECT_EQ(Fetched(server), expected);
+  fetched.erase(fetched.begin());
+  std::sort(fetched.begin(), fetched.end());
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(fetched, expected);
   EXPECT_EQ(analytics_->steps, (std::vector<std::string>{"开始下载资源", "资源下载成功"}));
   EXPECT_EQ(downloader().GetRequestProgress(), 0.0f);
 }
@@ -277,10 +312,10 @@ TEST_F(ResourceDownloaderTest, FailedFileFailsTheRunAndIsTheOnlyOneFetchedNext) 
 
   testsupport::LogCapture log;
   EXPECT_EQ(Run(), std::optional<bool>(false));
-  EXPECT_EQ(RecordedAndWhole(remote), 3u);
+  EXPECT_EQ(RecordedAndWhole(remote), 4u);
   EXPECT_FALSE(std::filesystem::exists(DownloadDir() / "late"));
   EXPECT_TRUE(log.Contains("资源下载失败   " + server.Url(ServerDir() + "late?t=")));
-  EXPECT_TRUE(log.Contains("有部分资源下载失败   0  0  3  1"));
+  EXPECT_TRUE(log.Contains("有部分资源下载失败   0  0  4  1"));
   EXPECT_EQ(analytics_->steps, (std::vector<std::string>{"开始下载资源", "资源下载失败"}));
 
   server.Write(ServerDir() + "late", remote.back().bytes);
@@ -299,12 +334,14 @@ TEST_F(ResourceDownloaderTest, PathsLeavingTheDownloadFolderAreRefused) {
   server.Write("x", "outside");
   server.Write(ServerDir() + VelGlobal::VersionFileName,
                "../../x = 1\n/etc/x = 1\na\\b = 1\na//b = 1\n./c = 1\nsub/ = 1\nversion.txt = "
-               "1\ngood = 1\n");
+               "1\ngood = 1\nAndroid = 1\n");
+  SeedLocal({{"Android", "1", "manifest"}});
   testsupport::LogCapture log;
   EXPECT_EQ(Run(), std::optional<bool>(false));
   EXPECT_EQ(Fetched(server), (std::vector<std::string>{"version.txt", "good"}));
   EXPECT_EQ(ReadFile(DownloadDir() / "good"), "good bytes");
-  EXPECT_EQ(LocalVersions().Entries(), (std::vector<data::OrnLanguage::Entry>{{"good", "1"}}));
+  EXPECT_EQ(LocalVersions().Entries(),
+            (std::vector<data::OrnLanguage::Entry>{{"Android", "1"}, {"good", "1"}}));
   EXPECT_TRUE(log.Contains("\"../../x\" refused"));
   EXPECT_TRUE(log.Contains("有部分资源下载失败   0  0  1  7"));
   // Nothing was written anywhere but the download folder.
@@ -385,7 +422,8 @@ TEST_F(ResourceDownloaderTest, KilledProcessLeavesAnInstallTheNextRunCompletes) 
 
 TEST_F(ResourceDownloaderTest, RequestProgressCountsFinishedAndPartialFiles) {
   const std::string body(1000, 'p');
-  std::string list = "a = 1\nb = 1\n";
+  SeedLocal({{"Android", "1", "manifest"}});  // listed on both sides, so never fetched
+  std::string list = "Android = 1\na = 1\nb = 1\n";
   HttpPeer peer([&](const std::string& request) {
     const std::string path = HttpPeer::PathOf(request);
     if (path.find("version.txt") != std::string::npos)
@@ -414,12 +452,12 @@ TEST_F(ResourceDownloaderTest, RequestProgressCountsFinishedAndPartialFiles) {
   ASSERT_TRUE(FramesUntil([&] { return downloader().inFlightCount() == 1; }));
   EXPECT_FLOAT_EQ(progressOnceHalf(2), 0.25f);  // one of two files at 50%
 
-  list = "a = 1\n";
+  list = "Android = 1\na = 1\n";
   Start();
   ASSERT_TRUE(FramesUntil([&] { return downloader().inFlightCount() == 1; }));
   EXPECT_FLOAT_EQ(progressOnceHalf(4), 0.5f);  // a single file: its own progress
 
-  list = "done = 1\nb = 1\n";
+  list = "Android = 1\ndone = 1\nb = 1\n";
   Start();
   ASSERT_TRUE(FramesUntil([&] { return downloader().inFlightCount() == 1; }));
   ASSERT_TRUE(FramesUntil([&] { return downloader().finishedCount() == 1; }));
@@ -427,6 +465,164 @@ TEST_F(ResourceDownloaderTest, RequestProgressCountsFinishedAndPartialFiles) {
   EXPECT_FLOAT_EQ(progressOnceHalf(7), 0.75f);
   // Each new update ended the one before it as failed.
   EXPECT_EQ(reports_, (std::vector<std::pair<int, bool>>{{1, false}, {2, false}}));
+}
+
+// A content server that answers with what it should not: each answer fails the run, leaves the
+// previous install and the preferences as they were (a pack that fails keeps its old file), and
+// the next run against an honest server fetches what failed.
+TEST_F(ResourceDownloaderTest, HostileAnswersFailTheRunKeepTheInstallAndAreFetchedAgain) {
+  const std::vector<PackFile> old = Packs(2, 4000, "v1");
+  const std::vector<PackFile> remote = Packs(2, 4000, "v2");  // pack0, pack1, Android
+  const std::string list = VersionText(remote);
+  const auto signedBy = [&](std::string_view pem, std::string_view text) {
+    const std::filesystem::path keyFile = folder_.path() / "sign.pem";
+    WriteFile(keyFile, pem);
+    std::string error;
+    const auto signer = resources::VersionListSigner::Load(keyFile, error);
+    EXPECT_TRUE(signer) << error;
+    const std::vector<std::uint8_t> signature =
+        signer->Sign(std::vector<std::uint8_t>(text.begin(), text.end()));
+    return std::string(signature.begin(), signature.end());
+  };
+  const std::string signature = signedBy(kKey1Pem, list);
+
+  std::mutex mutex;
+  std::map<std::string, std::string> served;  // path under the version folder → raw answer
+  HttpPeer peer([&](const std::string& request) {
+    std::string path = HttpPeer::PathOf(request);
+    path = path.substr(0, path.find('?')).substr(ServerDir().size() + 1);
+    std::lock_guard lock(mutex);
+    const auto it = served.find(path);
+    return HttpPeer::Answer{it != served.end() ? it->second : HttpPeer::Response(404, "")};
+  });
+  VelGlobal::m_baseDownloadResourceURL = peer.Url();
+  const auto serveHonestly = [&] {
+    std::lock_guard lock(mutex);
+    served.clear();
+    for (const PackFile& f : remote) served[f.path] = HttpPeer::Response(200, f.bytes);
+    served["version.txt"] = HttpPeer::Response(200, list);
+    served["version.txt.sig"] = HttpPeer::Response(200, signature);
+  };
+  const auto serve = [&](const std::string& path, std::string answer) {
+    std::lock_guard lock(mutex);
+    served[path] = std::move(answer);
+  };
+  const auto requestsFor = [&](const std::string& path) {
+    std::size_t count = 0;
+    for (const std::string& request : peer.Requests())
+      count += HttpPeer::PathOf(request).starts_with("/" + ServerDir() + path + "?");
+    return count;
+  };
+  const std::filesystem::path prefsFile = folder_.path() / "persistent" / "prefs.sqlite";
+  engine().preferences().SetString("KEY_LANGUAGE_TYPE", "Deutsch");
+  ASSERT_TRUE(engine().preferences().Save());
+
+  const std::string forged = "forged script pack";
+  const std::string key(kKey1Public);
+  struct Case {
+    std::string name;
+    std::string publicKey;
+    std::function<void()> spoil;
+    std::string logged;
+    std::string failedPack;  // empty when the list itself is refused
+  };
+  const std::vector<Case> cases = {
+      {"a pack answered with a markup page", "",
+       [&] { serve("pack1", HttpPeer::Response(200, "<html><body>Moved</body></html>")); },
+       "Pack pack1 refused: its bytes have the MD5 " +
+           resources::Utility::MD5(testsupport::Bytes("<html><body>Moved</body></html>")) +
+           ", its version tag is " + remote[1].version,
+       "pack1"},
+      {"a pack cut short without a length", "",
+       [&] {
+         serve("pack1",
+               "HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n" + remote[1].bytes.substr(0, 1500));
+       },
+       "Pack pack1 refused: its bytes have the MD5 ", "pack1"},
+      {"a list that is a markup page", "",
+       [&] {
+         serve(
+             "version.txt",
+             HttpPeer::Response(200, "<!DOCTYPE html>\n<meta charset=\"utf-8\">\n<p>Error</p>\n"));
+       },
+       "Version list refused: the answer is a markup page, not a version list", ""},
+      {"an empty list", "", [&] { serve("version.txt", HttpPeer::Response(200, "\n \n")); },
+       "Version list refused: the list is empty", ""},
+      {"a list without the manifest pack", "",
+       [&] {
+         serve("version.txt", HttpPeer::Response(200, VersionText({remote[0], remote[1]})));
+       },
+       "Version list refused: the list names no manifest pack \"Android\"", ""},
+      {"a forged list", key,
+       [&] {
+         std::vector<PackFile> swapped = remote;
+         swapped[1] = {"pack1", resources::Utility::MD5(testsupport::Bytes(forged)), forged};
+         serve("version.txt", HttpPeer::Response(200, VersionText(swapped)));
+         serve("pack1", HttpPeer::Response(200, forged));
+       },
+       "Version list refused: the signature does not verify", ""},
+      {"a bad signature", key,
+       [&] { serve("version.txt.sig", HttpPeer::Response(200, std::string(64, 'x'))); },
+       "Version list refused: the signature does not verify", ""},
+      {"a list signed by another key", key,
+       [&] { serve("version.txt.sig", HttpPeer::Response(200, signedBy(kKey2Pem, list))); },
+       "Version list refused: the signature does not verify", ""},
+      {"no signature", key, [&] { serve("version.txt.sig", HttpPeer::Response(404, "")); },
+       "Version list refused: its signature was not fetched from " + peer.Url(ServerDir()) +
+           "version.txt.sig?t=",
+       ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SeedLocal(old);
+    VelGlobal::m_versionListPublicKey = c.publicKey;
+    serveHonestly();
+    c.spoil();
+    const std::map<std::string, std::string> before = Installed();
+    const std::size_t fetchedBefore = c.failedPack.empty() ? 0 : requestsFor(c.failedPack);
+    {
+      testsupport::LogCapture log;
+      EXPECT_EQ(Run(), std::optional<bool>(false));
+      EXPECT_TRUE(log.Contains(c.logged)) << testing::PrintToString(log.Errors());
+    }
+    if (c.failedPack.empty()) {
+      EXPECT_EQ(Installed(), before);
+    } else {
+      EXPECT_EQ(ReadFile(DownloadDir() / c.failedPack), before.at(c.failedPack));
+      EXPECT_EQ(LocalVersions().Find(c.failedPack), nullptr);
+      RecordedAndWhole(remote);
+    }
+    EXPECT_EQ(engine::Preferences(prefsFile).GetString("KEY_LANGUAGE_TYPE", ""), "Deutsch");
+
+    serveHonestly();
+    EXPECT_EQ(Run(), std::optional<bool>(true));
+    EXPECT_EQ(RecordedAndWhole(remote), remote.size());
+    if (!c.failedPack.empty()) {
+      EXPECT_EQ(requestsFor(c.failedPack), fetchedBefore + 2);
+    }
+  }
+  VelGlobal::m_versionListPublicKey.clear();
+}
+
+// Each path segment is escaped, so a static server finds the file under its own name: an
+// unescaped "q#frag" would fetch "q", and "sub/a?b" would fetch "sub/a".
+TEST_F(ResourceDownloaderTest, KeysWithSpaceHashAndQuestionMarkAreFetchedUnderTheirOwnNames) {
+  NginxServer server;
+  UseServer(server);
+  const std::vector<PackFile> remote = {{"x y", "1", "space"},
+                                        {"q#frag", "1", "hash"},
+                                        {"sub/a?b", "1", "question"},
+                                        {"\xC3\xBC 100%", "1", "non-ASCII and percent"},
+                                        {"Android", "1", "manifest"}};
+  Publish(server, remote);
+  server.Write(ServerDir() + "q", "the wrong file");
+  server.Write(ServerDir() + "sub/a", "the wrong file");
+
+  EXPECT_EQ(Run(), std::optional<bool>(true));
+  EXPECT_EQ(Fetched(server), (std::vector<std::string>{"version.txt", "x%20y", "q%23frag",
+                                                       "sub/a%3Fb", "%C3%BC%20100%25", "Android"}));
+  EXPECT_EQ(RecordedAndWhole(remote), remote.size());
+  EXPECT_FALSE(std::filesystem::exists(DownloadDir() / "q"));
 }
 
 TEST_F(ResourceDownloaderTest, WriteToFileReplacesWithAMarkedText) {

@@ -113,4 +113,62 @@ TEST(FileWriteWorker, DestroyingItFinishesEverySubmittedWrite) {
   EXPECT_EQ(dir.Listing(), "other same");
 }
 
+std::size_t OpenFiles() {
+  return static_cast<std::size_t>(std::distance(
+      std::filesystem::directory_iterator("/proc/self/fd"), std::filesystem::directory_iterator()));
+}
+
+// Batched writes are whole files in place as soon as they report; the next write flushed at
+// once, and the end of the worker, flush them and let their files go.
+TEST(FileWriteWorker, BatchedWritesKeepTheOrderAndHoldNoFileOpenAfterAFlush) {
+  TempDir dir;
+  const std::size_t openBefore = OpenFiles();
+  std::vector<std::string> done;
+  {
+    FileWriteWorker worker;
+    for (int i = 0; i < 150; ++i) {
+      worker.Submit(
+          dir / ("pack" + std::to_string(i % 100)), Bytes(std::to_string(i)),
+          [&, i](const FileWriteWorker::Result& r) {
+            if (!r.ok) done.push_back(std::to_string(i) + " " + r.error);
+          },
+          FileWriteWorker::Flush::Batched);
+    }
+    worker.Submit(dir / "list", Bytes("after the packs"), [&](const FileWriteWorker::Result& r) {
+      done.push_back(r.ok ? "list ok" : "list " + r.error);
+    });
+    worker.Submit(dir / "tail", Bytes("batched, flushed at the end"), {},
+                  FileWriteWorker::Flush::Batched);
+    for (int i = 0; i < 5000 && done.empty(); ++i) {
+      worker.DeliverCompleted();
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_EQ(done, std::vector<std::string>{"list ok"});
+    EXPECT_EQ(TempDir::Read(dir / "pack7"), "107");
+    EXPECT_EQ(TempDir::Read(dir / "pack99"), "99");
+  }
+  EXPECT_EQ(TempDir::Read(dir / "tail"), "batched, flushed at the end");
+  EXPECT_EQ(OpenFiles(), openBefore);
+  for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+    EXPECT_FALSE(FileWriteWorker::IsTemporaryName(entry.path().filename().string()))
+        << entry.path();
+}
+
+TEST(FileWriteWorker, TemporaryNamesAreRecognised) {
+  struct Case {
+    std::string name;
+    bool temporary;
+  };
+  const std::vector<Case> cases = {
+      {"pack.ab.1234-0.tmp", true}, {"ui/main.7-42.tmp", true}, {"pack.tmp", false},
+      {"pack.12-.tmp", false},      {"pack.-3.tmp", false},     {".1-2.tmp", false},
+      {"pack.1x-2.tmp", false},     {"pack.1-2.tmpx", false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(FileWriteWorker::IsTemporaryName(std::filesystem::path(c.name).filename().string()),
+              c.temporary)
+        << c.name;
+  }
+}
+
 }  // namespace
