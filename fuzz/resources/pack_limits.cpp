@@ -1,7 +1,7 @@
 // Opening a whole pack under tight caps, as the pack manager does: the bytes as a pack file
 // (decrypted under a fixed key) and as the archive itself. Whatever opens stays within the caps:
-// the assets loaded from it hold no more bytes than the pack may unpack to, and no image decodes
-// past the image cap.
+// the texts and decoded images loaded from it hold no more bytes than the pack may unpack to, and
+// no image decodes past the image cap.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -39,6 +39,7 @@ void Open(std::vector<std::uint8_t> bytes) {
     } else if (auto texture = std::dynamic_pointer_cast<engine::TextureAsset>(asset)) {
       const std::uint64_t size = std::uint64_t(texture->width()) * texture->height() * 4;
       Check(size <= kLimits.maxImageBytes && texture->pixels().size() == size);
+      unpacked += size;
       Check(std::dynamic_pointer_cast<engine::SpriteAsset>(
                 bundle->LoadAsset(name, engine::AssetType::Sprite)) != nullptr);
     }

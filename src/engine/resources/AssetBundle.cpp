@@ -70,7 +70,7 @@ std::shared_ptr<AssetBundle> AssetBundle::LoadFromMemory(std::vector<std::uint8_
   return bundle;
 }
 
-std::string AssetBundle::CheckSize() const {
+std::string AssetBundle::CheckSize() {
   // The sizes are the archive's claims; ReadEntry never unpacks more than an entry claims.
   std::uint64_t total = 0;
   const zip_int64_t count = zip_get_num_entries(archive_.get(), 0);
@@ -86,6 +86,7 @@ std::string AssetBundle::CheckSize() const {
     }
     total += st.size;
   }
+  unpackBudget_ = limits_.maxUncompressedBytes - total;
   return {};
 }
 
@@ -179,6 +180,16 @@ std::shared_ptr<Asset> AssetBundle::LoadAsset(std::string_view assetName, AssetT
   std::shared_ptr<Asset> asset;
   if (ReadEntry(static_cast<std::uint64_t>(index), bytes, error))
     asset = AssetDecoder::Decode(assetName, std::move(bytes), limits_, error);
+  // Many images each within the image cap could still hold far more than the pack's size.
+  if (const auto texture = std::dynamic_pointer_cast<TextureAsset>(asset)) {
+    if (texture->pixels().size() > unpackBudget_) {
+      error = "the pack's entries and images take more than the " +
+              std::to_string(limits_.maxUncompressedBytes) + " bytes a pack may hold";
+      asset.reset();
+    } else {
+      unpackBudget_ -= texture->pixels().size();
+    }
+  }
   if (!asset) {
     Log::Error("pack " + name() + ": " + std::string(assetName) + " does not load: " + error);
     return nullptr;

@@ -33,7 +33,8 @@ class AssetBundle : public Object {
 
   // Opens the archive in `bytes`, which the pack keeps and reads in place. Null, with the reason
   // in `error`, when the bytes are not a readable zip archive or its entries unpack to more than
-  // `limits` allow; images over the limits are refused when they are loaded.
+  // `limits` allow. Images are refused when they are loaded if one decodes past the image cap or
+  // if, with the entries and the images decoded before, they take more than the pack's cap.
   static std::shared_ptr<AssetBundle> LoadFromMemory(std::vector<std::uint8_t> bytes,
                                                      std::string name, std::string& error,
                                                      const PackLimits& limits = {});
@@ -65,10 +66,13 @@ class AssetBundle : public Object {
   // Reads entry `index` whole; false with `error` set when it can't.
   bool ReadEntry(std::uint64_t index, std::vector<std::uint8_t>& out, std::string& error) const;
 
-  // Why the entries' uncompressed sizes add up to more than the limits allow, or empty.
-  std::string CheckSize() const;
+  // Why the entries' uncompressed sizes add up to more than the limits allow, or empty; on
+  // success `unpackBudget_` is what remains of the cap.
+  std::string CheckSize();
 
   PackLimits limits_;
+  // What decoded images may still take: the cap less the entries' sizes and the images decoded.
+  std::uint64_t unpackBudget_ = 0;
   std::vector<std::uint8_t> bytes_;  // the archive, read in place by libzip
   std::unique_ptr<zip, ZipClose> archive_;
   // Keyed by the type's letter and the asset name.

@@ -227,6 +227,22 @@ TEST(AssetBundleTest, ImagesOverTheCapAreRefusedFromTheirHeader) {
   }
 }
 
+// Images each within the image cap count against the pack's cap once decoded.
+TEST(AssetBundleTest, DecodedImagesTakeFromThePacksCap) {
+  testsupport::LogCapture log;
+  const Bytes red = ReadData("resources/red.png");  // 32 bytes decoded
+  const Bytes zip = MakeZip({{"Assets/1.png", red}, {"Assets/2.png", red}, {"Assets/3.png", red}});
+  const std::uint64_t entries = 3 * red.size();
+  auto bundle = Open(zip, nullptr, {.maxUncompressedBytes = entries + 64});
+  ASSERT_TRUE(bundle);
+  EXPECT_TRUE(bundle->LoadAsset("Assets/1.png"));
+  EXPECT_TRUE(bundle->LoadAsset("Assets/2.png", AssetType::Sprite));
+  EXPECT_TRUE(bundle->LoadAsset("Assets/1.png"));  // loaded once, counted once
+  EXPECT_FALSE(bundle->LoadAsset("Assets/3.png"));
+  EXPECT_TRUE(log.Contains("Assets/3.png does not load: the pack's entries and images take more "
+                           "than the " + std::to_string(entries + 64) + " bytes a pack may hold"));
+}
+
 class AssetBundleAsyncTest : public testsupport::EngineFixture {};
 
 struct Waiter : Component {
