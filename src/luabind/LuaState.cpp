@@ -123,7 +123,8 @@ void LuaState::StopHook(lua_State* L, lua_Debug*) {
   lua_sethook(L, &StopHook, LUA_MASKCOUNT, 1);
   lua_sethook(self->state_.get(), &StopHook, LUA_MASKCOUNT, 1);
   self->stopping_ = true;
-  luaL_error(L, "script stopped: %s", std::string(engine::StopRequest::Describe(reason)).c_str());
+  // Nothing with a destructor may be alive here: the error jumps out of this frame.
+  luaL_error(L, "script stopped: %s", engine::StopRequest::Describe(reason));
 }
 
 void LuaState::EnterCall() {

@@ -74,6 +74,24 @@ TEST(TCPFrame, IncompleteFrameWaitsAndKeepsItsBytes) {
   EXPECT_EQ(s.pull_ushort(), 14);  // the cursor is back at the front
 }
 
+TEST(TCPFrame, CutPausedByTheCallbackKeepsTheRestForTheNextCut) {
+  const std::vector<Frame> frames = {{1, {1}}, {2, {}}, {3, Bytes(5, 3)}};
+  MessageStream s;
+  s.push_bytes(Framed(frames));
+  std::vector<Frame> seen;
+  const auto two = [&](int proto, std::span<const std::uint8_t> body) {
+    seen.emplace_back(proto, Bytes(body.begin(), body.end()));
+    return seen.size() < 2;
+  };
+  EXPECT_EQ(TCPFrame::Cut(s, two), TCPFrame::CutResult::Paused);
+  EXPECT_EQ(seen, (std::vector<Frame>(frames.begin(), frames.begin() + 2)));
+  EXPECT_EQ(s.getBytes(), Framed({frames[2]}));
+  const Cut rest = CutAll(s);
+  EXPECT_EQ(rest.result, TCPFrame::CutResult::NeedMore);
+  EXPECT_EQ(rest.frames, (std::vector<Frame>{frames[2]}));
+  EXPECT_EQ(s.size(), 0);
+}
+
 TEST(TCPFrame, LengthBelowHeaderSizeIsABrokenStream) {
   for (std::uint8_t length = 0; length < 4; ++length) {
     Bytes wire = Framed({{3, {8}}});

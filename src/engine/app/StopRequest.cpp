@@ -45,7 +45,7 @@ void StopRequest::Reset() {
   g_stopReason.store(0);
 }
 
-std::string_view StopRequest::Describe(Reason reason) {
+const char* StopRequest::Describe(Reason reason) {
   switch (reason) {
     case Reason::Signal:
       return "a stop signal";
@@ -56,7 +56,7 @@ std::string_view StopRequest::Describe(Reason reason) {
     case Reason::None:
       break;
   }
-  return {};
+  return "";
 }
 
 }  // namespace engine

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <chrono>
-#include <string_view>
 
 namespace engine {
 
@@ -24,8 +23,8 @@ class StopRequest {
   // Forgets the request and the deadline (a new run in the same process).
   static void Reset();
 
-  // "a stop signal", "the window was closed", "the wall-clock limit"; empty for None.
-  static std::string_view Describe(Reason reason);
+  // "a stop signal", "the window was closed", "the wall-clock limit"; "" for None.
+  static const char* Describe(Reason reason);
 };
 
 }  // namespace engine
