@@ -1,6 +1,8 @@
 #!/bin/sh
 # End-to-end checks of `velhost run` and `velhost update` on the demo project: exit codes,
-# scripted input, signals, the demo installed from its packs and run from them.
+# scripted input, signals, the demo installed from its packs and run from them; usage errors,
+# bad projects and inputs, and fixture games (endless frame, memory bomb, deleting their own
+# folders, a flooding peer).
 # Usage: velhost_run.sh VELHOST DEMO_DIR
 set -u
 velhost=$1
@@ -206,4 +208,27 @@ out=$(run --fixed-dt 0.1 --fps 20 --frames 20 --fail-on-error 2>&1) || fail "pac
 elapsed=$(( ($(date +%s%N) - start) / 1000000 ))
 [ $elapsed -ge 900 ] || fail "--fixed-dt with --fps: 20 frames took only $elapsed ms"
 echo "$out" | grep -qF "timer: 1 s" || fail "--fixed-dt with --fps: simulated clock off: $out"
+
+# A peer flooding 4-byte frames: every frame delivers at most one backlog (4096 messages), memory
+# stays bounded and the wall-clock limit still ends the run.
+project flood
+python3 "$(dirname "$0")/flood_peer.py" > "$tmp/flood.port" &
+peer=$!
+for _ in $(seq 100); do [ -s "$tmp/flood.port" ] && break; sleep 0.1; done
+port=$(cat "$tmp/flood.port")
+start=$(date +%s)
+out=$("$velhost" run "$tmp/flood" --data-dir "$tmp/flood-data" --timeout 3 \
+  --set mLoginIP=127.0.0.1 --set "mLoginPort=$port" 2>&1)
+code=$?
+kill $peer 2>/dev/null
+wait $peer 2>/dev/null
+[ $code -eq 3 ] || fail "flood: expected exit code 3: $out"
+[ $(( $(date +%s) - start )) -lt 10 ] || fail "flood: the limit was overrun"
+counts=$(echo "$out" | sed -n 's/.*flood: \([0-9]*\) messages, at most \([0-9]*\) in one frame.*/\1 \2/p')
+[ -n "$counts" ] || fail "flood: no counts in: $out"
+set -- $counts
+[ "$1" -gt 4096 ] || fail "flood: only $1 messages arrived"
+[ "$2" -le 4096 ] || fail "flood: $2 messages in one frame"
+peak=$(echo "$out" | sed -n 's/.*flood: peak memory \([0-9]*\) kB.*/\1/p')
+[ -n "$peak" ] && [ "$peak" -lt 400000 ] || fail "flood: peak memory ${peak} kB"
 echo "velhost run: all checks passed"
