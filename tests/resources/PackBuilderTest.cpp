@@ -219,13 +219,21 @@ TEST_F(PackBuilderTest, BadProjectsAndPackMapsAreRefused) {
     EXPECT_TRUE(result.packs.empty()) << c.what;
     EXPECT_NE(result.error.find(c.error), std::string::npos) << c.what << ": " << result.error;
   }
-  EXPECT_FALSE(fs::exists(out_ / "version.txt"));
+  EXPECT_FALSE(fs::exists(out_));  // not even the output folder is made
   resources::PackBuilder::Options options{root_ / "none", out_, "Android", Key(), std::nullopt};
   EXPECT_NE(resources::PackBuilder::Build(options).error.find("is not a project folder"),
             std::string::npos);
   options.project = project_;
   options.platform = "a/b";
   EXPECT_FALSE(resources::PackBuilder::Build(options).ok());
+  options.platform = "Android";
+  WriteProject();
+  WriteText(root_ / "file", "not a folder");
+  options.output = root_ / "file";
+  EXPECT_EQ(resources::PackBuilder::Build(options).error, (root_ / "file").string() +
+                                                              " is not a folder");
+  const std::string kept = "not a folder";
+  EXPECT_EQ(ReadBytes(root_ / "file"), Bytes(kept.begin(), kept.end()));
 }
 
 // Links out of the project are refused with their path; links that stay inside are followed
