@@ -239,7 +239,7 @@ void AssetBundleManager::ForceUnloadAssetBundle(std::span<const std::string> pre
   for (const auto& [name, bundle] : m_LoadedAssetBundles) {
     Log::Info("已加载ab " + name);
     if (std::any_of(prefixes.begin(), prefixes.end(),
-                    [&](const std::string& prefix) { return name.starts_with(prefix); })) {
+                    [&name = name](const std::string& prefix) { return name.starts_with(prefix); })) {
       collected.push_back(name);
     }
   }

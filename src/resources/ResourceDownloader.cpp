@@ -301,7 +301,7 @@ bool ResourceDownloader::Store(const Download& download) {
   // Flushed to disk by the list write that names it, which comes after it.
   SubmitWrite(
       target, bytes, engine::FileWriteWorker::Flush::Batched,
-      [this, run = m_run, path](const std::string& error) { StoreFinished(run, path, error); });
+      [this, run = m_run, path = path](const std::string& error) { StoreFinished(run, path, error); });
   return true;
 }
 

@@ -157,7 +157,7 @@ void ResourcesManager::ForceUnloadAsset(std::span<const std::string> prefixes) {
   std::vector<std::string> keys;
   for (const auto& [key, operation] : m_LoadedAssets) {
     if (std::any_of(assetPrefixes.begin(), assetPrefixes.end(),
-                    [&](const std::string& prefix) { return key.starts_with(prefix); })) {
+                    [&key = key](const std::string& prefix) { return key.starts_with(prefix); })) {
       keys.push_back(key);
     }
   }
