@@ -5,8 +5,11 @@
 #include "ScriptHostFixture.h"
 #include "engine/input/InputEvent.h"
 #include "engine/scene/GameObject.h"
+#include "host/VelGlobal.h"
 #include "luabind/Guarded.h"
 #include "luabind/ScriptError.h"
+#include "luabind/wLua.h"
+#include "net/NetworkEventMgr.h"
 
 namespace {
 
@@ -200,6 +203,50 @@ TEST_F(ScriptHost, ErrorsInTickGameAreLoggedWithTracebackAndTheNextFrameTicks) {
   EXPECT_NE(log.Errors()[0].find("attempt to index"), std::string::npos);
   EXPECT_NE(log.Errors()[0].find("stack traceback"), std::string::npos);
 }
+
+// The limits of the script state and of the connections come from the settings; a frame that
+// runs out of script memory is logged and the next frame ticks.
+TEST_F(ScriptHost, LimitsComeFromTheSettingsAndAMemoryErrorOnlyCostsItsFrame) {
+  struct Saved {
+    int lua = host::VelGlobal::LuaMemoryLimitMB, bytes = host::VelGlobal::TcpMaxQueuedBytes,
+        messages = host::VelGlobal::TcpMaxQueuedMessages,
+        wait = host::VelGlobal::TcpDisconnectWaitMs;
+    ~Saved() {
+      host::VelGlobal::LuaMemoryLimitMB = lua;
+      host::VelGlobal::TcpMaxQueuedBytes = bytes;
+      host::VelGlobal::TcpMaxQueuedMessages = messages;
+      host::VelGlobal::TcpDisconnectWaitMs = wait;
+      net::NetworkEventMgr& network = net::NetworkEventMgr::Instance();
+      network.SetMaxQueued(std::size_t(bytes), std::size_t(messages));
+      network.SetDisconnectWait(wait);
+    }
+  } saved;
+  host::VelGlobal::LuaMemoryLimitMB = 32;
+  host::VelGlobal::TcpMaxQueuedBytes = 1000;
+  host::VelGlobal::TcpMaxQueuedMessages = 10;
+  host::VelGlobal::TcpDisconnectWaitMs = 1234;
+  Script("Game", std::string(kRecordingGame) + R"(
+    local n = 0
+    function TickGame(dt)
+      n = n + 1
+      record('tick', n)
+      if n == 1 then local s = 'x' for i = 1, 40 do s = s .. s end end
+    end)");
+  Preload(1);
+  BootAndRun();
+  ASSERT_NE(luabind::wLua::L, nullptr);
+  EXPECT_EQ(luabind::wLua::L->MemoryLimit(), std::size_t(32) << 20);
+  const net::NetworkEventMgr& network = net::NetworkEventMgr::Instance();
+  EXPECT_EQ(network.MaxQueued().bytes, 1000u);
+  EXPECT_EQ(network.MaxQueued().messages, 10u);
+  EXPECT_EQ(network.DisconnectWait(), 1234);
+  testsupport::LogCapture log;
+  Frame();
+  Frame();
+  EXPECT_EQ(TakeCalls(), (Strings{"tick 1", "LateTickGame", "tick 2", "LateTickGame"}));
+  EXPECT_EQ(log.Errors(), Strings{"script ran out of memory: its limit is 32 MiB"});
+}
+
 
 TEST_F(ScriptHost, PrintIsSilentUnlessDebug) {
   Script("Game", std::string(kRecordingGame) + "function TickGame() print('hello', 1, nil) end");
