@@ -23,7 +23,7 @@ std::unique_ptr<Font> Font::Open(FT_LibraryRec_* library, const std::string& pat
     return nullptr;
   }
   FT_Select_Charmap(face, FT_ENCODING_UNICODE);
-  return std::unique_ptr<Font>(new Font(face, path));
+  return std::unique_ptr<Font>(new Font(face, path, FT_HAS_KERNING(face)));
 }
 
 Font::~Font() { FT_Done_Face(face_); }
@@ -46,7 +46,7 @@ bool Font::SetSize(int pixelSize) {
 }
 
 float Font::Kerning(unsigned left, unsigned right, int pixelSize) {
-  if (!FT_HAS_KERNING(face_) || left == 0 || right == 0 || !SetSize(pixelSize)) return 0;
+  if (!kerning_ || left == 0 || right == 0 || !SetSize(pixelSize)) return 0;
   FT_Vector delta{};
   if (FT_Get_Kerning(face_, left, right, FT_KERNING_DEFAULT, &delta) != 0) return 0;
   return static_cast<float>(delta.x) / 64.0f;

@@ -43,11 +43,13 @@ class Font {
   bool Render(unsigned glyph, int pixelSize, GlyphBitmap& out);
 
  private:
-  Font(FT_FaceRec_* face, std::string path) : face_(face), path_(std::move(path)) {}
+  Font(FT_FaceRec_* face, std::string path, bool kerning)
+      : face_(face), path_(std::move(path)), kerning_(kerning) {}
   bool SetSize(int pixelSize);
 
   FT_FaceRec_* face_;
   std::string path_;
+  bool kerning_;
   int size_ = 0;
 };
 

@@ -25,7 +25,7 @@ const GlyphAtlas::Glyph* GlyphAtlas::Find(std::uint64_t key) const {
 bool GlyphAtlas::Place(int w, int h, Glyph& glyph) {
   const int page = static_cast<int>(pages_.size()) - 1;
   for (Shelf& shelf : shelves_) {
-    if (shelf.page != page || h > shelf.height || h * 4 < shelf.height * 3) continue;
+    if (h > shelf.height || h * 4 < shelf.height * 3) continue;
     if (shelf.x + w > side_) continue;
     glyph.page = page;
     glyph.x = shelf.x;
@@ -34,7 +34,7 @@ bool GlyphAtlas::Place(int w, int h, Glyph& glyph) {
     return true;
   }
   if (page >= 0 && pageBottom_ + h <= side_) {
-    shelves_.push_back({page, pageBottom_, h, w});
+    shelves_.push_back({pageBottom_, h, w});
     glyph.page = page;
     glyph.x = 0;
     glyph.y = pageBottom_;
@@ -45,6 +45,7 @@ bool GlyphAtlas::Place(int w, int h, Glyph& glyph) {
   Page fresh;
   fresh.alpha.assign(static_cast<std::size_t>(side_) * static_cast<std::size_t>(side_), 0);
   pages_.push_back(std::move(fresh));
+  shelves_.clear();  // the full page's shelves take nothing more
   pageBottom_ = 0;
   return Place(w, h, glyph);
 }

@@ -44,8 +44,8 @@ class GlyphAtlas {
   const Glyph* Add(std::uint64_t key, const GlyphBitmap& bitmap);
 
  private:
-  struct Shelf {
-    int page, y, height, x;
+  struct Shelf {  // a row of the last page
+    int y, height, x;
   };
   bool Place(int w, int h, Glyph& glyph);
 
