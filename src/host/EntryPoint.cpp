@@ -20,8 +20,13 @@ namespace {
 using engine::Log;
 using luabind::wLua;
 
-std::vector<EntryPoint::Registrar>& Registrars() {
-  static std::vector<EntryPoint::Registrar> registrars;
+struct NamedRegistrar {
+  std::string name;  // empty: anonymous
+  EntryPoint::Registrar registrar;
+};
+
+std::vector<NamedRegistrar>& Registrars() {
+  static std::vector<NamedRegistrar> registrars;
   return registrars;
 }
 
@@ -58,8 +63,17 @@ EntryPoint& EntryPoint::Instance(engine::Engine& engine) {
   return engine::ComponentSingleton<EntryPoint>::Get(engine);
 }
 
-void EntryPoint::AddRegistrar(Registrar registrar) {
-  Registrars().push_back(std::move(registrar));
+void EntryPoint::AddRegistrar(Registrar registrar, std::string_view name) {
+  std::vector<NamedRegistrar>& registrars = Registrars();
+  if (!name.empty()) {
+    for (NamedRegistrar& r : registrars) {
+      if (r.name == name) {
+        r.registrar = std::move(registrar);
+        return;
+      }
+    }
+  }
+  registrars.push_back({std::string(name), std::move(registrar)});
 }
 void EntryPoint::ClearRegistrarsForTesting() {
   Registrars().clear();
@@ -91,7 +105,7 @@ engine::Task EntryPoint::Initialize() {
   const auto stillOurs = [&] { return !destroyed() && wLua::L.get() == state; };
   co_await engine::NextFrame();
   if (!stillOurs()) co_return;
-  for (const Registrar& registrar : Registrars()) registrar(state->Raw());
+  for (const NamedRegistrar& r : Registrars()) r.registrar(state->Raw());
   co_await engine::NextFrame();
   if (!stillOurs()) co_return;
 

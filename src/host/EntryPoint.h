@@ -29,9 +29,10 @@ class EntryPoint : public engine::Component {
   static EntryPoint& Instance(engine::Engine& engine);
 
   // Script surfaces registered after start-up's first yield (the `GameUtil` table, then the
-  // class bindings), in the order added. Each runs once per new state.
+  // class bindings), in the order added. Each runs once per new state. A registrar added under
+  // the name of one already there replaces it in its place.
   using Registrar = std::function<void(lua_State*)>;
-  static void AddRegistrar(Registrar registrar);
+  static void AddRegistrar(Registrar registrar, std::string_view name = {});
   static void ClearRegistrarsForTesting();
 
   // Where each new state's scripts come from; the development folder (`LocalScriptSource`)

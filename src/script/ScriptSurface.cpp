@@ -38,13 +38,13 @@ void InstallScriptSurface(engine::Engine& engine) {
   std::unique_ptr<ScriptContext>& context = HostContext();
   if (context) {
     context->SetEngine(engine);
-    return;
+  } else {
+    context = std::make_unique<ScriptContext>(engine);
   }
-  context = std::make_unique<ScriptContext>(engine);
+  // Under its name, so installing again (or after the registrars were cleared) keeps one.
   ScriptContext* shared = context.get();
-  host::EntryPoint::AddRegistrar(
-      [shared](lua_State* L) { GameLuaInterface::Register(L, *shared); });
-  host::EntryPoint::AddRegistrar([shared](lua_State* L) { RegisterClassBindings(L, *shared); });
+  host::EntryPoint::AddRegistrar([shared](lua_State* L) { RegisterScriptSurface(L, *shared); },
+                                 "script surface");
 }
 
 }  // namespace script

@@ -135,11 +135,21 @@ TEST_F(ComponentLifecycle, MessagesReachComponentsWithThatHandler) {
   auto& a = Add(*go, "a");
   auto& b = Add(*go, "b");
   std::string got;
-  a.RegisterMessage("OnReply", [&](const std::string& arg) { got += "a:" + arg; });
-  b.RegisterMessage("Other", [&](const std::string&) { got += "wrong"; });
+  a.RegisterMessage("OnReply", [&](const engine::MessageArgs& args) {
+    const std::string* text = engine::MessageArg<std::string>(args, 0);
+    got += "a:" + (text != nullptr ? *text : "?");
+    if (const auto* sender = engine::MessageArg<engine::Ref<GameObject>>(args, 1))
+      got += " from " + sender->get()->name();
+    if (const double* n = engine::MessageArg<double>(args, 2)) got += " " + std::to_string(int(*n));
+    if (engine::MessageArg<std::string>(args, 2) == nullptr && args.size() > 2) got += " (typed)";
+  });
+  b.RegisterMessage("Other", [&](const engine::MessageArgs&) { got += "wrong"; });
   EXPECT_TRUE(go->SendMessage("OnReply", "{}"));
   EXPECT_FALSE(go->SendMessage("Missing"));
   EXPECT_EQ(got, "a:{}");
+  got.clear();
+  EXPECT_TRUE(go->SendMessage("OnReply", {std::string("x"), engine::Ref<GameObject>(go.get()), 7.0}));
+  EXPECT_EQ(got, "a:x from bridge 7 (typed)");
 }
 
 TEST_F(ComponentLifecycle, RegistryCreatesByNameAndSetsFields) {

@@ -82,11 +82,11 @@ void Component::RegisterMessage(std::string method, MessageHandler handler) {
   messages_[std::move(method)] = std::move(handler);
 }
 
-bool Component::ReceiveMessage(const std::string& method, const std::string& argument) {
+bool Component::ReceiveMessage(const std::string& method, const MessageArgs& args) {
   const auto it = messages_.find(method);
   if (it == messages_.end() || destroyed()) return false;
   const MessageHandler handler = it->second;  // the handler may replace itself
-  handler(argument);
+  handler(args);
   return true;
 }
 

@@ -6,6 +6,7 @@
 #include <unordered_map>
 
 #include "engine/core/Object.h"
+#include "engine/scene/Message.h"
 #include "engine/task/Task.h"
 
 namespace engine {
@@ -41,9 +42,9 @@ class Component : public Object {
   void StopAllTasks();
 
   // Handlers for messages sent by method name (GameObject::SendMessage).
-  using MessageHandler = std::function<void(const std::string& argument)>;
+  using MessageHandler = std::function<void(const MessageArgs& args)>;
   void RegisterMessage(std::string method, MessageHandler handler);
-  bool ReceiveMessage(const std::string& method, const std::string& argument);
+  bool ReceiveMessage(const std::string& method, const MessageArgs& args);
 
  protected:
   virtual void Awake() {}

@@ -91,10 +91,10 @@ void GameObject::UpdateActiveInHierarchy(bool parentActive) {
     if (child->parent_ == this) child->UpdateActiveInHierarchy(activeInHierarchy_);
 }
 
-bool GameObject::SendMessage(const std::string& method, const std::string& argument) {
+bool GameObject::SendMessage(const std::string& method, const MessageArgs& args) {
   const auto components = components_;
   bool received = false;
-  for (const auto& c : components) received = c->ReceiveMessage(method, argument) || received;
+  for (const auto& c : components) received = c->ReceiveMessage(method, args) || received;
   return received;
 }
 

@@ -72,7 +72,11 @@ class GameObject : public Object {
   GameObject* parent() const { return parent_; }
 
   // Delivers a message to every component with a handler of that name; false if none had one.
-  bool SendMessage(const std::string& method, const std::string& argument = {});
+  bool SendMessage(const std::string& method, const MessageArgs& args = {});
+  // The same with one text argument (the platform bridges' replies).
+  bool SendMessage(const std::string& method, const std::string& text) {
+    return SendMessage(method, MessageArgs{text});
+  }
 
   void DestroyComponent(Component& component);
   // Marks this object, its components and its children destroyed and detaches it.

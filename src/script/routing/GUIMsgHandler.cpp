@@ -1,6 +1,8 @@
 #include "script/routing/GUIMsgHandler.h"
 
 #include "engine/core/Engine.h"
+#include "engine/log/Log.h"
+#include "engine/scene/GameObject.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Collider2D.h"
 #include "script/routing/GestureListener.h"
@@ -21,6 +23,34 @@ void GUIMsgHandler::SetSink(std::shared_ptr<UIMsgSink> sink) {
 void GUIMsgHandler::Awake() {
   lastRealTime = static_cast<float>(engine().time().realtimeSinceStartup());
   Touch();
+  // Messages by name from scene setups: the sender object first, then the message's value.
+  using engine::MessageArg;
+  using engine::MessageArgs;
+  using Sender = engine::Ref<engine::GameObject>;
+  RegisterMessage(std::string(kDragThrough), [this](const MessageArgs& args) {
+    const Sender* sender = MessageArg<Sender>(args, 0);
+    const engine::Vector2* position = MessageArg<engine::Vector2>(args, 1);
+    if (sender == nullptr || !*sender || position == nullptr)
+      return BadMessage(kDragThrough, "a scene object and a screen position");
+    OnDragThrough(*sender->get(), *position);
+  });
+  RegisterMessage(std::string(kKeyHandle), [this](const MessageArgs& args) {
+    const Sender* sender = MessageArg<Sender>(args, 0);
+    const double* key = MessageArg<double>(args, 1);
+    if (sender == nullptr || !*sender || key == nullptr)
+      return BadMessage(kKeyHandle, "a scene object and a key code");
+    OnKeyHandle(*sender->get(), static_cast<int>(*key));
+  });
+  RegisterMessage(std::string(kLocalizationHandle), [this](const MessageArgs& args) {
+    const Sender* sender = MessageArg<Sender>(args, 0);
+    if (sender == nullptr || !*sender) return BadMessage(kLocalizationHandle, "a scene object");
+    OnLocalizationHandle(*sender->get());
+  });
+}
+
+void GUIMsgHandler::BadMessage(std::string_view method, std::string_view expected) {
+  engine::Log::Error(std::string(kTypeName) + " on " + gameObject().name() + ": the message " +
+                     std::string(method) + " needs " + std::string(expected) + "; dropped");
 }
 
 void GUIMsgHandler::Update() {

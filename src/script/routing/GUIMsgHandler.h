@@ -59,6 +59,12 @@ class GUIMsgHandler : public engine::Component {
   static constexpr std::string_view kProgress = "OnProgressBarValueChange";
   static constexpr std::string_view kToggle = "OnToggle";
   static constexpr std::string_view kTweenFinish = "OnTweenerFinish";
+  // The messages by name it takes (GameObject::SendMessage), each with the sender object first:
+  // OnDragThrough (object, screen position), OnKeyHandle (object, key code as a number),
+  // OnLocalizationHandle (object). A message without them is logged and dropped.
+  static constexpr std::string_view kDragThrough = "OnDragThrough";
+  static constexpr std::string_view kKeyHandle = "OnKeyHandle";
+  static constexpr std::string_view kLocalizationHandle = "OnLocalizationHandle";
 
  protected:
   void Awake() override;
@@ -67,6 +73,7 @@ class GUIMsgHandler : public engine::Component {
 
  private:
   void Wire(engine::GameObject& object);
+  void BadMessage(std::string_view method, std::string_view expected);
 
   std::shared_ptr<UIMsgSink> sink_;
 };
