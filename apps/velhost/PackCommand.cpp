@@ -3,10 +3,13 @@
 #include <CLI/CLI.hpp>
 #include <cstdio>
 #include <exception>
+#include <filesystem>
 #include <iostream>
+#include <optional>
 
 #include "RunOptions.h"
 #include "TerminalLine.h"
+#include "data/FileBytes.h"
 #include "engine/resources/AssetBundle.h"
 #include "engine/resources/AssetBundleManifest.h"
 #include "engine/resources/AudioClipAsset.h"
@@ -17,6 +20,7 @@
 #include "engine/resources/TextureAsset.h"
 #include "host/VelGlobal.h"
 #include "resources/PackBuilder.h"
+#include "resources/VersionListSigner.h"
 
 namespace velhost {
 namespace {
@@ -63,6 +67,8 @@ PackCommand::PackCommand(CLI::App& app) {
   build_->add_option("--platform", platform_, "Platform folder name (names the manifest pack)");
   build_->add_option("--map", map_, "Pack map (default: <source>/packs.json when present)")
       ->check(CLI::ExistingFile);
+  build_->add_option("--sign-key", signKey_,
+                     "Ed25519 private key (PEM) that signs version.txt into version.txt.sig");
   inspect_ = pack_->add_subcommand("inspect", "Decrypt a pack and list its assets");
   inspect_->add_option("file", file_, "Pack file")->required();
 }
@@ -83,6 +89,16 @@ int PackCommand::Build() const {
   options.key = PackKey();
   if (options.key.empty()) return kExitBadInput;
   if (!map_.empty()) options.packMap = map_;
+  // The key is checked before anything is built.
+  std::optional<resources::VersionListSigner> signer;
+  if (!signKey_.empty()) {
+    std::string error;
+    signer = resources::VersionListSigner::Load(signKey_, error);
+    if (!signer) {
+      std::cerr << "velhost pack build: --sign-key: " << error << "\n";
+      return kExitBadInput;
+    }
+  }
   TerminalLine line;
   if (line.enabled()) {
     options.progress = [&line](const resources::PackBuilder::Progress& p) {
@@ -101,6 +117,27 @@ int PackCommand::Build() const {
     std::cout << pack.name << "  " << pack.assets << " assets  " << pack.bytes << " bytes  "
               << pack.md5 << "\n";
   }
+  return Sign(signer);
+}
+
+int PackCommand::Sign(const std::optional<resources::VersionListSigner>& signer) const {
+  const std::filesystem::path list =
+      std::filesystem::path(output_) / host::VelGlobal::VersionFileName;
+  std::filesystem::path signature = list;
+  signature += resources::VersionListSigner::kSuffix;
+  try {
+    if (!signer) {
+      std::filesystem::remove(signature);  // it would not match the new list
+      return kExitOk;
+    }
+    data::FileBytes::Write(signature, signer->Sign(data::FileBytes::Read(list)));
+  } catch (const std::exception& e) {
+    std::cerr << "velhost pack build: " << signature.string() << " not written: " << e.what()
+              << "\n";
+    return kExitBadInput;
+  }
+  std::cout << host::VelGlobal::VersionFileName << resources::VersionListSigner::kSuffix
+            << "  public key " << signer->PublicKeyHex() << "\n";
   return kExitOk;
 }
 

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <optional>
 #include <string>
+
+#include "resources/VersionListSigner.h"
 
 namespace CLI {
 class App;
@@ -8,7 +11,8 @@ class App;
 
 namespace velhost {
 
-// `velhost pack build SRC OUT [--platform NAME] [--map FILE]` and `velhost pack inspect FILE`.
+// `velhost pack build SRC OUT [--platform NAME] [--map FILE] [--sign-key FILE]` and
+// `velhost pack inspect FILE`.
 class PackCommand {
  public:
   explicit PackCommand(CLI::App& app);
@@ -19,6 +23,8 @@ class PackCommand {
 
  private:
   int Build() const;
+  // Signs the built version list with `signer`, or removes an old signature without one.
+  int Sign(const std::optional<resources::VersionListSigner>& signer) const;
   int Inspect() const;
 
   CLI::App* pack_ = nullptr;
@@ -28,6 +34,7 @@ class PackCommand {
   std::string output_;
   std::string platform_;
   std::string map_;
+  std::string signKey_;
   std::string file_;
 };
 

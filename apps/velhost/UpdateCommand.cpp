@@ -1,15 +1,21 @@
 #include "UpdateCommand.h"
 
 #include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <mutex>
+#include <optional>
 #include <thread>
 
 #include "ProjectHost.h"
 #include "RunOptions.h"
+#include "TerminalLine.h"
 #include "engine/input/HeadlessInput.h"
 #include "engine/log/Log.h"
 #include "engine/scene/GameObject.h"
 #include "engine/time/SystemClock.h"
 #include "host/VelGlobal.h"
+#include "resources/ResourceDownloader.h"
 #include "resources/ResourcesManager.h"
 #include "resources/UIMessageBox.h"
 #include "resources/UIResourcesUpdate.h"
@@ -30,6 +36,77 @@ std::string Text(uikit::UILabel* label) {
   return label != nullptr ? label->text : std::string();
 }
 
+std::string Duration(double seconds) {
+  const long total = std::lround(seconds);
+  char text[32];
+  std::snprintf(text, sizeof text, "%ld:%02ld", total / 60, total % 60);
+  return text;
+}
+
+// The download's progress on a terminal, redrawn in place below the log lines: each log line
+// first clears it, and the next redraw puts it back. Nothing at all when stderr is no terminal.
+class UpdateProgress {
+ public:
+  explicit UpdateProgress(const resources::ResourceDownloader& downloader)
+      : downloader_(downloader) {
+    if (!line_.enabled()) return;
+    previous_ = engine::Log::SetSink(
+        [this](engine::LogType type, std::string_view message, std::string_view trace) {
+          std::lock_guard lock(mutex_);
+          line_.Clear();
+          if (previous_) {
+            previous_(type, message, trace);
+          } else {
+            engine::Log::WriteStderr(type, message, trace);
+          }
+        });
+  }
+  ~UpdateProgress() {
+    if (!line_.enabled()) return;
+    engine::Log::SetSink(std::move(previous_));
+    line_.Clear();
+  }
+  UpdateProgress(const UpdateProgress&) = delete;
+  UpdateProgress& operator=(const UpdateProgress&) = delete;
+
+  // Redraws at most ten times a second while files are being fetched.
+  void Frame() {
+    if (!line_.enabled()) return;
+    const resources::ResourceDownloader::Progress p = downloader_.GetProgress();
+    const auto now = std::chrono::steady_clock::now();
+    if (p.total == 0) {
+      started_.reset();
+      return;
+    }
+    if (!started_) started_ = now;
+    if (now - drawn_ < std::chrono::milliseconds(100)) return;
+    drawn_ = now;
+    const double seconds = std::chrono::duration<double>(now - *started_).count();
+    std::string text = "update: " + std::to_string(p.done) + " of " + std::to_string(p.total) +
+                       " files, " + TerminalLine::Bytes(p.bytes);
+    if (seconds > 0.2) {
+      text += ", " + TerminalLine::Bytes(static_cast<std::uint64_t>(p.bytes / seconds)) + "/s";
+    }
+    if (p.done > 0) {
+      text +=
+          ", " +
+          Duration(seconds * static_cast<double>(p.total - p.done) / static_cast<double>(p.done)) +
+          " left";
+    }
+    if (!p.current.empty()) text += ", " + p.current;
+    std::lock_guard lock(mutex_);
+    line_.Show(text);
+  }
+
+ private:
+  const resources::ResourceDownloader& downloader_;
+  TerminalLine line_;
+  std::mutex mutex_;  // the line, between the main thread and log lines of any thread
+  engine::Log::Sink previous_;
+  std::optional<std::chrono::steady_clock::time_point> started_;
+  std::chrono::steady_clock::time_point drawn_{};
+};
+
 }  // namespace
 
 int UpdateProject(const UpdateOptions& options) {
@@ -44,12 +121,14 @@ int UpdateProject(const UpdateOptions& options) {
   const engine::TaskHandle phase =
       facade.StartTask(facade.Initialize([&finished] { finished = true; }));
 
+  UpdateProgress progress(resources::ResourceDownloader::GetInstance(engine));
   const auto start = std::chrono::steady_clock::now();
   const auto frameBudget = std::chrono::duration<double>(1.0 / 60);
   int code = kExitOk;
   for (;;) {
     const auto frameStart = std::chrono::steady_clock::now();
     engine.Step();
+    progress.Frame();
     if (finished) {
       Log::Info("velhost update: the packs in " + host::VelGlobal::AssetBundlesDownloadPath() +
                 " are up to date");

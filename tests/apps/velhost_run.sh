@@ -44,8 +44,45 @@ echo '{"maintenance": {"status": "false"}}' > "$content/update.json"
 out=$(update) || fail "update exited with $?: $out"
 echo "$out" | grep -qF "开始下载资源  4" || fail "update: not every pack fetched: $out"
 echo "$out" | grep -qF "are up to date" || fail "update: no success line: $out"
+printf '%s' "$out" | tr '\r\033' '##' | grep -q '#' && fail "update: piped output redraws: $out"
+# On a terminal a progress line is drawn in place and cleared before each log line.
+out=$(script -qfec "\"$velhost\" update \"$demo\" --data-dir \"$tmp/ttydata\" --timeout 20 \
+  --set \"m_baseDownloadResourceURL=file://$tmp/content/\"" /dev/null) \
+  || fail "update on a terminal exited with $?: $out"
+printf '%s' "$out" | grep -q "$(printf '\r')update: [0-9] of 4 files, " \
+  || fail "update on a terminal: no progress line: $out"
+printf '%s' "$out" | grep -qF "$(printf '\r\033[K')[info] 全部更新资源下载完成" \
+  || fail "update on a terminal: the line is not cleared before a log line: $out"
 out=$(update) || fail "second update exited with $?: $out"
 echo "$out" | grep -qF "开始下载资源  0" || fail "second update fetched again: $out"
+
+# A signed content tree: with the public key in the settings, the update takes only the list the
+# key signed. A bad key is refused before anything is built.
+openssl genpkey -algorithm ed25519 -out "$tmp/sign.pem" 2>/dev/null || fail "openssl genpkey failed"
+signed="$tmp/signed/version1.0/0/Android"
+out=$("$velhost" pack build "$demo" "$signed" --sign-key "$tmp/missing.pem" 2>&1)
+[ $? -eq 2 ] || fail "missing signing key: expected exit code 2: $out"
+echo "$out" | grep -qF "missing.pem: No such file or directory" || fail "missing key: no reason: $out"
+[ ! -e "$signed/version.txt" ] || fail "missing signing key: something was built"
+out=$("$velhost" pack build "$demo" "$signed" --sign-key "$tmp/sign.pem" 2>&1) \
+  || fail "signed pack build exited with $?: $out"
+key=$(echo "$out" | sed -n 's/^version.txt.sig  public key //p')
+[ ${#key} -eq 64 ] || fail "signed pack build: no public key printed: $out"
+cp "$content/update.json" "$signed/update.json"
+signed_update() {
+  "$velhost" update "$demo" --data-dir "$tmp/signeddata" --timeout 20 \
+    --set "m_baseDownloadResourceURL=file://$tmp/signed/" --set "m_versionListPublicKey=$key" 2>&1
+}
+cp "$signed/version.txt" "$tmp/version.txt.built"
+echo "ab_extra = 0123" >> "$signed/version.txt"
+out=$(signed_update)
+[ $? -eq 1 ] || fail "forged list: expected exit code 1: $out"
+echo "$out" | grep -qF "Version list refused: the signature does not verify" \
+  || fail "forged list: not refused: $out"
+cp "$tmp/version.txt.built" "$signed/version.txt"
+out=$(signed_update) || fail "signed update exited with $?: $out"
+echo "$out" | grep -qF "are up to date" || fail "signed update: no success line: $out"
+
 cp -r "$demo" "$tmp/packed"
 rm -rf "$tmp/packed/Lua"
 out=$("$velhost" run "$tmp/packed" --data-dir "$tmp/packdata" --resources internet \

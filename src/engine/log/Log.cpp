@@ -30,8 +30,9 @@ LogState& State() {
   return state;
 }
 
-// One line per message: embedded line breaks are written as "\n".
-void WriteStderr(LogType type, std::string_view message, std::string_view stackTrace) {
+}  // namespace
+
+void Log::WriteStderr(LogType type, std::string_view message, std::string_view stackTrace) {
   std::string line;
   line.reserve(message.size() + stackTrace.size() + 16);
   line += '[';
@@ -55,13 +56,21 @@ void WriteStderr(LogType type, std::string_view message, std::string_view stackT
   std::fwrite(line.data(), 1, line.size(), stderr);
 }
 
-}  // namespace
-
-void Log::Info(std::string_view message) { Write(LogType::Info, message); }
-void Log::Warning(std::string_view message) { Write(LogType::Warning, message); }
-void Log::Error(std::string_view message) { Write(LogType::Error, message); }
-void Log::Assertion(std::string_view message) { Write(LogType::Assert, message); }
-void Log::Exception(std::string_view message) { Write(LogType::Exception, message); }
+void Log::Info(std::string_view message) {
+  Write(LogType::Info, message);
+}
+void Log::Warning(std::string_view message) {
+  Write(LogType::Warning, message);
+}
+void Log::Error(std::string_view message) {
+  Write(LogType::Error, message);
+}
+void Log::Assertion(std::string_view message) {
+  Write(LogType::Assert, message);
+}
+void Log::Exception(std::string_view message) {
+  Write(LogType::Exception, message);
+}
 
 void Log::Write(LogType type, std::string_view message, std::string_view stackTrace) {
   LogState& s = State();
@@ -95,7 +104,9 @@ void Log::RemoveHandler(int id) {
   std::erase_if(handlers, [id](const HandlerEntry& e) { return e.id == id; });
 }
 
-void Log::SetMainThread() { State().mainThread.store(std::this_thread::get_id()); }
+void Log::SetMainThread() {
+  State().mainThread.store(std::this_thread::get_id());
+}
 
 bool Log::IsMainThread() {
   LogState& s = State();
@@ -122,11 +133,16 @@ std::uint64_t Log::Count(LogType type) {
 
 const char* Log::TypeName(LogType type) {
   switch (type) {
-    case LogType::Error: return "error";
-    case LogType::Assert: return "assert";
-    case LogType::Warning: return "warning";
-    case LogType::Info: return "info";
-    case LogType::Exception: return "exception";
+    case LogType::Error:
+      return "error";
+    case LogType::Assert:
+      return "assert";
+    case LogType::Warning:
+      return "warning";
+    case LogType::Info:
+      return "info";
+    case LogType::Exception:
+      return "exception";
   }
   return "log";
 }

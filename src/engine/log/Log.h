@@ -39,6 +39,8 @@ class Log {
 
   // Replaces the sink; an empty sink restores stderr. Returns the previous sink.
   static Sink SetSink(Sink sink);
+  // What the stderr sink writes: one line per message, embedded line breaks written as "\n".
+  static void WriteStderr(LogType type, std::string_view message, std::string_view stackTrace);
 
   // Counts of lines of each type since start (any thread).
   static std::uint64_t Count(LogType type);
