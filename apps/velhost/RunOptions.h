@@ -19,6 +19,10 @@ struct RunOptions {
   std::optional<double> timeout;       // wall-clock limit in seconds
   bool failOnError = false;
   std::string resources = "local";  // "local": scripts from Lua/; "internet": installed packs
+  std::optional<std::string> screenshot;
+  std::vector<std::string> screenshotEvery;  // N and DIR
+  std::optional<std::string> size;           // WxH
+  bool window = false;
 };
 
 // Exit codes of `velhost run`.

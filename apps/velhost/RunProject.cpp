@@ -1,6 +1,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstring>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -9,9 +10,11 @@
 #include "ProjectHost.h"
 #include "RunOptions.h"
 #include "engine/app/StopRequest.h"
+#include "RunView.h"
 #include "engine/core/Engine.h"
 #include "engine/input/HeadlessInput.h"
 #include "engine/input/InputScript.h"
+#include "engine/input/sdl/SdlWindowInput.h"
 #include "engine/log/Log.h"
 #include "engine/time/ManualClock.h"
 #include "engine/time/SystemClock.h"
@@ -78,10 +81,40 @@ std::optional<std::string> ReadInputFile(const std::string& path, std::string& e
   return text.str();
 }
 
+// The view options from the command line; false (error logged) when they don't parse.
+bool ReadViewOptions(const RunOptions& options, ViewOptions& view) {
+  if (options.size && !ParseSize(*options.size, view.width, view.height)) {
+    engine::Log::Error("--size " + *options.size +
+                       ": expected WIDTHxHEIGHT, each from 1 to 16384 (for example 1280x720)");
+    return false;
+  }
+  if (!options.screenshotEvery.empty()) {
+    const std::string& n = options.screenshotEvery[0];
+    char* end = nullptr;
+    const long every = std::strtol(n.c_str(), &end, 10);
+    if (n.empty() || *end != '\0' || every < 1) {
+      engine::Log::Error("--screenshot-every " + n + ": N must be a whole number of at least 1");
+      return false;
+    }
+    view.screenshotEvery = every;
+    view.screenshotDir = options.screenshotEvery[1];
+  }
+  view.screenshot = options.screenshot;
+  view.window = options.window;
+  view.vsync = options.window && !options.fps && !options.fixedDt;
+  view.title = std::filesystem::absolute(options.project).lexically_normal().filename().string();
+  if (view.title.empty())
+    view.title = std::filesystem::absolute(options.project).lexically_normal().parent_path()
+                     .filename().string();
+  return true;
+}
+
 }  // namespace
 
 int RunProject(const RunOptions& options) {
   using engine::Log;
+  ViewOptions viewOptions;
+  if (!ReadViewOptions(options, viewOptions)) return kExitBadInput;
   // Scripted input is checked before the first frame.
   std::vector<engine::InputEvent> scripted;
   if (options.inputFile) {
@@ -108,13 +141,30 @@ int RunProject(const RunOptions& options) {
   } else {
     clock = std::make_unique<engine::SystemClock>();
   }
-  auto input = std::make_unique<engine::HeadlessInput>();
-  for (const engine::InputEvent& e : scripted) input->Inject(e);
+  auto headless = std::make_unique<engine::HeadlessInput>();
+  for (const engine::InputEvent& e : scripted) headless->Inject(e);
+  std::string viewError;
+  const std::unique_ptr<RunView> view = RunView::Open(viewOptions, viewError);
+  if (!view) {
+    Log::Error("velhost run: " + viewError);
+    return kExitBadInput;
+  }
+  std::unique_ptr<engine::InputBackend> input;
+  engine::SdlWindowInput* windowInput = nullptr;
+  if (viewOptions.window) {
+    auto w = std::make_unique<engine::SdlWindowInput>(std::move(headless));
+    windowInput = w.get();
+    input = std::move(w);
+  } else {
+    input = std::move(headless);
+  }
   const std::unique_ptr<ProjectHost> host = ProjectHost::Open(
       options.project, options.dataDir, options.sets, std::move(clock), std::move(input));
   if (!host) return kExitBadInput;
   engine::Engine& engine = host->engine();
   engine::Application& app = engine.application();
+  engine.screen().SetResolution(viewOptions.width, viewOptions.height);
+  if (windowInput != nullptr) view->Connect(engine, *windowInput);
 
   if (options.resources == "internet" && !OpenInstalledPacks(engine)) return kExitBadInput;
   if (!engine.scenes().LoadSceneNow(options.scene)) return kExitBadInput;
@@ -146,11 +196,14 @@ int RunProject(const RunOptions& options) {
     if (manual != nullptr && frame > 0) manual->Advance(*options.fixedDt);
     engine.Step();
     ++frame;
-    if (paced) std::this_thread::sleep_until(frameStart + frameBudget);
+    view->AfterFrame(engine, frame);
+    if (paced && !view->vsync()) std::this_thread::sleep_until(frameStart + frameBudget);
   }
+  const bool shot = view->Finish(engine);
   engine.Shutdown();
   Log::Info("velhost run: stopped after " + std::to_string(frame) + " frames");
   if (timedOut) return kExitTimeout;
+  if (!shot) return kExitErrorLogged;
   const bool errors =
       Log::Count(engine::LogType::Error) + Log::Count(engine::LogType::Exception) > 0;
   return options.failOnError && errors ? kExitErrorLogged : kExitOk;

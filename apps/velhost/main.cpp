@@ -72,6 +72,12 @@ int main(int argc, char** argv) {
                    "download folder")
       ->check(CLI::IsMember({"local", "internet"}));
   runCmd->add_flag("--fail-on-error", run.failOnError, "Exit with code 1 if an error was logged");
+  runCmd->add_option("--screenshot", run.screenshot, "Write the last frame as PNG when the run ends");
+  runCmd->add_option("--screenshot-every", run.screenshotEvery,
+                     "N DIR: write frames N, 2N, ... as DIR/frame-000120.png")
+      ->expected(2);
+  runCmd->add_option("--size", run.size, "Screen size WxH (default 1280x720)");
+  runCmd->add_flag("--window", run.window, "Show the game in a window, with mouse and keyboard");
 
   velhost::UpdateOptions update;
   CLI::App* updateCmd = app.add_subcommand(

@@ -1,7 +1,14 @@
 #include "uikit/UIPanel.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/core/Engine.h"
+#include "engine/render/DrawList.h"
+#include "engine/render/RenderColor.h"
+#include "engine/render/RenderView.h"
 #include "engine/scene/GameObject.h"
+#include "uikit/UIClip.h"
 #include "uikit/UIMath.h"
 #include "uikit/UIRoot.h"
 #include "uikit/UIWidget.h"
@@ -87,6 +94,122 @@ bool UIPanel::ConstrainTargetToBounds(engine::Transform& target) {
       parent != nullptr ? parent->InverseTransformPoint(parent->position() + world) : world;
   target.setLocalPosition(target.localPosition() + local);
   return true;
+}
+
+bool UIPanel::WidgetState::operator==(const WidgetState& o) const {
+  // The relative matrix comes out of a product: a moved panel changes its last bits.
+  for (int i = 0; i < 16; ++i) {
+    const float a = toPanel.m[i];
+    const float b = o.toPanel.m[i];
+    if (std::fabs(a - b) > 1e-5f * std::max(1.0f, std::fabs(a))) return false;
+  }
+  return color == o.color && width == o.width && height == o.height && pivot == o.pivot &&
+         fillKey == o.fillKey;
+}
+
+void UIPanel::OnEnable() {
+  UIRect::OnEnable();
+  engine::Drawable::Register(engine(), this);
+}
+
+void UIPanel::OnDisable() {
+  engine::Drawable::Unregister(engine(), this);
+  cache_.clear();
+}
+
+void UIPanel::GatherWidgets(engine::GameObject& object) {
+  for (const auto& c : object.components())
+    if (auto* w = dynamic_cast<UIWidget*>(c.get()); w != nullptr && w->isActiveAndEnabled())
+      widgets_.push_back(w);
+  for (const auto& child : object.children())
+    if (child->activeInHierarchy() && child->GetComponent<UIPanel>() == nullptr)
+      GatherWidgets(*child);
+}
+
+const UIGeometry& UIPanel::GeometryOf(const UIWidget& widget) {
+  float alpha = widget.finalAlpha();
+  if (&widget.gameObject() == &gameObject()) alpha *= panelAlpha;
+  const WidgetState state{transform().worldToLocalMatrix() * widget.transform().localToWorldMatrix(),
+                          {widget.color.r, widget.color.g, widget.color.b, alpha},
+                          widget.width,
+                          widget.height,
+                          static_cast<int>(widget.pivot),
+                          widget.fillKey()};
+  auto [it, added] = cache_.try_emplace(widget.instanceId());
+  CachedWidget& cached = it->second;
+  cached.seen = collections_;
+  if (added || !(cached.state == state)) {
+    ++builds_;
+    cached.state = state;
+    cached.geometry.Clear();
+    widget.OnFill(cached.geometry);
+    for (UIVertex& v : cached.geometry.vertices) {
+      v.position = state.toPanel.MultiplyPoint3x4(v.position);
+      v.color = v.color * state.color;
+    }
+  }
+  return cached.geometry;
+}
+
+void UIPanel::Emit(const UIGeometry& geometry, const engine::Matrix4x4& panelToCamera,
+                   const engine::RenderView& view, engine::DrawList& list) {
+  const auto add = [&](const UIVertex& v, int& index) {
+    float x = 0;
+    float y = 0;
+    if (!view.CameraToPixels(panelToCamera.MultiplyPoint3x4(v.position), x, y)) return false;
+    index = list.AddVertex(engine::MakeVertex(x, y, engine::Color32::FromColor(v.color), v.u, v.v));
+    return true;
+  };
+  const std::vector<UIVertex>& vs = geometry.vertices;
+  if (!hasClipping()) {
+    for (std::size_t q = 0; q + 3 < vs.size(); q += 4) {
+      int i[4];
+      if (add(vs[q], i[0]) && add(vs[q + 1], i[1]) && add(vs[q + 2], i[2]) && add(vs[q + 3], i[3]))
+        list.AddQuad(i[0], i[1], i[2], i[3]);
+    }
+    return;
+  }
+  const engine::Vector4 r = finalClipRegion();
+  const UIClipArea area{r.x - r.z * 0.5f, r.y - r.w * 0.5f, r.x + r.z * 0.5f,
+                        r.y + r.w * 0.5f, std::max(clipSoftness.x, 0.0f),
+                        std::max(clipSoftness.y, 0.0f)};
+  for (std::size_t q = 0; q + 3 < vs.size(); q += 4) {
+    clipped_.clear();
+    clippedSizes_.clear();
+    ClipToArea(std::span(vs).subspan(q, 4), area, clipped_, clippedSizes_);
+    std::size_t at = 0;
+    for (const int n : clippedSizes_) {
+      int first = 0;
+      int previous = 0;
+      bool ok = add(clipped_[at], first) && add(clipped_[at + 1], previous);
+      for (int k = 2; ok && k < n; ++k) {
+        int next = 0;
+        ok = add(clipped_[at + static_cast<std::size_t>(k)], next);
+        if (ok) list.AddTriangle(first, previous, next);
+        previous = next;
+      }
+      at += static_cast<std::size_t>(n);
+    }
+  }
+}
+
+void UIPanel::CollectDraws(const engine::RenderView& view, engine::DrawList& list) {
+  if (panelAlpha < 0.001f) return;
+  ++collections_;
+  widgets_.clear();
+  GatherWidgets(gameObject());
+  const engine::Matrix4x4 panelToCamera = view.worldToCamera * transform().localToWorldMatrix();
+  const float distance = panelToCamera.MultiplyPoint3x4({}).z;
+  for (const UIWidget* w : widgets_) {
+    if (!view.Sees(w->gameObject()) || w->finalAlpha() <= 0.001f) continue;
+    const UIGeometry& g = GeometryOf(*w);
+    if (g.vertices.empty()) continue;
+    list.Begin({sortingOrder, distance, depth, w->depth}, g.texture);
+    Emit(g, panelToCamera, view, list);
+  }
+  // Widgets gone from the panel leave the cache now and then.
+  if (cache_.size() > 2 * widgets_.size() + 16)
+    std::erase_if(cache_, [this](const auto& e) { return e.second.seen != collections_; });
 }
 
 }  // namespace uikit

@@ -1,10 +1,16 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <string_view>
+#include <unordered_map>
+#include <vector>
 
+#include "engine/math/Matrix4x4.h"
 #include "engine/math/Vector2.h"
 #include "engine/math/Vector4.h"
+#include "engine/render/Drawable.h"
+#include "uikit/UIGeometry.h"
 #include "uikit/UIRect.h"
 
 namespace uikit {
@@ -13,7 +19,12 @@ class UIWidget;
 
 // Groups the widgets below it: its depth orders whole panels, its alpha fades all of them, and
 // with clipping it shows only what lies inside its clip region.
-class UIPanel : public UIRect {
+//
+// It draws the widgets below it that have no nearer panel, in widget depth order: it keeps each
+// widget's geometry in the panel's space and builds it again only when the widget changes
+// (moves relative to the panel, is resized, recoloured, or what it shows changes). Soft clipping
+// cuts the geometry to the region and fades it over the softness.
+class UIPanel : public UIRect, public engine::Drawable {
  public:
   static constexpr std::string_view kTypeName = "UIPanel";
 
@@ -55,8 +66,43 @@ class UIPanel : public UIRect {
   // The first panel on the object or above it.
   static UIPanel* Find(engine::GameObject& object);
 
+  void CollectDraws(const engine::RenderView& view, engine::DrawList& list) override;
+  // Widgets whose geometry was built (not reused) since the panel was enabled.
+  std::uint64_t geometryBuilds() const { return builds_; }
+
  protected:
   void OnAnchor() override {}
+  void OnEnable() override;
+  void OnDisable() override;
+
+ private:
+  // What a widget's geometry is built from.
+  struct WidgetState {
+    engine::Matrix4x4 toPanel;
+    engine::Color color;
+    int width = 0;
+    int height = 0;
+    int pivot = 0;
+    std::uint64_t fillKey = 0;
+    bool operator==(const WidgetState& o) const;
+  };
+  struct CachedWidget {
+    WidgetState state;
+    UIGeometry geometry;  // panel space, tinted
+    std::uint64_t seen = 0;
+  };
+
+  void GatherWidgets(engine::GameObject& object);
+  const UIGeometry& GeometryOf(const UIWidget& widget);
+  void Emit(const UIGeometry& geometry, const engine::Matrix4x4& panelToCamera,
+            const engine::RenderView& view, engine::DrawList& list);
+
+  std::unordered_map<std::uint64_t, CachedWidget> cache_;  // by widget instance id
+  std::vector<UIWidget*> widgets_;
+  std::vector<UIVertex> clipped_;
+  std::vector<int> clippedSizes_;
+  std::uint64_t collections_ = 0;
+  std::uint64_t builds_ = 0;
 };
 
 }  // namespace uikit

@@ -17,6 +17,9 @@ class UITexture : public UIWidget {
 
   // Sizes the widget to the texture's pixels; nothing without a texture.
   void MakePixelPerfect();
+
+  void OnFill(UIGeometry& geometry) const override;
+  std::uint64_t fillKey() const override;
 };
 
 }  // namespace uikit

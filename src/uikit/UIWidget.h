@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <string_view>
 
@@ -12,6 +13,7 @@
 namespace uikit {
 
 class UIPanel;
+struct UIGeometry;
 
 // A rectangle of the UI: width and height in UI units around a pivot at its object's position,
 // a depth that orders it within its panel, and a colour whose alpha is its own alpha.
@@ -62,6 +64,13 @@ class UIWidget : public UIRect {
   void ResizeCollider();
   // The widget's corners in the space of `relativeTo`.
   engine::Bounds CalculateBounds(const engine::Transform& relativeTo) const;
+
+  // What the widget shows, in its own space and white (its panel tints it by the widget's
+  // colour and alpha); a bare widget shows nothing.
+  virtual void OnFill(UIGeometry& /*geometry*/) const {}
+  // Changes whenever what OnFill builds changes for a reason other than the widget's size and
+  // pivot (its panel rebuilds the geometry then).
+  virtual std::uint64_t fillKey() const { return 0; }
 
  protected:
   void Update() override;

@@ -21,7 +21,15 @@ void RegisterEngineComponents(ComponentRegistry& registry) {
       .Field("farClipPlane", &Camera::farClipPlane)
       .Field("depth", &Camera::depth)
       .Field("cullingMask", &Camera::cullingMask)
-      .Field("rect", &Camera::rect);
+      .Field("rect", &Camera::rect)
+      .Field("backgroundColor", &Camera::backgroundColor)
+      .Field("clearFlags", [](Camera& camera, const nlohmann::json& v) {
+        if (!v.is_number_integer() || v.get<int>() < 1 || v.get<int>() > 4)
+          return std::string("clearFlags must be 1 (skybox), 2 (solid colour), 3 (depth) or 4 "
+                             "(nothing)");
+        camera.clearFlags = static_cast<Camera::ClearFlags>(v.get<int>());
+        return std::string();
+      });
   registry.Register<BoxCollider>()
       .Field("isTrigger", &BoxCollider::isTrigger)
       .Field("center", &BoxCollider::center)
@@ -38,7 +46,11 @@ void RegisterEngineComponents(ComponentRegistry& registry) {
       .Field("isTrigger", &CircleCollider2D::isTrigger)
       .Field("offset", &CircleCollider2D::offset)
       .Field("radius", &CircleCollider2D::radius);
-  registry.Register<SpriteRenderer>().Field("color", &SpriteRenderer::color);
+  registry.Register<SpriteRenderer>()
+      .Field("color", &SpriteRenderer::color)
+      .Field("sortingOrder", &SpriteRenderer::sortingOrder)
+      .Field("flipX", &SpriteRenderer::flipX)
+      .Field("flipY", &SpriteRenderer::flipY);
   registry.Register<EventSystem>().Field("pixelDragThreshold", &EventSystem::pixelDragThreshold);
 }
 

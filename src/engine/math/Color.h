@@ -22,6 +22,8 @@ struct Color {
   static const Color Clear;
 
   constexpr bool operator==(const Color&) const = default;
+  // Channel by channel (tints).
+  constexpr Color operator*(const Color& o) const { return {r * o.r, g * o.g, b * o.b, a * o.a}; }
 
   // Written as a(1-t) + bt so that t = 0 and t = 1 give a and b exactly; t clamped to 0..1.
   static constexpr Color Lerp(Color x, Color y, float t) {

@@ -4,6 +4,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/math/Color.h"
 #include "engine/math/Matrix4x4.h"
 #include "engine/math/Ray.h"
 #include "engine/math/Rect.h"
@@ -20,6 +21,10 @@ class Camera : public Component {
  public:
   static constexpr std::string_view kTypeName = "Camera";
 
+  // What the camera does to its rectangle before drawing: Skybox and SolidColor fill it with the
+  // background colour (there is no sky here), Depth and Nothing keep what earlier cameras drew.
+  enum class ClearFlags { Skybox = 1, SolidColor = 2, Depth = 3, Nothing = 4 };
+
   bool orthographic = false;
   float fieldOfView = 60;      // vertical, degrees
   float orthographicSize = 5;  // half the view height in world units
@@ -28,6 +33,8 @@ class Camera : public Component {
   float depth = 0;  // cameras with a greater depth draw later, on top
   std::uint32_t cullingMask = 0xFFFFFFFFu;
   Rect rect{0, 0, 1, 1};  // the part of the screen it draws to, in screen fractions
+  ClearFlags clearFlags = ClearFlags::Skybox;
+  Color backgroundColor{0.192f, 0.302f, 0.475f, 0};
 
   // The first enabled camera (in enable order) whose object is tagged "MainCamera".
   static Camera* main(Engine& engine);
@@ -43,6 +50,11 @@ class Camera : public Component {
   Matrix4x4 worldToCameraMatrix() const;
   Matrix4x4 cameraToWorldMatrix() const;
 
+  // Clip planes and field of view made usable: near > 0 for perspective, far beyond near.
+  float NearPlane() const;
+  float FarPlane() const;
+  float FieldOfView() const;
+
   Ray ViewportPointToRay(Vector3 viewport) const;
   Ray ScreenPointToRay(Vector3 screen) const;
   Vector3 WorldToViewportPoint(Vector3 world) const;
@@ -56,11 +68,6 @@ class Camera : public Component {
   void OnEnable() override;
   void OnDisable() override;
 
- private:
-  // Clip planes and field of view made usable: near > 0 for perspective, far beyond near.
-  float NearPlane() const;
-  float FarPlane() const;
-  float FieldOfView() const;
 };
 
 }  // namespace engine

@@ -4,20 +4,31 @@
 #include <string_view>
 
 #include "engine/math/Color.h"
+#include "engine/render/Drawable.h"
 #include "engine/render/MaterialPropertyBlock.h"
 #include "engine/render/Sprite.h"
 #include "engine/scene/Component.h"
 
 namespace engine {
 
-// Draws a sprite at its object, tinted by colour.
-class SpriteRenderer : public Component {
+// Draws a sprite at its object, tinted by colour times the "_Color" of its property block;
+// higher sorting orders draw later, flips mirror it about its pivot.
+class SpriteRenderer : public Component, public Drawable {
  public:
   static constexpr std::string_view kTypeName = "SpriteRenderer";
 
   std::shared_ptr<Sprite> sprite;
   Color color = Color::White;
   MaterialPropertyBlock propertyBlock;  // this renderer's own material values
+  int sortingOrder = 0;
+  bool flipX = false;
+  bool flipY = false;
+
+  void CollectDraws(const RenderView& view, DrawList& list) override;
+
+ protected:
+  void OnEnable() override { Drawable::Register(engine(), this); }
+  void OnDisable() override { Drawable::Unregister(engine(), this); }
 };
 
 }  // namespace engine

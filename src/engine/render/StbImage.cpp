@@ -1,4 +1,5 @@
-// The image decoder's implementation, compiled once. Only the formats the engine reads.
+// The image decoder's and encoder's implementations, compiled once. Only the formats the
+// engine reads and writes.
 #include <cstddef>
 #include <cstring>
 
@@ -18,3 +19,9 @@ void* CopyBytes(void* to, const void* from, std::size_t n) {
 #define STBI_ONLY_PNG
 #define STBI_NO_STDIO
 #include <stb/stb_image.h>
+#undef memcpy
+
+// The PNG encoder, writing to memory only (tests also write JPEGs with it).
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#define STBI_WRITE_NO_STDIO
+#include <stb/stb_image_write.h>

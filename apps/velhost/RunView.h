@@ -1,0 +1,60 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "engine/render/SceneRenderer.h"
+#include "engine/render/sdl/SdlRenderer.h"
+
+namespace engine {
+class Engine;
+class SdlWindowInput;
+}  // namespace engine
+
+namespace velhost {
+
+// What `velhost run` shows: nothing (headless, nothing drawn), PNG screenshots, a window.
+struct ViewOptions {
+  std::optional<std::string> screenshot;     // the last frame, written when the run ends
+  std::optional<long> screenshotEvery;       // frames N, 2N, ... into screenshotDir
+  std::string screenshotDir;
+  int width = 1280;
+  int height = 720;
+  bool window = false;
+  bool vsync = false;
+  std::string title;
+};
+
+// "WxH" with both sizes from 1 to 16384; false otherwise.
+bool ParseSize(const std::string& text, int& width, int& height);
+
+// The drawing side of a run: renders a frame only when a window or a screenshot needs it.
+class RunView {
+ public:
+  // Checks the screenshot folders (a missing folder of the screenshot file is an error, the
+  // folder of the numbered screenshots is made) and opens the window; null with `error` set when
+  // one of them fails.
+  static std::unique_ptr<RunView> Open(const ViewOptions& options, std::string& error);
+
+  // Window input goes to the engine: resizes change the screen, the close button quits.
+  void Connect(engine::Engine& engine, engine::SdlWindowInput& input);
+  // After each frame (1-based count): draws and shows it in the window, writes the numbered
+  // screenshot when one is due.
+  void AfterFrame(engine::Engine& engine, long frame);
+  // When the run ends: the last frame as the screenshot; false (error logged) when it can't.
+  bool Finish(engine::Engine& engine);
+  bool vsync() const { return vsyncActive_; }
+
+ private:
+  RunView() = default;
+  bool Screenshot(const std::string& path);
+
+  ViewOptions options_;
+  std::unique_ptr<engine::SdlRenderer> renderer_;
+  engine::SceneRenderer scene_;
+  engine::Image image_;
+  bool vsyncActive_ = false;
+};
+
+}  // namespace velhost

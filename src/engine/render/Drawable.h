@@ -1,0 +1,27 @@
+#pragma once
+
+#include <vector>
+
+namespace engine {
+
+class DrawList;
+class Engine;
+struct RenderView;
+
+// Something that draws: sprite and line renderers, and the UI toolkit's panels. It builds its
+// own geometry and adds it to the list of the camera that sees it. Drawables register while
+// they are enabled.
+class Drawable {
+ public:
+  virtual void CollectDraws(const RenderView& view, DrawList& list) = 0;
+
+  // Enabled drawables, in the order they were enabled.
+  static const std::vector<Drawable*>& All(Engine& engine);
+  static void Register(Engine& engine, Drawable* drawable);
+  static void Unregister(Engine& engine, Drawable* drawable);
+
+ protected:
+  ~Drawable() = default;
+};
+
+}  // namespace engine

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "engine/math/Color32.h"
+#include "engine/render/RenderVertex.h"
+
+namespace engine {
+
+class Texture2D;
+
+// A rectangle of target pixels, origin top-left.
+struct PixelRect {
+  int x = 0;
+  int y = 0;
+  int width = 0;
+  int height = 0;
+};
+
+// An RGBA image, 8 bits a channel, straight alpha, top row first.
+struct Image {
+  int width = 0;
+  int height = 0;
+  std::vector<std::uint8_t> rgba;
+};
+
+// The drawing backend: a target of pixels that takes textured, vertex-coloured triangles.
+// Blending is straight alpha everywhere (colour = src * a + dst * (1 - a)), matching textures as
+// they are decoded. Backends live in their own folders (render/sdl).
+class Renderer {
+ public:
+  virtual ~Renderer() = default;
+
+  // Starts a frame of the given size: the target follows the size, the clip is the whole target.
+  virtual void BeginFrame(int width, int height) = 0;
+  // Limits drawing and clearing to the rectangle (clamped to the target).
+  virtual void SetClip(const PixelRect& clip) = 0;
+  // Fills the clip rectangle with the colour, replacing what is there.
+  virtual void Clear(Color32 color) = 0;
+  // Draws the triangles (three indices each into `vertices`), sampling the texture (none: the
+  // vertex colours alone).
+  virtual void Draw(const Texture2D* texture, std::span<const RenderVertex> vertices,
+                    std::span<const int> indices) = 0;
+  // The pixels drawn since BeginFrame (read them before Present); false (error logged) when they
+  // can't be read.
+  virtual bool ReadPixels(Image& out) = 0;
+  // Shows the frame (a window); nothing for an off-screen target.
+  virtual void Present() = 0;
+};
+
+}  // namespace engine

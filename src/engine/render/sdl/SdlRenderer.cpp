@@ -1,0 +1,211 @@
+#include "engine/render/sdl/SdlRenderer.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstddef>
+
+#include "engine/log/Log.h"
+#include "engine/render/Texture2D.h"
+
+namespace engine {
+namespace {
+
+// The vertices go to SDL as they are.
+static_assert(sizeof(RenderVertex) == sizeof(SDL_Vertex));
+static_assert(offsetof(RenderVertex, r) == offsetof(SDL_Vertex, color));
+static_assert(offsetof(RenderVertex, u) == offsetof(SDL_Vertex, tex_coord));
+
+// Rendered frames a texture may go undrawn before it is released.
+constexpr std::uint64_t kTextureIdleFrames = 120;
+
+}  // namespace
+
+std::unique_ptr<SdlRenderer> SdlRenderer::CreateHeadless(int width, int height) {
+  std::unique_ptr<SdlRenderer> r(new SdlRenderer());
+  r->BeginFrame(width, height);
+  if (r->renderer_ == nullptr) return nullptr;
+  return r;
+}
+
+std::unique_ptr<SdlRenderer> SdlRenderer::CreateWindow(const std::string& title, int width,
+                                                       int height, bool vsync,
+                                                       std::string& error) {
+  std::unique_ptr<SdlRenderer> r(new SdlRenderer());
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    error = std::string("no display: ") + SDL_GetError();
+    return nullptr;
+  }
+  r->videoInitialised_ = true;
+  // Without a display SDL falls back to drivers that show nothing; a window asked for must be
+  // seen, unless those drivers are asked for by name.
+  const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+  const char* wanted = SDL_getenv("SDL_VIDEODRIVER");
+  if ((driver == "offscreen" || driver == "dummy") && (wanted == nullptr || driver != wanted)) {
+    error = "no display (DISPLAY is not set or the X server does not answer)";
+    return nullptr;
+  }
+  r->window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
+                                width, height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_SHOWN);
+  if (r->window_ == nullptr) {
+    error = std::string("no window: ") + SDL_GetError();
+    return nullptr;
+  }
+  const Uint32 pacing = vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
+  r->renderer_ = SDL_CreateRenderer(r->window_, -1, SDL_RENDERER_ACCELERATED | pacing);
+  if (r->renderer_ == nullptr)
+    r->renderer_ = SDL_CreateRenderer(r->window_, -1, SDL_RENDERER_SOFTWARE);
+  if (r->renderer_ == nullptr) {
+    error = std::string("no renderer for the window: ") + SDL_GetError();
+    return nullptr;
+  }
+  SDL_SetRenderDrawBlendMode(r->renderer_, SDL_BLENDMODE_BLEND);
+  r->width_ = width;
+  r->height_ = height;
+  return r;
+}
+
+SdlRenderer::~SdlRenderer() {
+  for (auto& [id, cached] : textures_) SDL_DestroyTexture(cached.texture);
+  if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
+  if (surface_ != nullptr) SDL_FreeSurface(surface_);
+  if (window_ != nullptr) SDL_DestroyWindow(window_);
+  if (videoInitialised_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+std::uint32_t SdlRenderer::windowId() const {
+  return window_ != nullptr ? SDL_GetWindowID(window_) : 0;
+}
+
+std::string SdlRenderer::rendererName() const {
+  SDL_RendererInfo info;
+  if (renderer_ == nullptr || SDL_GetRendererInfo(renderer_, &info) != 0) return "none";
+  return info.name;
+}
+
+void SdlRenderer::BeginFrame(int width, int height) {
+  ++frame_;
+  if (window_ == nullptr && (surface_ == nullptr || width != width_ || height != height_)) {
+    // A new size needs a new surface, and its renderer owns the textures.
+    for (auto& [id, cached] : textures_) SDL_DestroyTexture(cached.texture);
+    textures_.clear();
+    if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
+    if (surface_ != nullptr) SDL_FreeSurface(surface_);
+    renderer_ = nullptr;
+    surface_ = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (surface_ != nullptr) renderer_ = SDL_CreateSoftwareRenderer(surface_);
+    if (renderer_ == nullptr) {
+      Log::Error("renderer: no " + std::to_string(width) + "x" + std::to_string(height) +
+                 " drawing surface: " + SDL_GetError());
+      return;
+    }
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+  }
+  if (renderer_ == nullptr) return;
+  if (window_ != nullptr) {
+    // The screen size follows the window; until it does, the frame is scaled to the window.
+    int outW = 0;
+    int outH = 0;
+    SDL_GetRendererOutputSize(renderer_, &outW, &outH);
+    if (outW != width || outH != height) {
+      SDL_RenderSetLogicalSize(renderer_, width, height);
+    } else {
+      SDL_RenderSetLogicalSize(renderer_, 0, 0);
+    }
+  }
+  width_ = width;
+  height_ = height;
+  SetClip({0, 0, width, height});
+  ReleaseUnusedTextures();
+}
+
+void SdlRenderer::SetClip(const PixelRect& clip) {
+  const int x0 = std::clamp(clip.x, 0, width_);
+  const int y0 = std::clamp(clip.y, 0, height_);
+  const int x1 = std::clamp(clip.x + clip.width, x0, width_);
+  const int y1 = std::clamp(clip.y + clip.height, y0, height_);
+  clip_ = {x0, y0, x1 - x0, y1 - y0};
+  if (renderer_ == nullptr) return;
+  const SDL_Rect r{clip_.x, clip_.y, clip_.width, clip_.height};
+  SDL_RenderSetClipRect(renderer_, &r);
+}
+
+void SdlRenderer::Clear(Color32 color) {
+  if (renderer_ == nullptr) return;
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, color.a);
+  const SDL_Rect r{clip_.x, clip_.y, clip_.width, clip_.height};
+  SDL_RenderFillRect(renderer_, &r);
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+}
+
+void SdlRenderer::Draw(const Texture2D* texture, std::span<const RenderVertex> vertices,
+                       std::span<const int> indices) {
+  if (renderer_ == nullptr || indices.empty()) return;
+  SDL_Texture* t = texture != nullptr ? TextureFor(*texture) : nullptr;
+  if (texture != nullptr && t == nullptr) return;
+  if (SDL_RenderGeometry(renderer_, t, reinterpret_cast<const SDL_Vertex*>(vertices.data()),
+                         static_cast<int>(vertices.size()), indices.data(),
+                         static_cast<int>(indices.size())) != 0) {
+    Log::Error(std::string("renderer: drawing failed: ") + SDL_GetError());
+  }
+}
+
+SDL_Texture* SdlRenderer::TextureFor(const Texture2D& texture) {
+  const auto it = textures_.find(texture.instanceId());
+  if (it != textures_.end()) {
+    it->second.lastFrame = frame_;
+    return it->second.texture;
+  }
+  const bool rgba = texture.format() == Texture2D::Format::RGBA32;
+  SDL_Texture* t =
+      SDL_CreateTexture(renderer_, rgba ? SDL_PIXELFORMAT_RGBA32 : SDL_PIXELFORMAT_RGB24,
+                        SDL_TEXTUREACCESS_STATIC, texture.width(), texture.height());
+  // Rows go up as they are stored: SDL's v = 0 is the first row, as Texture2D's is.
+  if (t == nullptr || SDL_UpdateTexture(t, nullptr, texture.pixels().data(),
+                                        texture.width() * texture.channels()) != 0) {
+    Log::Error("renderer: texture of " + std::to_string(texture.width()) + "x" +
+               std::to_string(texture.height()) + " not uploaded: " + SDL_GetError());
+    if (t != nullptr) SDL_DestroyTexture(t);
+    return nullptr;
+  }
+  SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+  SDL_SetTextureScaleMode(t, SDL_ScaleModeNearest);
+  textures_.emplace(texture.instanceId(), Cached{t, frame_});
+  return t;
+}
+
+void SdlRenderer::ReleaseUnusedTextures() {
+  std::erase_if(textures_, [this](auto& entry) {
+    if (frame_ - entry.second.lastFrame <= kTextureIdleFrames) return false;
+    SDL_DestroyTexture(entry.second.texture);
+    return true;
+  });
+}
+
+bool SdlRenderer::ReadPixels(Image& out) {
+  if (renderer_ == nullptr) {
+    Log::Error("renderer: no frame to read");
+    return false;
+  }
+  int w = width_;
+  int h = height_;
+  if (window_ != nullptr) SDL_GetRendererOutputSize(renderer_, &w, &h);
+  out.width = w;
+  out.height = h;
+  out.rgba.resize(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  SDL_RenderSetLogicalSize(renderer_, 0, 0);
+  if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, out.rgba.data(), w * 4) !=
+      0) {
+    Log::Error(std::string("renderer: frame not read: ") + SDL_GetError());
+    return false;
+  }
+  return true;
+}
+
+void SdlRenderer::Present() {
+  if (window_ != nullptr && renderer_ != nullptr) SDL_RenderPresent(renderer_);
+}
+
+}  // namespace engine

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <vector>
+
+#include "engine/math/Color.h"
+#include "engine/math/Vector3.h"
+
+namespace engine {
+class Texture2D;
+}
+
+namespace uikit {
+
+struct UIVertex {
+  engine::Vector3 position;
+  float u = 0;
+  float v = 0;
+  engine::Color color = engine::Color::White;
+};
+
+// What a widget shows: quads (four vertices each, going round) of one texture, none for flat
+// colour. Widgets fill it in their own space; their panel keeps it in the panel's space.
+struct UIGeometry {
+  const engine::Texture2D* texture = nullptr;
+  std::vector<UIVertex> vertices;
+
+  void Clear() {
+    texture = nullptr;
+    vertices.clear();
+  }
+  // An axis-aligned quad from (x0, y0) to (x1, y1) with texture coordinates (u0, v0)-(u1, v1).
+  void AddRect(float x0, float y0, float x1, float y1, float u0, float v0, float u1, float v1,
+               const engine::Color& color = engine::Color::White);
+};
+
+}  // namespace uikit

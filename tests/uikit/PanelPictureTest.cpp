@@ -1,0 +1,166 @@
+#include <gtest/gtest.h>
+
+#include "PictureFixture.h"
+#include "engine/render/Camera.h"
+#include "engine/scene/GameObject.h"
+#include "uikit/UIPanel.h"
+#include "uikit/UIRoot.h"
+#include "uikit/UISprite.h"
+#include "uikit/UITexture.h"
+
+namespace {
+
+using engine::Color;
+using engine::Color32;
+using engine::GameObject;
+using uikit::UIPanel;
+using uikit::UISprite;
+
+// A 200x100 screen under a UI root of active height 100: one UI unit is one pixel and the UI
+// origin is the screen's centre (100, 50). The UI camera clears to white.
+class PanelPictureTest : public testsupport::PictureFixture {
+ protected:
+  static constexpr int kUILayer = 5;
+
+  PanelPictureTest() {
+    root = GameObject::Create(engine(), "UI Root");
+    root->setLayer(kUILayer);
+    root->AddComponent<uikit::UIRoot>().setActiveHeight(100);
+    auto cam = GameObject::Create(engine(), "Camera", root.get());
+    cam->setLayer(kUILayer);
+    auto& camera = cam->AddComponent<engine::Camera>();
+    camera.orthographic = true;
+    camera.orthographicSize = 1;
+    camera.nearClipPlane = -10;
+    camera.farClipPlane = 10;
+    camera.cullingMask = 1u << kUILayer;
+    camera.clearFlags = engine::Camera::ClearFlags::SolidColor;
+    camera.backgroundColor = Color::White;
+  }
+
+  UIPanel& Panel(const char* name, int depth = 0) {
+    auto go = GameObject::Create(engine(), name, root.get());
+    go->setLayer(kUILayer);
+    UIPanel& p = go->AddComponent<UIPanel>();
+    p.depth = depth;
+    return p;
+  }
+  template <class W = UISprite>
+  W& Widget(UIPanel& panel, engine::Vector3 at, int w, int h, Color color, int depth = 0) {
+    auto go = GameObject::Create(engine(), "widget", &panel.gameObject());
+    go->setLayer(kUILayer);
+    go->transform().setLocalPosition(at);
+    W& widget = go->template AddComponent<W>();
+    widget.width = w;
+    widget.height = h;
+    widget.color = color;
+    widget.depth = depth;
+    return widget;
+  }
+
+  std::shared_ptr<GameObject> root;
+};
+
+TEST_F(PanelPictureTest, WidgetsLandOnTheirUIPixels) {
+  UIPanel& panel = Panel("panel");
+  Widget(panel, {-50, 20, 0}, 20, 10, Color::Red);  // pixels 40..60 by 65..75
+  Render();
+  EXPECT_TRUE(PixelIs(41, 66, kRed));
+  EXPECT_TRUE(PixelIs(59, 74, kRed));
+  for (const auto& [x, y] : {std::pair{38, 70}, {62, 70}, {50, 63}, {50, 77}})
+    EXPECT_TRUE(PixelIs(x, y, kWhite));
+}
+
+TEST_F(PanelPictureTest, WidgetDepthThenPanelDepthDecideWhatShows) {
+  UIPanel& low = Panel("low", 0);
+  UIPanel& high = Panel("high", 1);
+  Widget(low, {0, 0, 0}, 40, 40, Color::Red, 5);
+  Widget(low, {0, 0, 0}, 20, 20, Color::Green, 6);   // above the red in its panel
+  Widget(high, {20, 0, 0}, 20, 20, Color::Blue, 0);  // above both: a higher panel depth
+  Render();
+  EXPECT_TRUE(PixelIs(95, 50, kGreen));
+  EXPECT_TRUE(PixelIs(85, 50, kRed));
+  EXPECT_TRUE(PixelIs(115, 50, kBlue));
+  high.depth = -1;  // now below the lower panel, which covers it where they overlap
+  Render();
+  EXPECT_TRUE(PixelIs(115, 50, kRed));
+  EXPECT_TRUE(PixelIs(125, 50, kBlue));
+}
+
+TEST_F(PanelPictureTest, ClipRegionCutsAWidgetAndSoftEdgesFade) {
+  UIPanel& panel = Panel("scroll");
+  panel.clipping = UIPanel::Clipping::SoftClip;
+  panel.baseClipRegion = {0, 0, 40, 40};  // pixels 80..120 by 30..70
+  panel.clipSoftness = {0, 0};
+  Widget(panel, {0, 0, 0}, 100, 20, Color::Red);
+  Render();
+  EXPECT_TRUE(PixelIs(81, 50, kRed));
+  EXPECT_TRUE(PixelIs(118, 50, kRed));
+  EXPECT_TRUE(PixelIs(77, 50, kWhite));
+  EXPECT_TRUE(PixelIs(123, 50, kWhite));
+  // The offset moves the region (a scroll view's content the other way).
+  panel.clipOffset = {30, 0};  // now 110..150
+  Render();
+  EXPECT_TRUE(PixelIs(100, 50, kWhite));
+  EXPECT_TRUE(PixelIs(140, 50, kRed));
+  EXPECT_TRUE(PixelIs(152, 50, kWhite));  // the widget ends at 150 anyway
+  // Soft edges 10 wide: full colour inside them, fading across them.
+  panel.clipOffset = {};
+  panel.clipSoftness = {10, 0};
+  Render();
+  EXPECT_TRUE(PixelIs(100, 50, kRed));
+  const Color32 outer = Pixel(82, 50);
+  const Color32 inner = Pixel(88, 50);
+  EXPECT_GT(outer.g, inner.g);      // more white near the edge
+  EXPECT_GT(inner.g, 10);           // but faded
+  EXPECT_NEAR(Pixel(85, 50).g, 255 - 0.55 * 255, 20);  // about half way across the band
+}
+
+TEST_F(PanelPictureTest, HalfPanelAlphaBlendsOverWhite) {
+  UIPanel& panel = Panel("faded");
+  panel.panelAlpha = 0.5f;
+  Widget(panel, {0, 0, 0}, 40, 40, Color::Black);
+  Render();
+  EXPECT_TRUE(PixelIs(100, 50, {128, 128, 128, 255}, 2));
+  panel.panelAlpha = 0;
+  Render();
+  EXPECT_TRUE(PixelIs(100, 50, kWhite));
+}
+
+TEST_F(PanelPictureTest, TextureWidgetsAndSpriteFillDraw) {
+  UIPanel& panel = Panel("panel");
+  // A 2x1 texture, left red and right blue, stretched over 40x20.
+  auto& tex = Widget<uikit::UITexture>(panel, {0, 0, 0}, 40, 20, Color::White);
+  tex.mainTexture = engine::Texture2D::Create(2, 1, {255, 0, 0, 255, 0, 0, 255, 255});
+  // A bar half filled from the left.
+  UISprite& bar = Widget(panel, {0, -30, 0}, 100, 10, Color::Green);
+  bar.fillAmount = 0.5f;  // pixels 50..100
+  Render();
+  EXPECT_TRUE(PixelIs(85, 50, kRed));
+  EXPECT_TRUE(PixelIs(115, 50, kBlue));
+  EXPECT_TRUE(PixelIs(60, 20, kGreen));
+  EXPECT_TRUE(PixelIs(110, 20, kWhite));
+}
+
+TEST_F(PanelPictureTest, PanelKeepsGeometryUntilAWidgetChanges) {
+  UIPanel& panel = Panel("panel");
+  UISprite& a = Widget(panel, {-40, 0, 0}, 20, 20, Color::Red);
+  Widget(panel, {40, 0, 0}, 20, 20, Color::Blue);
+  Render();
+  const auto built = panel.geometryBuilds();
+  EXPECT_EQ(built, 2u);
+  Render();
+  EXPECT_EQ(panel.geometryBuilds(), built);  // nothing changed: nothing built
+  a.width = 30;
+  Render();
+  EXPECT_EQ(panel.geometryBuilds(), built + 1);
+  EXPECT_TRUE(PixelIs(46, 50, kRed));
+  // Moving the panel moves its widgets without building them again.
+  panel.transform().setLocalPosition({10, 0, 0});
+  Render();
+  EXPECT_EQ(panel.geometryBuilds(), built + 1);
+  EXPECT_TRUE(PixelIs(56, 50, kRed));
+  EXPECT_TRUE(PixelIs(151, 50, kBlue));
+}
+
+}  // namespace
