@@ -21,7 +21,6 @@ void* CopyBytes(void* to, const void* from, std::size_t n) {
 #include <stb/stb_image.h>
 #undef memcpy
 
-// The PNG encoder, writing to memory only (tests also write JPEGs with it).
+// The PNG encoder (tests also write JPEGs and PNG files with it).
 #define STB_IMAGE_WRITE_IMPLEMENTATION
-#define STBI_WRITE_NO_STDIO
 #include <stb/stb_image_write.h>
