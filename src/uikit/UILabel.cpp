@@ -5,7 +5,9 @@
 #include <cstdint>
 
 #include "engine/core/Utf8.h"
+#include "engine/core/Engine.h"
 #include "engine/render/text/FontLibrary.h"
+#include "uikit/UIGeometry.h"
 
 namespace uikit {
 namespace {
@@ -227,6 +229,26 @@ const engine::text::TextLayout& UILabel::textLayout(engine::text::FontLibrary& f
   cachedLayout_ = engine::text::TextLayout::Build(fonts, ColorRuns(), style);
   cachedKey_ = std::move(key);
   return cachedLayout_;
+}
+
+void UILabel::OnFill(UIGeometry& geometry) const {
+  if (text.empty()) return;
+  const engine::text::TextLayout& layout = textLayout(engine().Service<engine::text::FontLibrary>());
+  // The layout's box runs down from the top-left corner; glyph rows run down the atlas page.
+  const engine::Vector3 topLeft = localCorners()[1];
+  for (const engine::text::GlyphQuad& q : layout.quads) {
+    geometry.AddRect(topLeft.x + q.x0, topLeft.y - q.y1, topLeft.x + q.x1, topLeft.y - q.y0, q.u0,
+                     q.v1, q.u1, q.v0, q.color);
+    geometry.fontPages.push_back(q.page);
+  }
+}
+
+std::uint64_t UILabel::fillKey() const {
+  std::uint64_t key = std::hash<std::string>()(text);
+  for (const int v : {fontSize, spacingY, static_cast<int>(supportEncoding),
+                      static_cast<int>(alignment)})
+    key = key * 1000003u ^ static_cast<std::uint32_t>(v);
+  return key;
 }
 
 }  // namespace uikit

@@ -58,6 +58,10 @@ class UILabel : public UIWidget {
   // The text as shown, in runs of one colour (markup left out with `supportEncoding`).
   std::vector<engine::text::TextRun> ColorRuns() const;
 
+  // The laid-out text, drawn with the engine's font library.
+  void OnFill(UIGeometry& geometry) const override;
+  std::uint64_t fillKey() const override;
+
   // Length of the markup symbol starting at `at` ('['), 0 when there is none there.
   static std::size_t ParseSymbol(std::string_view text, std::size_t at);
   // The text without its markup.

@@ -5,8 +5,10 @@
 
 #include "engine/core/Engine.h"
 #include "engine/render/DrawList.h"
+#include "engine/render/GlyphTextures.h"
 #include "engine/render/RenderColor.h"
 #include "engine/render/RenderView.h"
+#include "engine/render/text/FontLibrary.h"
 #include "engine/scene/GameObject.h"
 #include "uikit/UIClip.h"
 #include "uikit/UIMath.h"
@@ -103,7 +105,7 @@ bool UIPanel::WidgetState::operator==(const WidgetState& o) const {
     const float b = o.toPanel.m[i];
     if (std::fabs(a - b) > 1e-5f * std::max(1.0f, std::fabs(a))) return false;
   }
-  return color == o.color && width == o.width && height == o.height && pivot == o.pivot &&
+  return color == o.color && parentAlpha == o.parentAlpha && width == o.width && height == o.height && pivot == o.pivot &&
          fillKey == o.fillKey;
 }
 
@@ -127,10 +129,13 @@ void UIPanel::GatherWidgets(engine::GameObject& object) {
 }
 
 const UIGeometry& UIPanel::GeometryOf(const UIWidget& widget) {
-  float alpha = widget.finalAlpha();
-  if (&widget.gameObject() == &gameObject()) alpha *= panelAlpha;
+  // The widget's own colour is in its geometry; the rectangles above fade it.
+  const UIRect* above = widget.parentRect();
+  float parentAlpha = above != nullptr ? above->finalAlpha() : 1.0f;
+  if (&widget.gameObject() == &gameObject()) parentAlpha *= panelAlpha;
   const WidgetState state{transform().worldToLocalMatrix() * widget.transform().localToWorldMatrix(),
-                          {widget.color.r, widget.color.g, widget.color.b, alpha},
+                          widget.color,
+                          parentAlpha,
                           widget.width,
                           widget.height,
                           static_cast<int>(widget.pivot),
@@ -145,14 +150,30 @@ const UIGeometry& UIPanel::GeometryOf(const UIWidget& widget) {
     widget.OnFill(cached.geometry);
     for (UIVertex& v : cached.geometry.vertices) {
       v.position = state.toPanel.MultiplyPoint3x4(v.position);
-      v.color = v.color * state.color;
+      v.color.a *= parentAlpha;
     }
   }
   return cached.geometry;
 }
 
-void UIPanel::Emit(const UIGeometry& geometry, const engine::Matrix4x4& panelToCamera,
-                   const engine::RenderView& view, engine::DrawList& list) {
+void UIPanel::Emit(const UIGeometry& geometry, const engine::DrawKey& key,
+                   const engine::Matrix4x4& panelToCamera, const engine::RenderView& view,
+                   engine::DrawList& list) {
+  // Text samples the glyph atlas's pages; a quad on another page starts another item.
+  const engine::Texture2D* texture = geometry.texture;
+  engine::GlyphTextures* glyphs =
+      geometry.fontPages.empty() ? nullptr : &engine().Service<engine::GlyphTextures>();
+  const engine::text::GlyphAtlas* atlas =
+      glyphs != nullptr ? &engine().Service<engine::text::FontLibrary>().atlas() : nullptr;
+  bool begun = false;
+  const auto begin = [&](std::size_t q) {
+    const engine::Texture2D* t =
+        glyphs != nullptr ? glyphs->Page(*atlas, geometry.fontPages[q / 4]) : texture;
+    if (begun && t == texture) return;
+    texture = t;
+    begun = true;
+    list.Begin(key, texture);
+  };
   const auto add = [&](const UIVertex& v, int& index) {
     float x = 0;
     float y = 0;
@@ -163,6 +184,7 @@ void UIPanel::Emit(const UIGeometry& geometry, const engine::Matrix4x4& panelToC
   const std::vector<UIVertex>& vs = geometry.vertices;
   if (!hasClipping()) {
     for (std::size_t q = 0; q + 3 < vs.size(); q += 4) {
+      begin(q);
       int i[4];
       if (add(vs[q], i[0]) && add(vs[q + 1], i[1]) && add(vs[q + 2], i[2]) && add(vs[q + 3], i[3]))
         list.AddQuad(i[0], i[1], i[2], i[3]);
@@ -174,6 +196,7 @@ void UIPanel::Emit(const UIGeometry& geometry, const engine::Matrix4x4& panelToC
                         r.y + r.w * 0.5f, std::max(clipSoftness.x, 0.0f),
                         std::max(clipSoftness.y, 0.0f)};
   for (std::size_t q = 0; q + 3 < vs.size(); q += 4) {
+    begin(q);
     clipped_.clear();
     clippedSizes_.clear();
     ClipToArea(std::span(vs).subspan(q, 4), area, clipped_, clippedSizes_);
@@ -204,8 +227,7 @@ void UIPanel::CollectDraws(const engine::RenderView& view, engine::DrawList& lis
     if (!view.Sees(w->gameObject()) || w->finalAlpha() <= 0.001f) continue;
     const UIGeometry& g = GeometryOf(*w);
     if (g.vertices.empty()) continue;
-    list.Begin({sortingOrder, distance, depth, w->depth}, g.texture);
-    Emit(g, panelToCamera, view, list);
+    Emit(g, {sortingOrder, distance, depth, w->depth}, panelToCamera, view, list);
   }
   // Widgets gone from the panel leave the cache now and then.
   if (cache_.size() > 2 * widgets_.size() + 16)

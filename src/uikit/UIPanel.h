@@ -9,6 +9,7 @@
 #include "engine/math/Matrix4x4.h"
 #include "engine/math/Vector2.h"
 #include "engine/math/Vector4.h"
+#include "engine/render/DrawList.h"
 #include "engine/render/Drawable.h"
 #include "uikit/UIGeometry.h"
 #include "uikit/UIRect.h"
@@ -80,6 +81,7 @@ class UIPanel : public UIRect, public engine::Drawable {
   struct WidgetState {
     engine::Matrix4x4 toPanel;
     engine::Color color;
+    float parentAlpha = 1;
     int width = 0;
     int height = 0;
     int pivot = 0;
@@ -94,8 +96,9 @@ class UIPanel : public UIRect, public engine::Drawable {
 
   void GatherWidgets(engine::GameObject& object);
   const UIGeometry& GeometryOf(const UIWidget& widget);
-  void Emit(const UIGeometry& geometry, const engine::Matrix4x4& panelToCamera,
-            const engine::RenderView& view, engine::DrawList& list);
+  void Emit(const UIGeometry& geometry, const engine::DrawKey& key,
+            const engine::Matrix4x4& panelToCamera, const engine::RenderView& view,
+            engine::DrawList& list);
 
   std::unordered_map<std::uint64_t, CachedWidget> cache_;  // by widget instance id
   std::vector<UIWidget*> widgets_;

@@ -19,7 +19,7 @@ void UISprite::OnFill(UIGeometry& geometry) const {
   float y1 = c[2].y;
   const float xFill = x0 + (x1 - x0) * fill;
   if (!sprite) {
-    geometry.AddRect(x0, y0, xFill, y1, 0, 0, 0, 0);
+    geometry.AddRect(x0, y0, xFill, y1, 0, 0, 0, 0, color);
     return;
   }
   geometry.texture = sprite->texture().get();
@@ -43,7 +43,7 @@ void UISprite::OnFill(UIGeometry& geometry) const {
       const float xe = std::min(xs[i + 1], xFill);
       const float ue = us[i] + (us[i + 1] - us[i]) * (xe - xs[i]) / (xs[i + 1] - xs[i]);
       geometry.AddRect(xs[i], ys[j], xe, ys[j + 1], us[i] / tw, vs[j] / th, ue / tw,
-                       vs[j + 1] / th);
+                       vs[j + 1] / th, color);
     }
   }
 }

@@ -65,11 +65,11 @@ class UIWidget : public UIRect {
   // The widget's corners in the space of `relativeTo`.
   engine::Bounds CalculateBounds(const engine::Transform& relativeTo) const;
 
-  // What the widget shows, in its own space and white (its panel tints it by the widget's
-  // colour and alpha); a bare widget shows nothing.
+  // What the widget shows, in its own space and tinted by its colour (its panel fades it by the
+  // alpha of the rectangles above); a bare widget shows nothing.
   virtual void OnFill(UIGeometry& /*geometry*/) const {}
-  // Changes whenever what OnFill builds changes for a reason other than the widget's size and
-  // pivot (its panel rebuilds the geometry then).
+  // Changes whenever what OnFill builds changes for a reason other than the widget's size,
+  // pivot and colour (its panel rebuilds the geometry then).
   virtual std::uint64_t fillKey() const { return 0; }
 
  protected:

@@ -3,6 +3,7 @@
 #include "PictureFixture.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/GameObject.h"
+#include "uikit/UILabel.h"
 #include "uikit/UIPanel.h"
 #include "uikit/UIRoot.h"
 #include "uikit/UISprite.h"
@@ -161,6 +162,41 @@ TEST_F(PanelPictureTest, PanelKeepsGeometryUntilAWidgetChanges) {
   EXPECT_EQ(panel.geometryBuilds(), built + 1);
   EXPECT_TRUE(PixelIs(56, 50, kRed));
   EXPECT_TRUE(PixelIs(151, 50, kBlue));
+}
+
+TEST_F(PanelPictureTest, ChineseLabelDrawsInsideItsRectangleOnly) {
+  UIPanel& panel = Panel("panel");
+  Widget(panel, {0, 0, 0}, 200, 100, Color::Black, -1);  // a dark backdrop
+  auto& label = Widget<uikit::UILabel>(panel, {0, 0, 0}, 120, 60, Color::White);
+  label.text = "登录游戏，[ff0000]开始[-]冒险吧";  // wraps inside 120: two lines
+  label.fontSize = 24;
+  Render();
+  // The rectangle is pixels 40..160 by 20..80.
+  int inside = 0;
+  int red = 0;
+  int outside = 0;
+  for (int y = 0; y < 100; ++y) {
+    for (int x = 0; x < 200; ++x) {
+      const Color32 p = Pixel(x, y);
+      const bool ink = p.r > 60 || p.g > 60;
+      const bool in = x >= 40 && x < 160 && y >= 20 && y < 80;
+      if (ink && in) ++inside;
+      if (ink && !in) ++outside;
+      if (in && p.r > 150 && p.g < 60) ++red;
+    }
+  }
+  EXPECT_GT(inside, 300);  // ideographs of 24 pixels leave plenty of ink
+  EXPECT_GT(red, 20);      // the colour tag shows
+  EXPECT_EQ(outside, 0);
+  // Both lines show: ink in the upper and in the lower half of the rectangle.
+  const auto inkInRows = [&](int y0, int y1) {
+    int n = 0;
+    for (int y = y0; y < y1; ++y)
+      for (int x = 40; x < 160; ++x) n += Pixel(x, y).r > 60 ? 1 : 0;
+    return n;
+  };
+  EXPECT_GT(inkInRows(50, 80), 100);
+  EXPECT_GT(inkInRows(20, 50), 100);
 }
 
 }  // namespace

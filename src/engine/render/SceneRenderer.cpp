@@ -8,6 +8,7 @@
 #include "engine/math/MathUtil.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Drawable.h"
+#include "engine/render/GlyphTextures.h"
 #include "engine/render/RenderView.h"
 #include "engine/render/Renderer.h"
 
@@ -40,6 +41,7 @@ void SceneRenderer::Render(Engine& engine, Renderer& renderer) {
   const int w = engine.screen().width();
   const int h = engine.screen().height();
   renderer.BeginFrame(w, h);
+  engine.Service<GlyphTextures>().BeginFrame();
   renderer.Clear({0, 0, 0, 255});
   std::vector<const Camera*> cameras(Camera::allCameras(engine).begin(),
                                      Camera::allCameras(engine).end());
