@@ -1,5 +1,6 @@
-# Thin wrapper over the CMake presets. `make run` runs the demo project (`make run-packs` from its
-# packs), `make test` runs every test.
+# Thin wrapper over the CMake presets. `make run` runs the demo project headless and writes its
+# last frame to build/demo.png (`make run-packs` runs it from its packs), `make play` opens it in
+# a window, `make test` runs every test.
 PROJECT ?= examples/demo
 RUN_ARGS ?= --fixed-dt 0.016666 --frames 600 --input $(PROJECT)/input.jsonl --timeout 60
 
@@ -8,8 +9,9 @@ RUN_ARGS ?= --fixed-dt 0.016666 --frames 600 --input $(PROJECT)/input.jsonl --ti
 DEMO_CONTENT ?= $(abspath build/demo-content)
 DEMO_DATA ?= build/demo-data
 VELHOST := build/default/apps/velhost/velhost
+SCREENSHOT ?= build/demo.png
 
-.PHONY: deps build velhost run run-packs test test-asan bench clean
+.PHONY: deps build velhost run play run-packs test test-asan bench clean
 
 deps:
 	@scripts/install-deps.sh
@@ -24,7 +26,12 @@ velhost: deps
 	cmake --build --preset default --target velhost
 
 run: velhost
-	$(VELHOST) run $(PROJECT) $(RUN_ARGS)
+	$(VELHOST) run $(PROJECT) $(RUN_ARGS) --screenshot $(SCREENSHOT)
+	@echo "screenshot: $(abspath $(SCREENSHOT))"
+
+# A window on the display in $$DISPLAY (see the README for a machine without one).
+play: velhost
+	$(VELHOST) run $(PROJECT) --window
 
 run-packs: velhost
 	$(VELHOST) pack build $(PROJECT) $(DEMO_CONTENT)/version1.0/0/Android

@@ -1,0 +1,87 @@
+#!/bin/sh
+# `velhost run` with pictures: bad view options are refused before the first frame; the window,
+# on a private X server, shows what the headless screenshot of the same frame shows, and a click
+# on it reaches the scripts.
+# Usage: velhost_window.sh VELHOST DEMO_DIR
+set -u
+velhost=$1
+demo=$2
+tmp=$(mktemp -d)
+xvfb=""
+game=""
+cleanup() {
+  [ -n "$game" ] && kill "$game" 2>/dev/null
+  [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null
+  wait 2>/dev/null
+  rm -rf "$tmp"
+}
+trap cleanup EXIT
+fail() { echo "FAIL: $*"; exit 1; }
+run() { "$velhost" run "$demo" --data-dir "$tmp/data" "$@"; }
+
+# Bad input: each refused with exit code 2 before the first frame.
+for args in "--size 640by480" "--size 0x480" "--size 640x" "--screenshot $tmp/missing/shot.png" \
+            "--screenshot-every 0 $tmp/shots"; do
+  # shellcheck disable=SC2086
+  out=$(run --fixed-dt 0.01 --frames 5 $args 2>&1)
+  [ $? -eq 2 ] || fail "$args: expected exit code 2: $out"
+  echo "$out" | grep -q "StartGame" && fail "$args: frames ran: $out"
+done
+out=$(env -u DISPLAY -u WAYLAND_DISPLAY "$velhost" run "$demo" --data-dir "$tmp/data" --window \
+      --frames 5 2>&1)
+[ $? -eq 2 ] || fail "no display: expected exit code 2: $out"
+echo "$out" | grep -qF "no display" || fail "no display: no reason given: $out"
+echo "$out" | grep -q "StartGame" && fail "no display: frames ran: $out"
+
+# Headless screenshots: the last frame, and every 20th into a folder made for them.
+run --fixed-dt 0.016666 --frames 40 --size 640x360 --screenshot "$tmp/last.png" \
+    --screenshot-every 20 "$tmp/shots" >/dev/null 2>&1 || fail "headless screenshots failed"
+[ "$(identify -format %wx%h "$tmp/last.png")" = "640x360" ] || fail "screenshot not 640x360"
+[ -f "$tmp/shots/frame-000020.png" ] && [ -f "$tmp/shots/frame-000040.png" ] \
+  || fail "numbered screenshots missing: $(ls "$tmp/shots")"
+
+# A private X server; it names its display on the pipe once it takes clients.
+mkfifo "$tmp/display"
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$tmp/display" 2>"$tmp/xvfb.log" &
+xvfb=$!
+read -r number < "$tmp/display" || fail "Xvfb did not start: $(cat "$tmp/xvfb.log")"
+export DISPLAY=":$number"
+
+# The login screen is still: the window shows what the headless run draws.
+run --scene UpdateGame --fixed-dt 0.016666 --frames 30 --size 640x360 \
+    --screenshot "$tmp/login.png" >/dev/null 2>&1 || fail "headless login screen failed"
+run --scene UpdateGame --window --size 640x360 --fixed-dt 0.016666 --fps 30 --timeout 30 \
+    > "$tmp/window.log" 2>&1 &
+game=$!
+window=$(xdotool search --sync --onlyvisible --name '^demo$' | head -n 1)
+[ -n "$window" ] || fail "no window: $(cat "$tmp/window.log")"
+[ "$(xdotool getwindowgeometry "$window" | grep -o '[0-9]*x[0-9]*$')" = "640x360" ] \
+  || fail "window size: $(xdotool getwindowgeometry "$window")"
+# Frames keep coming; retake the window until its picture matches (or the run ends).
+same=""
+while kill -0 "$game" 2>/dev/null; do
+  import -window "$window" "$tmp/window.png" 2>/dev/null || continue
+  differ=$(compare -metric AE -fuzz 12% "$tmp/window.png" "$tmp/login.png" null: 2>&1)
+  # Up to 0.5 % of the pixels may differ (edges the two rasterisers round differently).
+  if [ "${differ%%.*}" -le 1152 ] 2>/dev/null; then same=yes; break; fi
+done
+echo "window and screenshot differ in $differ pixels"
+[ -n "$same" ] || fail "window picture differs from the screenshot in $differ pixels: $(cat "$tmp/window.log")"
+kill "$game"
+wait "$game" 2>/dev/null
+game=""
+
+# A click on the window reaches the scripts as OnClickScreen(0); the demo quits after 3 s.
+run --window --size 640x360 --timeout 30 > "$tmp/demo.log" 2>&1 &
+game=$!
+window=$(xdotool search --sync --onlyvisible --name '^demo$' | head -n 1)
+timeout 20 sh -c "tail -n +1 -f '$tmp/demo.log' | grep -qm1 -F 'StartGame: the game is running'" \
+  || fail "the demo did not start: $(cat "$tmp/demo.log")"
+xdotool mousemove --window "$window" 320 180 click 1
+wait "$game"
+status=$?
+game=""
+[ $status -eq 0 ] || fail "window run exited with $status: $(cat "$tmp/demo.log")"
+grep -qF "OnClickScreen(0)" "$tmp/demo.log" || fail "the click did not arrive: $(cat "$tmp/demo.log")"
+grep -qF "timer: 3 s are up, quitting" "$tmp/demo.log" || fail "no quit: $(cat "$tmp/demo.log")"
+echo "ok"
