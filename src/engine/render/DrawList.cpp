@@ -65,11 +65,16 @@ void DrawList::Submit(Renderer& renderer) {
     if (a.depth != b.depth) return a.depth < b.depth;
     return ia < ib;
   });
-  // A batch indexes the whole vertex array, so only the indices are gathered.
+  // A batch indexes the vertex array; it is handed over as the range its items use.
   const Texture2D* texture = nullptr;
   batch_.clear();
+  std::uint32_t lo = 0;
+  std::uint32_t hi = 0;
   const auto flush = [&] {
-    if (!batch_.empty()) renderer.Draw(texture, vertices_, batch_);
+    if (!batch_.empty()) {
+      for (int& i : batch_) i -= static_cast<int>(lo);
+      renderer.Draw(texture, std::span(vertices_).subspan(lo, hi - lo), batch_);
+    }
     batch_.clear();
   };
   for (const std::uint32_t i : order_) {
@@ -78,6 +83,15 @@ void DrawList::Submit(Renderer& renderer) {
     if (item.texture != texture) {
       flush();
       texture = item.texture;
+    }
+    const std::uint32_t end = i + 1 < items_.size() ? items_[i + 1].firstVertex
+                                                    : static_cast<std::uint32_t>(vertices_.size());
+    if (batch_.empty()) {
+      lo = item.firstVertex;
+      hi = end;
+    } else {
+      lo = std::min(lo, item.firstVertex);
+      hi = std::max(hi, end);
     }
     const int base = static_cast<int>(item.firstVertex);
     for (std::uint32_t k = 0; k < item.indexCount; ++k)

@@ -46,7 +46,7 @@ class Renderer {
   // The pixels drawn since BeginFrame (read them before Present); false (error logged) when they
   // can't be read.
   virtual bool ReadPixels(Image& out) = 0;
-  // Shows the frame (a window); nothing for an off-screen target.
+  // Shows the frame (a window); an off-screen target finishes drawing it.
   virtual void Present() = 0;
 };
 

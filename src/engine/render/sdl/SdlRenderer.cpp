@@ -205,7 +205,12 @@ bool SdlRenderer::ReadPixels(Image& out) {
 }
 
 void SdlRenderer::Present() {
-  if (window_ != nullptr && renderer_ != nullptr) SDL_RenderPresent(renderer_);
+  if (renderer_ == nullptr) return;
+  if (window_ != nullptr) {
+    SDL_RenderPresent(renderer_);
+  } else {
+    SDL_RenderFlush(renderer_);
+  }
 }
 
 }  // namespace engine
