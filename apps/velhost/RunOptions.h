@@ -23,6 +23,7 @@ struct RunOptions {
   std::vector<std::string> screenshotEvery;  // N and DIR
   std::optional<std::string> size;           // WxH
   bool window = false;
+  bool watch = false;  // restart the scripts when a file under Lua/ changes
 };
 
 // Exit codes of `velhost run`.

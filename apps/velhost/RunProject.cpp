@@ -11,6 +11,7 @@
 #include "RunOptions.h"
 #include "engine/app/StopRequest.h"
 #include "RunView.h"
+#include "ScriptWatcher.h"
 #include "engine/core/Engine.h"
 #include "engine/input/HeadlessInput.h"
 #include "engine/input/InputScript.h"
@@ -18,6 +19,7 @@
 #include "engine/log/Log.h"
 #include "engine/time/ManualClock.h"
 #include "engine/time/SystemClock.h"
+#include "host/EntryPoint.h"
 #include "host/VelGlobal.h"
 #include "resources/AssetBundleManager.h"
 #include "resources/ResourcesManager.h"
@@ -109,6 +111,18 @@ bool ReadViewOptions(const RunOptions& options, ViewOptions& view) {
   return true;
 }
 
+// A changed script restarts the script host in the same process and window: the state is
+// released (`ReleaseGame`, then closed) and the first scene loaded again, which starts a new
+// state, its preload and `StartGame`. A script that fails to load leaves the host waiting for
+// the next change.
+void RestartOnChange(engine::Engine& engine, ScriptWatcher& watcher, const std::string& scene) {
+  const std::optional<std::string> changed = watcher.Poll();
+  if (!changed) return;
+  engine::Log::Info("velhost run: " + *changed + " changed, restarting the scripts");
+  host::EntryPoint::Instance(engine).ReleaseGame();
+  engine.scenes().LoadSceneNow(scene);
+}
+
 }  // namespace
 
 int RunProject(const RunOptions& options) {
@@ -145,6 +159,10 @@ int RunProject(const RunOptions& options) {
   for (const engine::InputEvent& e : scripted) headless->Inject(e);
   std::string viewError;
   const std::unique_ptr<RunView> view = RunView::Open(viewOptions, viewError);
+  if (options.watch && options.resources != "local") {
+    Log::Error("--watch: only with --resources local (scripts from the project's Lua folder)");
+    return kExitBadInput;
+  }
   if (!view) {
     Log::Error("velhost run: " + viewError);
     return kExitBadInput;
@@ -168,6 +186,12 @@ int RunProject(const RunOptions& options) {
 
   if (options.resources == "internet" && !OpenInstalledPacks(engine)) return kExitBadInput;
   if (!engine.scenes().LoadSceneNow(options.scene)) return kExitBadInput;
+  std::unique_ptr<ScriptWatcher> watcher;
+  if (options.watch) {
+    const std::string folder = host::VelGlobal::LuaPath(host::ResourceMode::Local);
+    watcher = std::make_unique<ScriptWatcher>(folder);
+    Log::Info("velhost run: watching " + folder + " for changes");
+  }
 
   // A fixed step runs flat out unless a frame rate is asked for too: then the simulated clock
   // advances by the step while frames keep pace with real time.
@@ -194,6 +218,7 @@ int RunProject(const RunOptions& options) {
     if (stop != engine::StopRequest::Reason::None) break;
     const auto frameStart = std::chrono::steady_clock::now();
     if (manual != nullptr && frame > 0) manual->Advance(*options.fixedDt);
+    if (watcher) RestartOnChange(engine, *watcher, options.scene);
     engine.Step();
     ++frame;
     view->AfterFrame(engine, frame);

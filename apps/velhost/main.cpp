@@ -78,6 +78,9 @@ int main(int argc, char** argv) {
       ->expected(2);
   runCmd->add_option("--size", run.size, "Screen size WxH (default 1280x720)");
   runCmd->add_flag("--window", run.window, "Show the game in a window, with mouse and keyboard");
+  runCmd->add_flag("--watch", run.watch,
+                   "Restart the scripts (new state, preload, StartGame) when a file under the "
+                   "project's Lua folder changes");
 
   velhost::UpdateOptions update;
   CLI::App* updateCmd = app.add_subcommand(
