@@ -12,6 +12,7 @@
 #include "data/FileBytes.h"
 #include "engine/resources/AssetBundle.h"
 #include "engine/resources/AssetBundleManifest.h"
+#include "engine/resources/AtlasAsset.h"
 #include "engine/resources/AudioClipAsset.h"
 #include "engine/resources/MaterialAsset.h"
 #include "engine/resources/PackFile.h"
@@ -46,6 +47,9 @@ std::string Describe(const std::shared_ptr<engine::Asset>& asset) {
            " samples";
   }
   if (std::dynamic_pointer_cast<engine::TemplateAsset>(asset)) return "template";
+  if (auto atlas = std::dynamic_pointer_cast<engine::AtlasAsset>(asset))
+    return "atlas " + std::to_string(atlas->entries().size()) + " sprites on " +
+           std::to_string(atlas->width()) + "x" + std::to_string(atlas->height());
   if (auto material = std::dynamic_pointer_cast<engine::MaterialAsset>(asset))
     return "material, shader \"" + material->shader() + "\"";
   if (auto manifest = std::dynamic_pointer_cast<engine::AssetBundleManifest>(asset))

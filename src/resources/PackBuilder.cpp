@@ -15,6 +15,7 @@
 #include "engine/resources/AssetDecoder.h"
 #include "engine/resources/PackCipher.h"
 #include "host/VelGlobal.h"
+#include "resources/AtlasBuilder.h"
 #include "resources/PackMap.h"
 #include "resources/PackOutput.h"
 #include "resources/PackPath.h"
@@ -34,6 +35,7 @@ struct Entry {
 struct Plan {
   std::string name;
   std::vector<Entry> entries;
+  std::vector<std::pair<std::string, Bytes>> made;  // assets made by the build (atlases)
   std::vector<std::string> dependencies;
   bool variant = false;
 };
@@ -173,6 +175,42 @@ bool WritePack(const std::string& name, const std::vector<std::pair<std::string,
   return true;
 }
 
+// The atlas of the PNG files under `root`, as two assets of `plan`; other files are skipped.
+bool MakeAtlas(const fs::path& root, const fs::path& tree, const PackMap::Atlas& atlas, Plan& plan,
+               std::vector<std::string>& skipped, std::string& error) {
+  std::error_code ec;
+  if (!fs::is_directory(root, ec)) {
+    error = "atlas folder " + root.string() + " does not exist";
+    return false;
+  }
+  std::vector<SourceFile> files;
+  if (!ListFiles(root, tree, files, skipped, error)) return false;
+  std::vector<AtlasBuilder::Image> images;
+  try {
+    for (const auto& [rel, real] : files) {
+      if (!rel.ends_with(".png")) {
+        skipped.push_back((root / rel).string() + ": not a PNG image for the atlas");
+        continue;
+      }
+      images.push_back({rel.substr(0, rel.size() - 4), data::FileBytes::Read(real)});
+    }
+  } catch (const std::exception& e) {
+    error = e.what();
+    return false;
+  }
+  const std::string textureName = atlas.asset.substr(atlas.asset.rfind('/') + 1) + ".png";
+  std::optional<AtlasBuilder::Built> built =
+      AtlasBuilder::Build(images, atlas.borders, textureName, error);
+  if (!built) {
+    error = "atlas " + atlas.asset + ": " + error;
+    return false;
+  }
+  plan.made.emplace_back(atlas.asset + ".png", std::move(built->png));
+  plan.made.emplace_back(atlas.asset + ".atlas.json",
+                         Bytes(built->json.begin(), built->json.end()));
+  return true;
+}
+
 std::string Family(const Plan& plan) {
   return plan.variant ? plan.name.substr(0, plan.name.size() - 3) : plan.name;
 }
@@ -213,7 +251,7 @@ PackBuilder::Result PackBuilder::Build(const Options& options) {
       {host::VelGlobal::m_gamecfgAssetBundle, options.project / "GameCfg", "Assets/GameCfg", false},
   };
   for (const Folder& folder : folders) {
-    Plan plan{folder.pack, {}, {}, false};
+    Plan plan{folder.pack, {}, {}, {}, false};
     std::vector<SourceFile> files;
     if (!ListFiles(folder.root, tree, files, result.skipped, error)) return fail(error);
     for (const auto& [rel, real] : files) {
@@ -247,7 +285,7 @@ PackBuilder::Result PackBuilder::Build(const Options& options) {
     }
     if (!map) return fail(mapPath.string() + ": " + error);
     for (const PackMap::Pack& pack : map->packs) {
-      Plan plan{pack.name, {}, pack.dependencies, pack.variant};
+      Plan plan{pack.name, {}, {}, pack.dependencies, pack.variant};
       for (const PackMap::Source& source : pack.sources) {
         const fs::path root = client / source.folder;
         if (!fs::is_directory(root, ec))
@@ -261,6 +299,10 @@ PackBuilder::Result PackBuilder::Build(const Options& options) {
             result.skipped.push_back((root / rel).string() + ": no asset kind");
           }
         }
+      }
+      for (const PackMap::Atlas& atlas : pack.atlases) {
+        if (!MakeAtlas(client / atlas.folder, tree, atlas, plan, result.skipped, error))
+          return fail("pack " + pack.name + ": " + error);
       }
       plans.push_back(std::move(plan));
     }
@@ -278,12 +320,15 @@ PackBuilder::Result PackBuilder::Build(const Options& options) {
     if (!byName.emplace(plan.name, &plan).second)
       return fail("pack " + plan.name + " is defined twice");
     std::set<std::string> seen;
-    for (const Entry& entry : plan.entries) {
-      if (!seen.insert(entry.name).second)
-        return fail("pack " + plan.name + " holds " + entry.name + " twice");
-      const auto [it, fresh] = assetFamily.emplace(entry.name, Family(plan));
+    std::vector<std::string> assetNames;
+    for (const Entry& entry : plan.entries) assetNames.push_back(entry.name);
+    for (const auto& [name, bytes] : plan.made) assetNames.push_back(name);
+    for (const std::string& name : assetNames) {
+      if (!seen.insert(name).second)
+        return fail("pack " + plan.name + " holds " + name + " twice");
+      const auto [it, fresh] = assetFamily.emplace(name, Family(plan));
       if (!fresh && it->second != Family(plan))
-        return fail(entry.name + " is in both " + it->second + " and " + plan.name);
+        return fail(name + " is in both " + it->second + " and " + plan.name);
     }
   }
 
@@ -341,7 +386,7 @@ PackBuilder::Result PackBuilder::Build(const Options& options) {
     result.packs.push_back(std::move(pack));
     if (options.progress) options.progress(progress);
   };
-  for (const Plan& plan : plans) {
+  for (Plan& plan : plans) {
     std::vector<std::pair<std::string, Bytes>> entries;
     try {
       for (const Entry& entry : plan.entries)
@@ -349,6 +394,7 @@ PackBuilder::Result PackBuilder::Build(const Options& options) {
     } catch (const std::exception& e) {
       return fail(e.what());
     }
+    for (auto& made : plan.made) entries.push_back(std::move(made));
     BuiltPack pack;
     if (!WritePack(plan.name, entries, options, output, pack, error)) return fail(error);
     built(std::move(pack));

@@ -57,6 +57,49 @@ bool ParseSources(const json& node, const std::string& where, std::vector<PackMa
   return true;
 }
 
+bool ParseAtlases(const json& node, const std::string& where, std::vector<PackMap::Atlas>& out,
+                  std::string& error) {
+  if (!node.is_array() || node.empty()) {
+    error = where + ": \"atlases\" must be a non-empty array";
+    return false;
+  }
+  for (const json& entry : node) {
+    if (!entry.is_object() || !entry.contains("folder") || !entry["folder"].is_string() ||
+        !entry.contains("as") || !entry["as"].is_string()) {
+      error = where + ": an atlas is {\"folder\": path, \"as\": asset path, \"borders\": {...}}";
+      return false;
+    }
+    PackMap::Atlas atlas{entry["folder"].get<std::string>(), entry["as"].get<std::string>(), {}};
+    if (!IsRelativePath(atlas.folder) || !IsRelativePath(atlas.asset)) {
+      error = where + ": \"" + atlas.folder + "\" / \"" + atlas.asset +
+              "\" must be relative paths inside the project, \"/\"-separated";
+      return false;
+    }
+    if (const auto borders = entry.find("borders"); borders != entry.end()) {
+      if (!borders->is_object()) {
+        error = where + ": \"borders\" must map sprite names to [left, bottom, right, top]";
+        return false;
+      }
+      for (const auto& [name, b] : borders->items()) {
+        const bool ok = b.is_array() && b.size() == 4 &&
+                        std::all_of(b.begin(), b.end(), [](const json& v) {
+                          return v.is_number_integer() && v.get<long long>() >= 0 &&
+                                 v.get<long long>() <= 4096;
+                        });
+        if (!ok) {
+          error = where + ": the border of \"" + name +
+                  "\" must be four whole pixels [left, bottom, right, top]";
+          return false;
+        }
+        atlas.borders[name] = {b[0].get<float>(), b[1].get<float>(), b[2].get<float>(),
+                               b[3].get<float>()};
+      }
+    }
+    out.push_back(std::move(atlas));
+  }
+  return true;
+}
+
 bool IsVariantName(std::string_view v) {
   return v.size() == 2 && std::all_of(v.begin(), v.end(), [](char c) {
            return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
@@ -107,15 +150,20 @@ std::optional<PackMap> PackMap::Parse(std::string_view text, std::string& error)
       }
     }
     const bool hasFolders = node.contains("folders");
+    const bool hasAtlases = node.contains("atlases");
     const bool hasVariants = node.contains("variants");
-    if (hasFolders == hasVariants) {
-      error = name + ": a pack has either \"folders\" or \"variants\"";
+    if ((hasFolders || hasAtlases) == hasVariants) {
+      error = name + ": a pack has either \"folders\" or \"variants\" (\"atlases\" go with "
+                     "\"folders\" or alone)";
       return std::nullopt;
     }
     std::vector<Pack> made;
-    if (hasFolders) {
-      Pack pack{name, {}, dependencies, false};
-      if (!ParseSources(node["folders"], name, pack.sources, error)) return std::nullopt;
+    if (!hasVariants) {
+      Pack pack{name, {}, {}, dependencies, false};
+      if (hasFolders && !ParseSources(node["folders"], name, pack.sources, error))
+        return std::nullopt;
+      if (hasAtlases && !ParseAtlases(node["atlases"], name, pack.atlases, error))
+        return std::nullopt;
       made.push_back(std::move(pack));
     } else {
       const json& variants = node["variants"];
@@ -128,7 +176,7 @@ std::optional<PackMap> PackMap::Parse(std::string_view text, std::string& error)
           error = name + ": variant \"" + variant + "\" must be two lower-case letters or digits";
           return std::nullopt;
         }
-        Pack pack{name + "." + variant, {}, dependencies, true};
+        Pack pack{name + "." + variant, {}, {}, dependencies, true};
         if (!ParseSources(folders, pack.name, pack.sources, error)) return std::nullopt;
         made.push_back(std::move(pack));
       }

@@ -1,9 +1,12 @@
 #pragma once
 
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "engine/math/Vector4.h"
 
 namespace resources {
 
@@ -14,19 +17,30 @@ namespace resources {
 //     {"name": "ui/main", "folders": ["Assets/Arts/ui/main"], "dependencies": ["ui/common"]},
 //     {"name": "chars", "variants": {
 //        "hd": [{"folder": "Variants/hd/chars", "as": "Assets/Arts/chars"}],
-//        "sd": [{"folder": "Variants/sd/chars", "as": "Assets/Arts/chars"}]}}]}
+//        "sd": [{"folder": "Variants/sd/chars", "as": "Assets/Arts/chars"}]}},
+//     {"name": "ui/game", "atlases": [{"folder": "Sprites/game", "as": "Assets/Arts/ui/game",
+//        "borders": {"panel": [16, 16, 16, 16]}}]}]}
 // Folders are relative to the project's client folder; a file's asset name is the folder's "as"
 // path (the folder itself by default) followed by the file's path inside it. A pack with
 // variants becomes one pack per variant, named "<name>.<variant>"; variants are two letters or
-// digits. Dependencies name packs, a variant pack by its full name.
+// digits. Dependencies name packs, a variant pack by its full name. An atlas is made of the PNG
+// files of its folder (sprite names: their paths there without ".png"), as the two assets
+// "<as>.png" and "<as>.atlas.json"; "borders" gives sliced sprites their borders (left, bottom,
+// right, top pixels). A pack has "folders", "atlases" or both, or else "variants".
 struct PackMap {
   struct Source {
     std::string folder;
     std::string assetRoot;
   };
+  struct Atlas {
+    std::string folder;
+    std::string asset;  // the assets' names without ".png" / ".atlas.json"
+    std::map<std::string, engine::Vector4> borders;
+  };
   struct Pack {
     std::string name;
     std::vector<Source> sources;
+    std::vector<Atlas> atlases;
     std::vector<std::string> dependencies;
     bool variant = false;
   };

@@ -9,21 +9,30 @@
 
 namespace engine {
 
-bool WritePng(const std::string& path, const Image& image, std::string& error) {
+bool EncodePng(const Image& image, std::vector<std::uint8_t>& out, std::string& error) {
   if (image.width <= 0 || image.height <= 0 ||
       image.rgba.size() != static_cast<std::size_t>(image.width) * image.height * 4) {
-    error = path + ": no picture to write";
+    error = "no picture to write";
     return false;
   }
-  std::vector<unsigned char> encoded;
+  out.clear();
   const auto append = [](void* context, void* data, int size) {
-    auto* out = static_cast<std::vector<unsigned char>*>(context);
-    const auto* bytes = static_cast<const unsigned char*>(data);
-    out->insert(out->end(), bytes, bytes + size);
+    auto* bytes = static_cast<std::vector<std::uint8_t>*>(context);
+    const auto* from = static_cast<const std::uint8_t*>(data);
+    bytes->insert(bytes->end(), from, from + size);
   };
-  if (stbi_write_png_to_func(append, &encoded, image.width, image.height, 4, image.rgba.data(),
+  if (stbi_write_png_to_func(append, &out, image.width, image.height, 4, image.rgba.data(),
                              image.width * 4) == 0) {
-    error = path + ": the picture does not encode";
+    error = "the picture does not encode";
+    return false;
+  }
+  return true;
+}
+
+bool WritePng(const std::string& path, const Image& image, std::string& error) {
+  std::vector<std::uint8_t> encoded;
+  if (!EncodePng(image, encoded, error)) {
+    error = path + ": " + error;
     return false;
   }
   const std::string temporary = path + ".tmp";

@@ -6,6 +6,7 @@
 #include "engine/resources/AssetBundleCreateRequest.h"
 #include "engine/resources/AssetBundleRequest.h"
 #include "engine/resources/AssetDecoder.h"
+#include "engine/resources/AtlasAsset.h"
 #include "engine/resources/SpriteAsset.h"
 #include "engine/resources/TextureAsset.h"
 
@@ -188,6 +189,18 @@ std::shared_ptr<Asset> AssetBundle::LoadAsset(std::string_view assetName, AssetT
       asset.reset();
     } else {
       unpackBudget_ -= texture->pixels().size();
+    }
+  }
+  // An atlas comes with its image, the entry of that name in the atlas's folder.
+  if (const auto atlas = std::dynamic_pointer_cast<AtlasAsset>(asset)) {
+    const std::string_view folder = assetName.substr(0, assetName.rfind('/') + 1);
+    const std::string imageName = std::string(folder) + atlas->textureName();
+    const auto image = std::dynamic_pointer_cast<TextureAsset>(LoadAsset(imageName));
+    if (!image) {
+      error = "its image " + imageName + " is not in the pack";
+      asset.reset();
+    } else if (!atlas->AttachTexture(*image, error)) {
+      asset.reset();
     }
   }
   if (!asset) {

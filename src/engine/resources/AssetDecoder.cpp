@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/resources/AssetBundleManifest.h"
+#include "engine/resources/AtlasAsset.h"
 #include "engine/resources/AudioClipAsset.h"
 #include "engine/resources/MaterialAsset.h"
 #include "engine/resources/TemplateAsset.h"
@@ -13,13 +14,14 @@
 namespace engine {
 namespace {
 
-enum class Kind { Unknown, Manifest, Template, Material, Text, Texture, Audio };
+enum class Kind { Unknown, Manifest, Template, Material, Atlas, Text, Texture, Audio };
 
 Kind KindOf(std::string_view name) {
   if (name == AssetBundleManifest::kAssetName) return Kind::Manifest;
   // The two-part extensions first: they also end in ".json".
   if (name.ends_with(".prefab.json")) return Kind::Template;
   if (name.ends_with(".mat.json")) return Kind::Material;
+  if (name.ends_with(".atlas.json")) return Kind::Atlas;
   constexpr std::array<std::string_view, 6> kText = {".txt", ".lua",  ".csv",
                                                      ".CSV", ".json", ".bytes"};
   for (std::string_view ext : kText)
@@ -42,7 +44,8 @@ std::shared_ptr<Asset> Json(const std::vector<std::uint8_t>& bytes, Kind kind, s
 // The file name without its folders and its kind's extension, as assets are named.
 std::string ObjectName(std::string_view path) {
   std::string_view name = path.substr(path.rfind('/') + 1);
-  for (std::string_view ext : {std::string_view(".prefab.json"), std::string_view(".mat.json")}) {
+  for (std::string_view ext : {std::string_view(".prefab.json"), std::string_view(".mat.json"),
+                               std::string_view(".atlas.json")}) {
     if (name.ends_with(ext)) return std::string(name.substr(0, name.size() - ext.size()));
   }
   const auto dot = name.rfind('.');
@@ -71,6 +74,10 @@ std::shared_ptr<Asset> AssetDecoder::Decode(std::string_view name, std::vector<s
       break;
     case Kind::Material:
       asset = Json(bytes, Kind::Material, error);
+      break;
+    case Kind::Atlas:
+      asset = AtlasAsset::Parse(
+          std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), error);
       break;
     case Kind::Text:
       asset = std::make_shared<TextAsset>(std::move(bytes));

@@ -12,7 +12,8 @@
 namespace engine {
 
 // Turns the bytes of a pack entry into an asset, by the entry's name: "AssetBundleManifest" is
-// the manifest; ".prefab.json" a template; ".mat.json" a material; ".txt" ".lua" ".csv" ".CSV"
+// the manifest; ".prefab.json" a template; ".mat.json" a material; ".atlas.json" a texture atlas
+// (its image attached by the pack); ".txt" ".lua" ".csv" ".CSV"
 // ".json" ".bytes" text; ".png" ".jpg" a texture; ".wav" an audio clip.
 class AssetDecoder {
  public:
