@@ -24,13 +24,8 @@ TEST(ANativeRuntime, SecretPartsJoinToACipherKey) {
   LogCapture capture;
   const std::string key = VelGlobal::AssetBundlesSecret();
   EXPECT_EQ(key.size(), 16u) << "development key parts must join to 16 bytes";
-  std::string joined;
-  for (auto part :
-       {ANativeRuntime::exp_assetbundle_secret1(), ANativeRuntime::exp_assetbundle_secret2(),
-        ANativeRuntime::exp_assetbundle_secret3(), ANativeRuntime::exp_assetbundle_secret4()}) {
-    joined += std::to_string(part);
-  }
-  EXPECT_EQ(key, joined);
+  // The build's key parts written one after the other (the defaults give "58213-4072691274").
+  EXPECT_EQ(key, VELHOST_TEST_PACK_KEY);
   EXPECT_EQ(VelGlobal::AssetBundlesSecret(), key);
   EXPECT_FALSE(capture.Contains(key));
 }

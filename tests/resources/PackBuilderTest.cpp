@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <map>
 
+#include "Md5.h"
 #include "CraftedPack.h"
 #include "PackFixture.h"
 #include "TestZip.h"
@@ -151,13 +152,12 @@ TEST_F(PackBuilderTest, BuildsEncryptedPacksTheManifestPackAndTheVersionList) {
   ASSERT_GE(version.size(), 3u);
   EXPECT_EQ(Bytes(version.begin(), version.begin() + 3), (Bytes{0xEF, 0xBB, 0xBF}));
   const std::string text(version.begin() + 3, version.end());
-  EXPECT_TRUE(
-      text.starts_with("ab_lua = " + resources::Utility::MD5((out_ / "ab_lua").string()) + "\n"));
+  EXPECT_TRUE(text.starts_with("ab_lua = " + testsupport::Md5Hex(ReadBytes(out_ / "ab_lua")) + "\n"));
   data::OrnLanguage list(text);
   ASSERT_EQ(list.Entries().size(), result.packs.size());
   for (const auto& pack : result.packs) {
     ASSERT_TRUE(list.Find(pack.name)) << pack.name;
-    EXPECT_EQ(*list.Find(pack.name), resources::Utility::MD5((out_ / pack.name).string()));
+    EXPECT_EQ(*list.Find(pack.name), testsupport::Md5Hex(ReadBytes(out_ / pack.name)));
     EXPECT_EQ(pack.md5, *list.Find(pack.name));
   }
 }

@@ -12,6 +12,7 @@
 #include "Bytes.h"
 #include "HttpPeer.h"
 #include "LogCapture.h"
+#include "Md5.h"
 #include "SigningKeys.h"
 #include "UpdateFixture.h"
 #include "data/FileBytes.h"
@@ -530,7 +531,7 @@ TEST_F(ResourceDownloaderTest, HostileAnswersFailTheRunKeepTheInstallAndAreFetch
       {"a pack answered with a markup page", "",
        [&] { serve("pack1", HttpPeer::Response(200, "<html><body>Moved</body></html>")); },
        "Pack pack1 refused: its bytes have the MD5 " +
-           resources::Utility::MD5(testsupport::Bytes("<html><body>Moved</body></html>")) +
+           testsupport::Md5Hex("<html><body>Moved</body></html>") +
            ", its version tag is " + remote[1].version,
        "pack1"},
       {"a pack cut short without a length", "",

@@ -9,6 +9,7 @@
 #include "EngineFixture.h"
 #include "HttpPeer.h"
 #include "LogCapture.h"
+#include "Md5.h"
 #include "TempFolder.h"
 #include "engine/prefs/Preferences.h"
 #include "host/VelGlobal.h"
@@ -83,13 +84,19 @@ class HttpManagerTest : public testsupport::EngineFixture {
 std::string HttpManagerTest::reply_;
 
 TEST_F(HttpManagerTest, SignaturesCoverTheSortedParametersAndEndWithTheKey) {
-  EXPECT_EQ(HttpManager::MD5("abc"), "900150983cd24fb0d6963f7d28e17f72");
+  // RFC 1321's vectors, for the host's helper and for the tests' reference alike.
+  for (const auto& [text, md5] : {std::pair{"", "d41d8cd98f00b204e9800998ecf8427e"},
+                                  std::pair{"abc", "900150983cd24fb0d6963f7d28e17f72"},
+                                  std::pair{"message digest", "f96b697d7cb7938d525a2f31aaf161d0"}}) {
+    EXPECT_EQ(HttpManager::MD5(text), md5);
+    EXPECT_EQ(testsupport::Md5Hex(std::string_view(text)), md5);
+  }
   const HttpManager::Params params = {
       {"uid", "7"}, {"idLogin", "0"}, {"channel", "c"}, {"timestamp", "5"}, {"lang", "10"}};
   EXPECT_EQ(HttpManager::SortNetData(params),
             (std::vector<std::string>{"channel", "idLogin", "lang", "timestamp", "uid"}));
-  EXPECT_EQ(HttpManager::GetPacketSign(params, "KEY"),
-            HttpManager::MD5("channel=cidLogin=0lang=10timestamp=5uid=7KEY"));
+  // printf 'channel=cidLogin=0lang=10timestamp=5uid=7KEY' | md5sum
+  EXPECT_EQ(HttpManager::GetPacketSign(params, "KEY"), "829b79f94d1985bd77fa87c1154dbe0a");
   EXPECT_EQ(HttpManager::TranslateData(params), "?uid=7&idLogin=0&channel=c&timestamp=5&lang=10");
   EXPECT_EQ(HttpManager::TranslateData({}), "");
   EXPECT_EQ(HttpManager::SortNetData({{"b", ""}, {"A", ""}, {"a", ""}}),
@@ -124,11 +131,13 @@ TEST_F(HttpManagerTest, DeviceLoginQueryAndResults) {
     EXPECT_EQ(q.keys, (std::vector<std::string>{"user_sign", "version", "channel", "timestamp",
                                                 "lang", "sig"}));
     EXPECT_EQ(q.values.at("user_sign"),
-              HttpManager::MD5(engine().application().deviceUniqueIdentifier()));
-    HttpManager::Params signedPart;
-    for (const std::string& key : q.keys)
-      if (key != "sig") signedPart.emplace_back(key, q.values.at(key));
-    EXPECT_EQ(q.values.at("sig"), HttpManager::GetPacketSign(signedPart, manager().SDK_Secret));
+              testsupport::Md5Hex(engine().application().deviceUniqueIdentifier()));
+    // The signature: every other parameter as key=value in key order, then the secret.
+    const std::string signedText =
+        "channel=" + q.values.at("channel") + "lang=" + q.values.at("lang") +
+        "timestamp=" + q.values.at("timestamp") + "user_sign=" + q.values.at("user_sign") +
+        "version=" + q.values.at("version") + manager().SDK_Secret;
+    EXPECT_EQ(q.values.at("sig"), testsupport::Md5Hex(signedText));
     EXPECT_EQ(manager().ext, 1);
   }
   // Secrets and tokens stay out of the log.
@@ -182,11 +191,10 @@ TEST_F(HttpManagerTest, UserCentreRequestsKeepTheCallersValuesAndTheirOwnSlot) {
   EXPECT_EQ(q.keys, (std::vector<std::string>{"uid", "timestamp", "channel", "lang", "sig"}));
   EXPECT_EQ(q.values.at("timestamp"), "42");
   EXPECT_EQ(q.values.at("channel"), manager().Test_UC_Channel);
-  EXPECT_EQ(q.values.at("sig"), HttpManager::GetPacketSign({{"uid", "u"},
-                                                            {"timestamp", "42"},
-                                                            {"channel", manager().Test_UC_Channel},
-                                                            {"lang", q.values.at("lang")}},
-                                                           manager().Test_UC_Secret));
+  EXPECT_EQ(q.values.at("sig"),
+            testsupport::Md5Hex("channel=" + manager().Test_UC_Channel + "lang=" +
+                                q.values.at("lang") + "timestamp=42uid=u" +
+                                manager().Test_UC_Secret));
 
   // A second send before the first answer replaces the handler; the later answer is dropped.
   host::VelGlobal::IsUseSDK = true;

@@ -53,11 +53,15 @@ TEST_F(TweenTest, StylesAndMethodsShapeTheFactor) {
       {UITweener::Style::Loop, UITweener::Method::Linear, 1.25, 0.25f},
       {UITweener::Style::PingPong, UITweener::Method::Linear, 1.25, 0.75f},
       {UITweener::Style::PingPong, UITweener::Method::Linear, 2.25, 0.25f},
-      {UITweener::Style::Once, UITweener::Method::EaseIn, 0.5, 1 - std::sin(0.25f * 3.14159265f)},
-      {UITweener::Style::Once, UITweener::Method::EaseOut, 0.5, std::sin(0.25f * 3.14159265f)},
+      // 1 - sin(pi/4), sin(pi/4); t - sin(2 pi t) / (2 pi) at 0.25 and 0.5; the bounce
+      // parabolas 7.5625 t^2 (+ offsets) at 0.2, and 1 - bounce(1 - t) at 0.5 and 0.9.
+      {UITweener::Style::Once, UITweener::Method::EaseIn, 0.5, 0.29289322f},
+      {UITweener::Style::Once, UITweener::Method::EaseOut, 0.5, 0.70710678f},
+      {UITweener::Style::Once, UITweener::Method::EaseInOut, 0.25, 0.09084506f},
       {UITweener::Style::Once, UITweener::Method::EaseInOut, 0.5, 0.5f},
-      {UITweener::Style::Once, UITweener::Method::BounceOut, 0.5,
-       1 - (7.5625f * 0.045454f * 0.045454f + 0.75f)},
+      {UITweener::Style::Once, UITweener::Method::BounceIn, 0.2, 0.3025f},
+      {UITweener::Style::Once, UITweener::Method::BounceOut, 0.5, 0.234375f},
+      {UITweener::Style::Once, UITweener::Method::BounceOut, 0.9, 0.924375f},
   };
   for (const Case& c : cases) {
     auto& t = uikit::TweenScale::Begin(*go, 1.0f, {2, 2, 2});
