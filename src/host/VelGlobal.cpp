@@ -6,6 +6,7 @@
 #include <limits>
 #include <nlohmann/json.hpp>
 #include <random>
+#include <set>
 #include <variant>
 #include <vector>
 
@@ -197,6 +198,32 @@ void Store(const Setting& setting, Value value) {
       setting.target);
 }
 
+// The names of the settings given by Set or ApplyJson since launch (or the last RestoreDefaults).
+std::set<std::string, std::less<>>& Overridden() {
+  static std::set<std::string, std::less<>> names;
+  return names;
+}
+
+Value Read(const Setting& setting) {
+  return std::visit(
+      [](auto target) -> Value {
+        if constexpr (std::is_same_v<decltype(target), IntField>) {
+          return *target.value;
+        } else {
+          return *target;
+        }
+      },
+      setting.target);
+}
+
+// Every setting's value at launch, taken before main() runs: the header's inline variables are
+// initialised before this one.
+const std::vector<Value> kLaunchValues = [] {
+  std::vector<Value> values;
+  for (const Setting& setting : Settings()) values.push_back(Read(setting));
+  return values;
+}();
+
 std::string UnknownSetting(std::string_view name) {
   return "unknown setting '" + std::string(name) + "'";
 }
@@ -329,6 +356,7 @@ std::string VelGlobal::Set(std::string_view name, std::string_view value) {
   Parsed parsed = FromText(*setting, value);
   if (!parsed.value) return parsed.error;
   Store(*setting, std::move(*parsed.value));
+  Overridden().emplace(setting->name);
   return {};
 }
 
@@ -352,8 +380,24 @@ std::string VelGlobal::ApplyJson(const nlohmann::json& settings) {
     errors += error;
   }
   if (!errors.empty()) return errors;
-  for (auto& [setting, value] : checked) Store(*setting, std::move(value));
+  for (auto& [setting, value] : checked) {
+    Store(*setting, std::move(value));
+    Overridden().emplace(setting->name);
+  }
   return {};
+}
+
+bool VelGlobal::IsOverridden(std::string_view name) {
+  return Overridden().contains(name);
+}
+
+void VelGlobal::RestoreDefaults() {
+  const std::vector<Setting>& settings = Settings();
+  for (std::size_t i = 0; i < settings.size(); ++i) Store(settings[i], kLaunchValues[i]);
+  Overridden().clear();
+  dataPath.clear();
+  persistentDataPath.clear();
+  streamingAssetsPath.clear();
 }
 
 bool VelGlobal::IsSecret(std::string_view name) {

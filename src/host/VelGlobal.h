@@ -124,6 +124,11 @@ class VelGlobal {
   // number). Every entry is checked first: on any error nothing is applied and the errors are
   // returned, one per line; empty on success.
   static std::string ApplyJson(const nlohmann::json& settings);
+  // Whether the setting was given by `Set` or `ApplyJson` (the project's settings file or the
+  // command line): such a value wins over one a scene configures.
+  static bool IsOverridden(std::string_view name);
+  // Puts every setting and platform folder back to its launch value and forgets the overrides.
+  static void RestoreDefaults();
   // Whether the setting holds a key or token that must never be logged.
   static bool IsSecret(std::string_view name);
 };

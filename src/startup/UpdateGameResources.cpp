@@ -18,9 +18,10 @@ void UpdateGameResources::Start() {
 }
 
 engine::Task UpdateGameResources::Prepare() {
-  VelGlobal::mLoginIP = LoginIP;
-  VelGlobal::mLoginPort = LoginPort;
-  VelGlobal::IsUseSDK = UseSDK;
+  // The scene's values, unless the project's settings or the command line chose.
+  if (!VelGlobal::IsOverridden("mLoginIP")) VelGlobal::mLoginIP = LoginIP;
+  if (!VelGlobal::IsOverridden("mLoginPort")) VelGlobal::mLoginPort = LoginPort;
+  if (!VelGlobal::IsOverridden("IsUseSDK")) VelGlobal::IsUseSDK = UseSDK;
   Log::Info("streamingAssetsPath：" + engine().application().streamingAssetsPath());
   Log::Info("沙盒路径：" + engine().application().persistentDataPath());
   if (VelGlobal::IsDebug) Log::Info("当前处于 Debug 模式，可能打印测试日志，发布时请关闭");

@@ -9,8 +9,9 @@
 
 namespace startup {
 
-// The update scene: copies its configured values into the settings, prepares localization and
-// shows the login screen ("Prefabs/ui_login_sdkab") under the UI root.
+// The update scene: copies its configured values into the settings (the login address and the
+// SDK switch only where the project's settings or the command line left them alone), prepares
+// localization and shows the login screen ("Prefabs/ui_login_sdkab") under the UI root.
 class UpdateGameResources : public engine::Component {
  public:
   static constexpr std::string_view kTypeName = "UpdateGameResources";

@@ -108,6 +108,18 @@ echo "$out" | grep -q "StartGame" && fail "bad input: frames ran: $out"
 out=$(run --fixed-dt 0.01 --frames 5 --set NoSuchField=1 2>&1)
 [ $? -eq 2 ] || fail "bad --set: expected exit code 2: $out"
 
+# The sign-in path is a setting: the command line (or velhost.json) chooses the silent SDK
+# sign-in over the update scene's own switch; left alone, the login screen waits for the player.
+out=$(run --scene Start --fixed-dt 0.016666 --frames 20 --set IsUseSDK=true 2>&1)
+echo "$out" | grep -qF "LM_ISBIND = 0" || fail "--set IsUseSDK=true: no SDK sign-in: $out"
+mkdir -p "$tmp/sdkproject" && cp -r "$demo/Lua" "$tmp/sdkproject/"
+echo '{"IsUseSDK": true}' > "$tmp/sdkproject/velhost.json"
+out=$("$velhost" run "$tmp/sdkproject" --data-dir "$tmp/data" --scene Start --fixed-dt 0.016666 \
+  --frames 20 2>&1)
+echo "$out" | grep -qF "LM_ISBIND = 0" || fail "velhost.json IsUseSDK: no SDK sign-in: $out"
+out=$(run --scene Start --fixed-dt 0.016666 --frames 20 2>&1)
+echo "$out" | grep -qF "LM_ISBIND" && fail "without the setting: SDK sign-in: $out"
+
 # The wall-clock limit ends an endless run with exit code 3.
 run --timeout 0.5 >/dev/null 2>&1
 [ $? -eq 3 ] || fail "timeout: expected exit code 3"

@@ -43,9 +43,7 @@ class ScriptHostFixture : public EngineFixture {
   }
   ~ScriptHostFixture() override {
     engine().Shutdown();
-    luabind::wLua::L.reset();
-    host::VelGlobal::IsDebug = false;
-    host::EntryPoint::ClearRegistrarsForTesting();
+    luabind::wLua::L.reset();  // closed while the engine is still there
     std::filesystem::remove_all(root_);
   }
 

@@ -30,10 +30,9 @@ using host::VelGlobal;
                                       X(m_dataConfigPath) X(m_dataAssetBundle) X(m_gameConfigPath) \
                                           X(m_gamecfgAssetBundle)
 
-#define PLATFORM_FIELDS(X) X(dataPath) X(persistentDataPath) X(streamingAssetsPath) X(platformName)
 
-// Every test starts from the built-in defaults and the same platform folders, and leaves the
-// settings as it found them.
+// Every test starts from the built-in defaults (ResetProcessState.cpp) and the same platform
+// folders.
 class VelGlobalTest : public testing::Test {
  protected:
   void SetUp() override {
@@ -42,18 +41,6 @@ class VelGlobalTest : public testing::Test {
     VelGlobal::streamingAssetsPath = "/apk/assets";
     VelGlobal::platformName = "Android";
   }
-  void TearDown() override {
-#define RESTORE(name) VelGlobal::name = saved_##name;
-    VELGLOBAL_SETTINGS(RESTORE)
-    PLATFORM_FIELDS(RESTORE)
-#undef RESTORE
-  }
-
- private:
-#define SAVE(name) decltype(VelGlobal::name) saved_##name = VelGlobal::name;
-  VELGLOBAL_SETTINGS(SAVE)
-  PLATFORM_FIELDS(SAVE)
-#undef SAVE
 };
 
 TEST_F(VelGlobalTest, BuildersWithDefaults) {
@@ -312,6 +299,30 @@ TEST(ChannelType, NamesAndNumbers) {
   }
   EXPECT_EQ(host::ChannelTypeName(static_cast<ChannelType>(7)), "");
   EXPECT_EQ(host::ParseChannelType("-1"), std::nullopt);
+}
+
+TEST_F(VelGlobalTest, GivenSettingsAreKnownAndDefaultsComeBack) {
+  EXPECT_FALSE(VelGlobal::IsOverridden("IsUseSDK"));
+  ASSERT_EQ(VelGlobal::Set("IsUseSDK", "true"), "");
+  ASSERT_EQ(VelGlobal::ApplyJson(nlohmann::json::parse(R"({"mLoginPort": 9100, "Version": "2.5"})")),
+            "");
+  // A refused file applies nothing and marks nothing.
+  EXPECT_NE(VelGlobal::ApplyJson(nlohmann::json::parse(R"({"mLoginIP": "x", "Build": "two"})")),
+            "");
+  EXPECT_NE(VelGlobal::Set("BangsHigh", "tall"), "");
+  for (const char* name : {"IsUseSDK", "mLoginPort", "Version"})
+    EXPECT_TRUE(VelGlobal::IsOverridden(name)) << name;
+  for (const char* name : {"mLoginIP", "Build", "BangsHigh", "IsDebug"})
+    EXPECT_FALSE(VelGlobal::IsOverridden(name)) << name;
+  VelGlobal::UserGroup = "9";  // written directly, as scenes and logins do
+  VelGlobal::RestoreDefaults();
+  EXPECT_FALSE(VelGlobal::IsUseSDK);
+  EXPECT_EQ(VelGlobal::mLoginPort, 0);
+  EXPECT_EQ(VelGlobal::Version, "1.0");
+  EXPECT_EQ(VelGlobal::UserGroup, "0");
+  EXPECT_EQ(VelGlobal::dataPath, "");
+  EXPECT_EQ(VelGlobal::platformName, "Android");
+  EXPECT_FALSE(VelGlobal::IsOverridden("IsUseSDK"));
 }
 
 }  // namespace

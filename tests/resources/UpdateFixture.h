@@ -71,15 +71,8 @@ class UpdateFixture : public testsupport::EngineFixture {
     engine().application().SetStreamingAssetsPath(VelGlobal::streamingAssetsPath);
     std::filesystem::create_directories(VelGlobal::streamingAssetsPath);
   }
-  ~UpdateFixture() override {
-    engine_.reset();  // every task and transfer ends before the settings go back
-    VelGlobal::m_baseDownloadResourceURL = saved_.base;
-    VelGlobal::persistentDataPath = saved_.persistent;
-    VelGlobal::streamingAssetsPath = saved_.streaming;
-    VelGlobal::platformName = saved_.platform;
-    VelGlobal::Version = saved_.version;
-    VelGlobal::UserGroup = saved_.group;
-  }
+  // Every task and transfer ends before the settings go back (ResetProcessState.cpp).
+  ~UpdateFixture() override { engine_.reset(); }
 
   static std::string ServerDir() { return "version" + VelGlobal::Version + "/0/Android/"; }
   static std::filesystem::path DownloadDir() { return VelGlobal::AssetBundlesDownloadPath(); }
@@ -117,16 +110,6 @@ class UpdateFixture : public testsupport::EngineFixture {
   }
 
   testsupport::TempFolder folder_{"update"};
-
- private:
-  struct Saved {
-    std::string base = VelGlobal::m_baseDownloadResourceURL;
-    std::string persistent = VelGlobal::persistentDataPath;
-    std::string streaming = VelGlobal::streamingAssetsPath;
-    std::string platform = VelGlobal::platformName;
-    std::string version = VelGlobal::Version;
-    std::string group = VelGlobal::UserGroup;
-  } saved_;
 };
 
 }  // namespace resourcestest

@@ -55,10 +55,7 @@ class HttpManagerTest : public testsupport::EngineFixture {
     m.UC_URL = m.SDK_URL + "/release";
     host::VelGlobal::IsUseSDK = false;
   }
-  ~HttpManagerTest() override {
-    engine_.reset();
-    host::VelGlobal::IsUseSDK = savedUseSDK_;
-  }
+  ~HttpManagerTest() override { engine_.reset(); }
   HttpManager& manager() { return HttpManager::GetInstance(engine()); }
   bool FramesUntil(const std::function<bool()>& done) {
     const auto deadline = std::chrono::steady_clock::now() + 5s;
@@ -76,7 +73,6 @@ class HttpManagerTest : public testsupport::EngineFixture {
     return {HttpPeer::Response(200, path == "/login" ? reply_ : "uc answer")};
   }
 
-  bool savedUseSDK_ = host::VelGlobal::IsUseSDK;
   testsupport::TempFolder folder_{"httpmanager"};
   HttpPeer peer_{&HttpManagerTest::Answer};
   testsupport::LogCapture log_;

@@ -80,19 +80,8 @@ class LoginFlowTest : public testsupport::EngineFixture {
     http.SDK_URL = http.Test_UC_URL;
     engine().preferences().SetString(startup::UILogin::kAccountKey, "ada");
   }
-  ~LoginFlowTest() override {
-    engine_.reset();
-    VelGlobal::m_baseDownloadResourceURL = saved_.base;
-    VelGlobal::persistentDataPath = saved_.persistent;
-    VelGlobal::streamingAssetsPath = saved_.streaming;
-    VelGlobal::UserGroup = saved_.group;
-    VelGlobal::mLoginIP = saved_.loginIP;
-    VelGlobal::mLoginPort = saved_.loginPort;
-    VelGlobal::UCToken.clear();
-    VelGlobal::IsUseSDK = false;
-    VelGlobal::IsResetAccount = false;
-    resources::ResourcesManager::m_LoadResourcesMode = host::ResourceMode::Local;
-  }
+  // Every task and transfer ends before the settings go back (ResetProcessState.cpp).
+  ~LoginFlowTest() override { engine_.reset(); }
 
   static inline std::string ucAnswer;
   static inline std::string sdkAnswer;
@@ -158,14 +147,6 @@ class LoginFlowTest : public testsupport::EngineFixture {
   }
   std::string Scene() { return engine().scenes().activeScene().name(); }
 
-  struct Saved {
-    std::string base = VelGlobal::m_baseDownloadResourceURL;
-    std::string persistent = VelGlobal::persistentDataPath;
-    std::string streaming = VelGlobal::streamingAssetsPath;
-    std::string group = VelGlobal::UserGroup;
-    std::string loginIP = VelGlobal::mLoginIP;
-    int loginPort = VelGlobal::mLoginPort;
-  } saved_;
   testsupport::TempFolder folder_{"login"};
   HttpPeer peer_{&LoginFlowTest::Answer};
   testsupport::LogCapture log_;
@@ -242,6 +223,30 @@ TEST_F(LoginFlowTest, TheSdkPathSignsInSilentlyAndRetriesARefusedAccountLogin) {
   ASSERT_TRUE(FramesUntil([&] { return Scene() == "MainGame"; })) << Scene();
   const std::string uc = HttpPeer::PathOf(peer_.Requests().back());
   EXPECT_EQ(uc.rfind("/loginen2?uid=account-token&idLogin=0&", 0), 0u) << uc;
+}
+
+}  // namespace
+
+namespace {
+
+// The project's settings or the command line choose the SDK path and the login address over the
+// update scene's configured values; left alone, the scene's values hold.
+TEST_F(LoginFlowTest, SettingsGivenAtLaunchWinOverTheUpdateScene) {
+  sdkAnswer = R"({"info": {"result": 0}, "data": {"token": "account-token"}})";
+  ucAnswer = R"({"info": {"result": 0}, "data": {"token": "t", "userGroup": "7"}})";
+  ASSERT_EQ(VelGlobal::ApplyJson(nlohmann::json::parse(R"({"IsUseSDK": true})")), "");
+  ASSERT_EQ(VelGlobal::Set("mLoginPort", "9100"), "");
+  ASSERT_TRUE(engine().scenes().LoadSceneNow("UpdateGame"));  // UseSDK false, port 9000
+  ASSERT_TRUE(FramesUntil([&] { return Login() != nullptr; }));
+  Frame();  // the screen starts
+  EXPECT_TRUE(VelGlobal::IsUseSDK);
+  EXPECT_EQ(VelGlobal::mLoginPort, 9100);
+  EXPECT_EQ(VelGlobal::mLoginIP, "127.0.0.1");  // not given: the scene's
+  EXPECT_FALSE(Login()->UI_Root_Obj()->activeSelf());  // signed in silently
+  ASSERT_TRUE(FramesUntil([&] { return Scene() == "MainGame"; })) << Scene();
+  ASSERT_EQ(peer_.Requests().size(), 2u);
+  EXPECT_EQ(HttpPeer::PathOf(peer_.Requests()[0]).rfind("/login?user_sign=", 0), 0u);
+  EXPECT_EQ(HttpPeer::PathOf(peer_.Requests()[1]).rfind("/loginen2?uid=account-token&", 0), 0u);
 }
 
 }  // namespace
