@@ -127,7 +127,8 @@ run --timeout 0.5 >/dev/null 2>&1
 # SIGTERM ends the loop cleanly, running the quit entries.
 "$velhost" run "$demo" --data-dir "$tmp/data" > "$tmp/term.log" 2>&1 &
 pid=$!
-sleep 1
+for _ in $(seq 300); do grep -qF "StartGame: the game is running" "$tmp/term.log" && break; sleep 0.1; done
+grep -qF "StartGame: the game is running" "$tmp/term.log" || fail "SIGTERM: the game never started"
 kill -TERM $pid
 wait $pid
 code=$?

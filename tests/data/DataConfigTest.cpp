@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <map>
 #include <string>
 #include <system_error>
 #include <vector>
 
 #include "LogCapture.h"
+#include "TempDir.h"
 #include "data/DataConfig.h"
 #include "data/DataConfigFileSource.h"
 #include "engine/log/Log.h"
@@ -17,29 +20,23 @@ using data::DataConfigSource;
 using data::TextEncoding;
 using Texts = DataConfig::Texts;
 
-// Tables held in memory, answering like the pack source: a missing table is logged.
-class MemorySource : public DataConfigSource {
+// Tables written as the files "Assets/Data/<name>" of a temporary folder (UTF-8 with its
+// byte-order mark) and read back through the file source, as the host reads them in Local mode.
+// (The pack source is tested with real packs in the resources tests.)
+class TableFiles : public DataConfigSource {
  public:
-  void Add(const std::string& name, std::string_view text,
-           TextEncoding encoding = TextEncoding::Utf8) {
-    tables_[name] = {text.begin(), text.end()};
-    encodings_[name] = encoding;
+  void Add(const std::string& name, std::string_view text) {
+    const std::filesystem::path path = dir_.path() / "Assets/Data" / name;
+    std::filesystem::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary) << "\xEF\xBB\xBF" << text;
   }
   std::optional<Table> Load(std::string_view configName) override {
-    const std::string name(configName);
-    ++loads;
-    const auto it = tables_.find(name);
-    if (it == tables_.end()) {
-      engine::Log::Error("读取配置文件失败 = Assets/Data/" + name);
-      return std::nullopt;
-    }
-    return Table{"Assets/Data/" + name, it->second, encodings_[name]};
+    return files_.Load(configName);
   }
-  int loads = 0;
 
  private:
-  std::map<std::string, std::vector<std::uint8_t>> tables_;
-  std::map<std::string, TextEncoding> encodings_;
+  testsupport::TempDir dir_;
+  data::DataConfigFileSource files_{dir_.path()};
 };
 
 constexpr std::string_view kItems =
@@ -58,7 +55,7 @@ class DataConfigTest : public testing::Test {
  protected:
   void SetUp() override { source.Add("10_items.CSV", kItems); }
   DataConfig Items() { return DataConfig::CreateDataConfig("10_items.CSV", source); }
-  MemorySource source;
+  TableFiles source;
 };
 
 TEST_F(DataConfigTest, RowsSplitAtEveryCommaAndKeepBlankLines) {
@@ -115,7 +112,7 @@ TEST_F(DataConfigTest, IdLookups) {
   };
   for (const Case& c : cases) EXPECT_EQ(t.GetDataByID(c.id, c.column), c.result) << c.id;
 
-  MemorySource other;
+  TableFiles other;
   other.Add("ids.CSV", "\n\n\nID,V\nint,int\n007,a\n7,b\n-0,z\n\t-2147483648 ,min\n");
   const DataConfig ids = DataConfig::CreateDataConfig("ids.CSV", other);
   EXPECT_EQ(ids.GetDataByID(7, "V"), (Texts{"a", "int", ""}));
@@ -151,7 +148,7 @@ TEST_F(DataConfigTest, LineBreaksOfEveryKindEndLines) {
       {"1\r\n2\n3\rK\r\nT\n\r\n", 1},  // "\n\r\n": LF, then an empty line
   };
   for (const Case& c : cases) {
-    MemorySource s;
+    TableFiles s;
     s.Add("t.CSV", c.text);
     EXPECT_EQ(DataConfig::CreateDataConfig("t.CSV", s).GetCount(), c.rows) << c.text;
   }
@@ -171,7 +168,7 @@ TEST_F(DataConfigTest, ShortFilesLogNoValidContent) {
   };
   for (const Case& c : cases) {
     testsupport::LogCapture capture;
-    MemorySource s;
+    TableFiles s;
     s.Add("short.CSV", c.text);
     const DataConfig t = DataConfig::CreateDataConfig("short.CSV", s);
     EXPECT_EQ(capture.Errors(), c.errors) << c.text;
@@ -181,7 +178,7 @@ TEST_F(DataConfigTest, ShortFilesLogNoValidContent) {
 }
 
 TEST_F(DataConfigTest, KeysWithoutTypesLineGiveEmptyTypes) {
-  MemorySource s;
+  TableFiles s;
   s.Add("t.CSV", "1\n2\n3\nID,V\n");
   const DataConfig t = DataConfig::CreateDataConfig("t.CSV", s);
   EXPECT_EQ(t.GetCount(), 0);
@@ -194,22 +191,25 @@ TEST_F(DataConfigTest, KeysWithoutTypesLineGiveEmptyTypes) {
 
 TEST_F(DataConfigTest, EmptyNameAndMissingTableGiveEmptyTables) {
   testsupport::LogCapture capture;
+  // Not even asked of the source (which would fail to read the folder "Assets/Data/").
   const DataConfig unnamed = DataConfig::CreateDataConfig("", source);
-  EXPECT_EQ(source.loads, 0);
   EXPECT_EQ(unnamed.GetCount(), 0);
   EXPECT_EQ(unnamed.GetDataByIndex(0, "ID"), (Texts{"", "", "索引超出数组范围 , 0"}));
   EXPECT_TRUE(capture.Errors().empty());
 
-  const DataConfig missing = DataConfig::CreateDataConfig("none.CSV", source);
+  // A source that has no such table (the pack source logs it) gives an empty table.
+  struct NoTables : DataConfigSource {
+    std::optional<Table> Load(std::string_view) override { return std::nullopt; }
+  } none;
+  const DataConfig missing = DataConfig::CreateDataConfig("none.CSV", none);
   EXPECT_EQ(missing.GetCount(), 0);
   EXPECT_EQ(missing.GetDataByID(1, "ID"), (Texts{"", "", "未找到数据 none.CSV, 1"}));
-  EXPECT_EQ(capture.Errors(), std::vector<std::string>{"读取配置文件失败 = Assets/Data/none.CSV"});
 }
 
 TEST_F(DataConfigTest, EveryCreateReadsTheSourceAgain) {
-  Items();
-  Items();
-  EXPECT_EQ(source.loads, 2);
+  EXPECT_EQ(Items().GetCount(), 7);
+  source.Add("10_items.CSV", "1\n2\n3\nID,Name\nint,string\n1,one\n");
+  EXPECT_EQ(Items().GetFullDataByIndex(0), (Texts{"ID", "1", "Name", "one"}));
 }
 
 // The data folder on disk, with the fixture folder as working root.

@@ -58,12 +58,16 @@ class GameUtilHttpTest : public scripttest::ScriptFixture {
     }
     return false;
   }
-  // Frames enough for any answer to arrive.
-  void Settle() {
-    for (int i = 0; i < 50; ++i) {
-      std::this_thread::sleep_for(2ms);
+  // Frames until the request for `path` has completed (the service logs every completion before
+  // it calls back), at most 5 s.
+  bool FramesUntilCompleted(const std::string& path) {
+    const std::string line = "http请求完成:" + peer.Url(path) + " ";
+    const auto deadline = std::chrono::steady_clock::now() + 5s;
+    while (!capture.Contains(line) && std::chrono::steady_clock::now() < deadline) {
+      std::this_thread::sleep_for(1ms);
       Frame();
     }
+    return capture.Contains(line);
   }
 
   HttpPeer peer{&GameUtilHttpTest::Answer};
@@ -78,7 +82,7 @@ TEST_F(GameUtilHttpTest, TextFetchCallsBackOnSuccessOnly) {
   EXPECT_TRUE(capture.Contains("http请求完成:" + peer.Url("page") + " False False"));
 
   ASSERT_TRUE(Run("GameUtil.RequestHttpTxt(Server .. 'missing', Record)"));
-  Settle();
+  ASSERT_TRUE(FramesUntilCompleted("missing"));
   EXPECT_EQ(Eval("return #Log"), "1");  // never called
   EXPECT_TRUE(capture.Contains("http请求完成:" + peer.Url("missing") + " True False"));
   EXPECT_TRUE(capture.Contains("http请求失败:" + peer.Url("missing")));
@@ -90,14 +94,13 @@ TEST_F(GameUtilHttpTest, FileFetchUsesTheCachedCopyAtOnceElseDownloadsAndKeepsIt
       Run("GameUtil.RequestHttpTexture(Server .. 'img', Dir .. 'cached.png', "
           "function(b) Record(#b, b:byte(2)) end) Record('returned')"));
   EXPECT_EQ(Eval("return table.concat(Log, ',')"), "3 0,returned");  // inside the call
-  Settle();
-  EXPECT_TRUE(peer.Requests().empty());
 
   ASSERT_TRUE(
       Run("Log = {} GameUtil.RequestHttpTexture(Server .. 'img', Dir .. 'new.png', "
           "function(b) Record(b:match('^GET /img')) end)"));
   ASSERT_TRUE(FramesUntilLogged(1));
   EXPECT_EQ(Eval("return Log[1]"), "GET /img");
+  EXPECT_EQ(peer.Requests().size(), 1u);  // this one only: the cached copy fetched nothing
   const auto kept = data::FileBytes::Read(temp / "new.png");
   EXPECT_EQ(std::string(kept.begin(), kept.end()).rfind("GET /img", 0), 0u);
   EXPECT_TRUE(capture.Contains("写入文件到本地 :" + (temp / "new.png")));
@@ -105,7 +108,7 @@ TEST_F(GameUtilHttpTest, FileFetchUsesTheCachedCopyAtOnceElseDownloadsAndKeepsIt
   ASSERT_TRUE(
       Run("Log = {} GameUtil.RequestHttpTexture(Server .. 'missing', Dir .. 'gone.png', "
           "Record)"));
-  Settle();
+  ASSERT_TRUE(FramesUntilCompleted("missing"));
   EXPECT_EQ(Eval("return #Log"), "0");
   EXPECT_FALSE(std::filesystem::exists(temp / "gone.png"));
 }

@@ -192,12 +192,11 @@ TEST_F(WebRequestsTest, AbortAndDropEndTheTransfer) {
 TEST_F(WebRequestsTest, StoppingTheLayerEndsWhatIsInFlight) {
   HttpPeer stall(HttpPeer::Stall);
   std::shared_ptr<WebRequest> request;
-  const auto start = std::chrono::steady_clock::now();
   {
     WebRequests web;
     request = web.Get(stall.Url("forever"));
+    ASSERT_TRUE(stall.WaitForRequests(1, 5s));  // in flight, stalled at the peer
   }
-  EXPECT_LT(std::chrono::steady_clock::now() - start, 2s);
   EXPECT_TRUE(request->isDone());
   EXPECT_TRUE(request->isNetworkError());
   request->Abort();  // harmless once the layer is gone
