@@ -74,7 +74,11 @@ void RunView::Connect(engine::Engine& engine, engine::SdlWindowInput& input) {
   if (!renderer_) return;
   engine::Engine* e = &engine;
   input.Attach(renderer_->windowId(),
-               {[e](int w, int h) { e->screen().SetResolution(w, h); },
+               {[e](int w, int h) {
+                  if (e->screen().SetResolution(w, h))
+                    engine::Log::Info("velhost run: window resized to " + std::to_string(w) + "x" +
+                                      std::to_string(h));
+                },
                 [e] { e->application().RequestQuit(); }, [e] { return e->screen().height(); }});
 }
 

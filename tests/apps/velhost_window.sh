@@ -50,10 +50,11 @@ export DISPLAY=":$number"
 # The login screen is still: the window shows what the headless run draws.
 run --scene UpdateGame --fixed-dt 0.016666 --frames 30 --size 640x360 \
     --screenshot "$tmp/login.png" >/dev/null 2>&1 || fail "headless login screen failed"
-run --scene UpdateGame --window --size 640x360 --fixed-dt 0.016666 --fps 30 --timeout 30 \
-    > "$tmp/window.log" 2>&1 &
+# (Started directly, not through run(), so that $! is the game's own process.)
+"$velhost" run "$demo" --data-dir "$tmp/data" --scene UpdateGame --window --size 640x360 \
+  --fixed-dt 0.016666 --fps 30 --timeout 30 > "$tmp/window.log" 2>&1 &
 game=$!
-window=$(xdotool search --sync --onlyvisible --name '^demo$' | head -n 1)
+window=$(xdotool search --all --sync --onlyvisible --pid "$game" --name '^demo$' | head -n 1)
 [ -n "$window" ] || fail "no window: $(cat "$tmp/window.log")"
 [ "$(xdotool getwindowgeometry "$window" | grep -o '[0-9]*x[0-9]*$')" = "640x360" ] \
   || fail "window size: $(xdotool getwindowgeometry "$window")"
@@ -72,12 +73,19 @@ wait "$game" 2>/dev/null
 game=""
 
 # A click on the window reaches the scripts as OnClickScreen(0); the demo quits after 3 s.
-run --window --size 640x360 --timeout 30 > "$tmp/demo.log" 2>&1 &
+"$velhost" run "$demo" --data-dir "$tmp/data" --window --size 640x360 --timeout 30 \
+  > "$tmp/demo.log" 2>&1 &
 game=$!
-window=$(xdotool search --sync --onlyvisible --name '^demo$' | head -n 1)
+window=$(xdotool search --all --sync --onlyvisible --pid "$game" --name '^demo$' | head -n 1)
 timeout 20 sh -c "tail -n +1 -f '$tmp/demo.log' | grep -qm1 -F 'StartGame: the game is running'" \
   || fail "the demo did not start: $(cat "$tmp/demo.log")"
 xdotool mousemove --window "$window" 320 180 click 1
+# Resizing the window resizes the screen (once the window has settled: a second into the run).
+timeout 20 sh -c "tail -n +1 -f '$tmp/demo.log' | grep -qm1 -F 'TickGame: frame 60'" \
+  || fail "the demo did not run a second: $(cat "$tmp/demo.log")"
+xdotool windowsize "$window" 800 450
+timeout 20 sh -c "tail -n +1 -f '$tmp/demo.log' | grep -qm1 -F 'window resized to 800x450'" \
+  || fail "the resize did not arrive: $(cat "$tmp/demo.log")"
 wait "$game"
 status=$?
 game=""
