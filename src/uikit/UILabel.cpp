@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstdint>
 
 #include "engine/core/Utf8.h"
@@ -235,10 +236,14 @@ void UILabel::OnFill(UIGeometry& geometry) const {
   if (text.empty()) return;
   const engine::text::TextLayout& layout = textLayout(engine().Service<engine::text::FontLibrary>());
   // The layout's box runs down from the top-left corner; glyph rows run down the atlas page.
-  const engine::Vector3 topLeft = localCorners()[1];
+  // The corner goes to a whole unit (an odd width puts it on a half): glyph pixels then fall
+  // on screen pixels at one unit a pixel instead of being resampled between them.
+  const engine::Vector3 corner = localCorners()[1];
+  const float left = std::round(corner.x);
+  const float top = std::round(corner.y);
   for (const engine::text::GlyphQuad& q : layout.quads) {
-    geometry.AddRect(topLeft.x + q.x0, topLeft.y - q.y1, topLeft.x + q.x1, topLeft.y - q.y0, q.u0,
-                     q.v1, q.u1, q.v0, q.color);
+    geometry.AddRect(left + q.x0, top - q.y1, left + q.x1, top - q.y0, q.u0, q.v1, q.u1, q.v0,
+                     q.color);
     geometry.fontPages.push_back(q.page);
   }
 }

@@ -1,17 +1,13 @@
 #pragma once
 
-// Declarations only; a test file of the program defines STB_IMAGE_WRITE_IMPLEMENTATION, and in a
-// batch of sources that macro may still be set here.
-#ifndef INCLUDE_STB_IMAGE_WRITE_H
-#include <stb/stb_image_write.h>
-#endif
-
 #include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "engine/math/Color32.h"
+#include "engine/render/PngFile.h"
+#include "engine/render/Renderer.h"
 #include "engine/render/text/GlyphAtlas.h"
 #include "engine/render/text/TextLayout.h"
 
@@ -23,12 +19,15 @@ class TextCanvas {
  public:
   TextCanvas(int width, int height, engine::Color32 background = {255, 255, 255, 255})
       : width_(width), height_(height) {
-    rgba_.resize(static_cast<std::size_t>(width) * height * 4);
-    for (std::size_t i = 0; i < rgba_.size(); i += 4) {
-      rgba_[i] = background.r;
-      rgba_[i + 1] = background.g;
-      rgba_[i + 2] = background.b;
-      rgba_[i + 3] = background.a;
+    image_.width = width;
+    image_.height = height;
+    std::vector<std::uint8_t>& rgba = image_.rgba;
+    rgba.resize(static_cast<std::size_t>(width) * height * 4);
+    for (std::size_t i = 0; i < rgba.size(); i += 4) {
+      rgba[i] = background.r;
+      rgba[i + 1] = background.g;
+      rgba[i + 2] = background.b;
+      rgba[i + 3] = background.a;
     }
   }
 
@@ -47,7 +46,7 @@ class TextCanvas {
           const int px = left + static_cast<int>(q.x0) + x, py = top + static_cast<int>(q.y0) + y;
           if (px < 0 || py < 0 || px >= width_ || py >= height_) continue;
           const int a = page[static_cast<std::size_t>(ay + y) * side + ax + x] * c.a / 255;
-          std::uint8_t* d = &rgba_[(static_cast<std::size_t>(py) * width_ + px) * 4];
+          std::uint8_t* d = &image_.rgba[(static_cast<std::size_t>(py) * width_ + px) * 4];
           d[0] = static_cast<std::uint8_t>((c.r * a + d[0] * (255 - a)) / 255);
           d[1] = static_cast<std::uint8_t>((c.g * a + d[1] * (255 - a)) / 255);
           d[2] = static_cast<std::uint8_t>((c.b * a + d[2] * (255 - a)) / 255);
@@ -58,16 +57,17 @@ class TextCanvas {
   int width() const { return width_; }
   int height() const { return height_; }
   engine::Color32 At(int x, int y) const {
-    const std::uint8_t* p = &rgba_[(static_cast<std::size_t>(y) * width_ + x) * 4];
+    const std::uint8_t* p = &image_.rgba[(static_cast<std::size_t>(y) * width_ + x) * 4];
     return {p[0], p[1], p[2], p[3]};
   }
   bool WritePng(const std::string& path) const {
-    return stbi_write_png(path.c_str(), width_, height_, 4, rgba_.data(), width_ * 4) != 0;
+    std::string error;
+    return engine::WritePng(path, image_, error);
   }
 
  private:
   int width_, height_;
-  std::vector<std::uint8_t> rgba_;
+  engine::Image image_;
 };
 
 }  // namespace testsupport

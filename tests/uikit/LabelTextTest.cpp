@@ -1,10 +1,9 @@
 #include <gtest/gtest.h>
 
-#define STB_IMAGE_WRITE_STATIC
-#define STB_IMAGE_WRITE_IMPLEMENTATION
 #include "TextCanvas.h"
 #include "UIFixture.h"
 #include "engine/render/text/FontLibrary.h"
+#include "uikit/UIGeometry.h"
 #include "uikit/UILabel.h"
 
 namespace {
@@ -131,6 +130,19 @@ TEST_F(LabelTextTest, LinksAreFoundWhereTheLayoutDrewThem) {
   label.width = 200;
   EXPECT_EQ(label.GetUrlAtPosition(world(30, 10)), "shop");
   EXPECT_EQ(label.printedSize(), (engine::Vector2{72, 24}));
+}
+
+TEST_F(LabelTextTest, GlyphQuadsLandOnWholeUnitsWhateverTheWidth) {
+  for (const int w : {120, 121}) {  // an odd width puts the corner on a half unit
+    UILabel& label = Label("资源 ok", w, 41);
+    uikit::UIGeometry geometry;
+    label.OnFill(geometry);
+    ASSERT_FALSE(geometry.vertices.empty());
+    for (const uikit::UIVertex& v : geometry.vertices) {
+      EXPECT_EQ(v.position.x, std::round(v.position.x)) << w;
+      EXPECT_EQ(v.position.y, std::round(v.position.y)) << w;
+    }
+  }
 }
 
 TEST_F(LabelTextTest, ChineseLabelInksOnlyItsRectangle) {

@@ -199,4 +199,31 @@ TEST_F(PanelPictureTest, ChineseLabelDrawsInsideItsRectangleOnly) {
   EXPECT_GT(inkInRows(20, 50), 100);
 }
 
+TEST_F(PanelPictureTest, ClippedLabelsAndGlyphsAddedAfterTheFirstFrameShow) {
+  Widget(Panel("back", -1), {0, 0, 0}, 200, 100, Color::Black);
+  UIPanel& panel = Panel("panel");
+  panel.clipping = UIPanel::Clipping::SoftClip;
+  panel.baseClipRegion = {-50, 0, 100, 100};  // pixels 0..100
+  auto& first = Widget<uikit::UILabel>(panel, {0, 25, 0}, 180, 30, Color::White);
+  first.fontSize = 20;
+  first.text = "正在检查资源更新";
+  Render();
+  const auto ink = [&](int x0, int x1, int y0, int y1) {
+    int n = 0;
+    for (int y = y0; y < y1; ++y)
+      for (int x = x0; x < x1; ++x) n += Pixel(x, y).g > 60 ? 1 : 0;
+    return n;
+  };
+  EXPECT_GT(ink(0, 100, 60, 90), 150);
+  EXPECT_EQ(ink(100, 200, 0, 100), 0);  // cut by the clip region
+  // New characters go into the atlas page already drawn from: the next frame shows them.
+  auto& second = Widget<uikit::UILabel>(panel, {0, -25, 0}, 180, 30, Color::White);
+  second.fontSize = 20;
+  second.text = "网络错误重新登录";
+  Render();
+  EXPECT_GT(ink(0, 100, 10, 40), 150);
+  EXPECT_GT(ink(0, 100, 60, 90), 150);
+  EXPECT_EQ(ink(100, 200, 0, 100), 0);
+}
+
 }  // namespace
