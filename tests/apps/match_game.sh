@@ -1,0 +1,52 @@
+#!/bin/sh
+# The sample game end to end, as a released game: its art drawn, its packs built onto a file://
+# content tree and installed with `velhost update`, then a scripted round played headless from
+# the installed packs. The round reaches the result screen, the high score is kept for the next
+# run, and the screenshots show the title, the board mid-game, the pause dialog and the result.
+# Usage: match_game.sh VELHOST GAME_DIR
+set -u
+velhost=$1
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+fail() { echo "FAIL: $*"; exit 1; }
+cp -r "$2" "$tmp/match"
+rm -rf "$tmp/match/client/Sprites" "$tmp/match/client/Persistent"
+game="$tmp/match"
+
+out=$(sh "$game/install.sh" "$velhost" "$tmp/content" "$tmp/data" 2>&1) || fail "install: $out"
+echo "$out" | grep -qF "are up to date" || fail "install: no update: $out"
+# The game runs from the packs only.
+rm -rf "$game/Lua"
+run() {
+  "$velhost" run "$game" --resources internet --data-dir "$tmp/data" --fixed-dt 0.016666 \
+    --timeout 60 --fail-on-error "$@" 2>&1
+}
+out=$(run --frames 3300 --input "$game/input.jsonl" --screenshot-every 300 "$tmp/shots") \
+  || fail "the round exited with $?: $out"
+for line in "screen: title" "title: best 0" "screen: board" "swap: (1,6) with (2,6)" \
+            "screen: pause" "screen: resume" "round: time is up"; do
+  echo "$out" | grep -qF "$line" || fail "missing '$line' in: $out"
+done
+[ "$(echo "$out" | grep -c "LUA: swap: ([0-9],[0-9]) with ([0-9],[0-9])$")" -ge 7 ] \
+  || fail "fewer than seven swaps made runs: $out"
+score=$(echo "$out" | sed -n 's/.*screen: result, score \([0-9]*\), best \1 (new)$/\1/p')
+[ -n "$score" ] && [ "$score" -gt 0 ] || fail "no result with a new best score: $out"
+
+# Pictures: the title, the board with gems, the pause dialog over it, the result panel.
+colour() { convert "$tmp/shots/frame-$1.png" -format "%[hex:p{$2,$3}]" info:; }
+near() {  # near HEX R G B: each channel within 40
+  r=$((0x$(echo "$1" | cut -c1-2))); g=$((0x$(echo "$1" | cut -c3-4))); b=$((0x$(echo "$1" | cut -c5-6)))
+  [ $((r - $2)) -lt 40 ] && [ $(($2 - r)) -lt 40 ] && [ $((g - $3)) -lt 40 ] && [ $(($3 - g)) -lt 40 ] \
+    && [ $((b - $4)) -lt 40 ] && [ $(($4 - b)) -lt 40 ]
+}
+for f in 000300 000600 001500 003300; do [ -f "$tmp/shots/frame-$f.png" ] || fail "no frame $f"; done
+near "$(colour 000300 640 485)" 46 204 113 || fail "title: no green Play button at its place"
+near "$(colour 000600 1030 430)" 253 246 227 || fail "board: no side panel"
+near "$(colour 001500 450 300)" 253 246 227 || fail "pause: no dialog panel in the middle"
+near "$(colour 001500 1030 430)" 101 98 91 || fail "pause: the board is not shaded"
+near "$(colour 003300 640 500)" 46 204 113 || fail "result: no Play again button"
+
+# The best score stays in the preferences: the next run's title shows it.
+out=$(run --frames 60) || fail "second run exited with $?: $out"
+echo "$out" | grep -qF "title: best $score" || fail "the best score was not kept: $out"
+echo "PASS"
