@@ -12,6 +12,7 @@
 #include "host/HostComponents.h"
 #include "host/VelGlobal.h"
 #include "resources/ResourcesScriptSource.h"
+#include "sdk/PhoneSimulator.h"
 #include "script/ScriptSurface.h"
 #include "startup/StartupComponents.h"
 
@@ -29,26 +30,40 @@ std::string Absolute(const fs::path& p) {
   return fs::absolute(p).lexically_normal().string();
 }
 
-// The project's velhost.json, then every --set, override the settings' defaults.
-bool ApplySettings(const fs::path& project, const std::vector<std::string>& sets) {
+// The JSON document of `file`; false with the reason logged.
+bool ReadJsonFile(const fs::path& file, nlohmann::json& doc) {
+  std::error_code ec;
+  if (!fs::is_regular_file(fs::status(file, ec))) {
+    Log::Error(file.string() + (fs::exists(file, ec) ? ": not a regular file" : ": no such file"));
+    return false;
+  }
+  std::ifstream in(file, std::ios::binary);
+  std::stringstream text;
+  if (in) text << in.rdbuf();
+  if (!in || in.bad()) {
+    Log::Error(file.string() + ": cannot read: " + std::strerror(errno));
+    return false;
+  }
+  doc = nlohmann::json::parse(text.str(), nullptr, false);
+  if (doc.is_discarded()) {
+    Log::Error(file.string() + ": not valid JSON");
+    return false;
+  }
+  return true;
+}
+
+// The project's velhost.json, then every --set, override the settings' defaults. The file's
+// "platform" section, the phone simulator's, goes to `phone`.
+bool ApplySettings(const fs::path& project, const std::vector<std::string>& sets,
+                   std::optional<nlohmann::json>& phone) {
   const fs::path file = project / "velhost.json";
   std::error_code ec;
   if (fs::exists(fs::symlink_status(file, ec))) {
-    if (!fs::is_regular_file(fs::status(file, ec))) {
-      Log::Error(file.string() + ": not a regular file");
-      return false;
-    }
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream text;
-    if (in) text << in.rdbuf();
-    if (!in || in.bad()) {
-      Log::Error(file.string() + ": cannot read: " + std::strerror(errno));
-      return false;
-    }
-    const nlohmann::json doc = nlohmann::json::parse(text.str(), nullptr, false);
-    if (doc.is_discarded()) {
-      Log::Error(file.string() + ": not valid JSON");
-      return false;
+    nlohmann::json doc;
+    if (!ReadJsonFile(file, doc)) return false;
+    if (doc.is_object() && doc.contains("platform")) {
+      phone = std::move(doc["platform"]);
+      doc.erase("platform");
     }
     if (std::string error = host::VelGlobal::ApplyJson(doc); !error.empty()) {
       Log::Error(file.string() + ": " + error);
@@ -72,6 +87,32 @@ bool ApplySettings(const fs::path& project, const std::vector<std::string>& sets
 
 // A project holds its scripts (Lua/) or at least its settings (velhost.json, for a project run
 // from its packs); anything else is refused before a folder is made in it.
+// The phone every SDK call of the run goes to; false with the reason logged.
+bool UsePhone(std::optional<nlohmann::json> section, const PhoneOptions& options) {
+  std::string origin = "velhost.json: ";
+  if (options.simulatorFile) {
+    nlohmann::json doc;
+    if (!ReadJsonFile(*options.simulatorFile, doc)) return false;
+    section = std::move(doc);
+    origin = *options.simulatorFile + ": ";
+  }
+  std::string error;
+  std::unique_ptr<sdk::PhoneSimulator> phone =
+      sdk::PhoneSimulator::Create(section ? &*section : nullptr, error);
+  if (!phone) {
+    Log::Error(origin + error);
+    return false;
+  }
+  if (options.journalFile) {
+    if (std::string failed = phone->journal().Open(*options.journalFile); !failed.empty()) {
+      Log::Error("--platform-journal: " + failed);
+      return false;
+    }
+  }
+  sdk::Phone::Use(std::move(phone));
+  return true;
+}
+
 bool IsProject(const fs::path& project) {
   std::error_code ec;
   return fs::is_directory(project / "Lua", ec) || fs::exists(project / "velhost.json", ec);
@@ -83,9 +124,10 @@ std::unique_ptr<ProjectHost> ProjectHost::Open(const std::string& projectFolder,
                                                const std::optional<std::string>& dataDir,
                                                const std::vector<std::string>& sets,
                                                std::unique_ptr<engine::Clock> clock,
-                                               std::unique_ptr<engine::InputBackend> input) {
+                                               std::unique_ptr<engine::InputBackend> input,
+                                               const PhoneOptions& phone) {
   try {
-    return OpenChecked(projectFolder, dataDir, sets, std::move(clock), std::move(input));
+    return OpenChecked(projectFolder, dataDir, sets, std::move(clock), std::move(input), phone);
   } catch (const std::exception& e) {
     Log::Error(std::string("cannot open the project: ") + e.what());
     return nullptr;
@@ -96,7 +138,8 @@ std::unique_ptr<ProjectHost> ProjectHost::OpenChecked(const std::string& project
                                                       const std::optional<std::string>& dataDir,
                                                       const std::vector<std::string>& sets,
                                                       std::unique_ptr<engine::Clock> clock,
-                                                      std::unique_ptr<engine::InputBackend> input) {
+                                                      std::unique_ptr<engine::InputBackend> input,
+                                                      const PhoneOptions& phone) {
   const fs::path project = fs::absolute(projectFolder).lexically_normal();
   if (!IsProject(project)) {
     Log::Error(project.string() +
@@ -117,7 +160,9 @@ std::unique_ptr<ProjectHost> ProjectHost::OpenChecked(const std::string& project
     Log::Error("cannot create the project folders: " + ec.message());
     return nullptr;
   }
-  if (!ApplySettings(project, sets)) return nullptr;
+  std::optional<nlohmann::json> phoneSection;
+  if (!ApplySettings(project, sets, phoneSection)) return nullptr;
+  if (!UsePhone(std::move(phoneSection), phone)) return nullptr;
 
   fs::current_path(client, ec);  // the app's working directory
   std::unique_ptr<ProjectHost> host(new ProjectHost());

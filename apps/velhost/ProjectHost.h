@@ -12,6 +12,13 @@
 
 namespace velhost {
 
+// The simulated phone of a run: the simulator file (else the "platform" section of
+// velhost.json, else every default) and where its journal goes.
+struct PhoneOptions {
+  std::optional<std::string> simulatorFile;
+  std::optional<std::string> journalFile;
+};
+
 // A project opened by the command line: its folders made, its settings applied (velhost.json,
 // then every --set FIELD=VALUE), and an engine on it with the host's components, the script
 // surface and scripts from the script pack outside Local mode.
@@ -22,7 +29,8 @@ class ProjectHost {
                                            const std::optional<std::string>& dataDir,
                                            const std::vector<std::string>& sets,
                                            std::unique_ptr<engine::Clock> clock,
-                                           std::unique_ptr<engine::InputBackend> input);
+                                           std::unique_ptr<engine::InputBackend> input,
+                                           const PhoneOptions& phone = {});
   ~ProjectHost();
   ProjectHost(const ProjectHost&) = delete;
   ProjectHost& operator=(const ProjectHost&) = delete;
@@ -38,7 +46,8 @@ class ProjectHost {
                                                   const std::optional<std::string>& dataDir,
                                                   const std::vector<std::string>& sets,
                                                   std::unique_ptr<engine::Clock> clock,
-                                                  std::unique_ptr<engine::InputBackend> input);
+                                                  std::unique_ptr<engine::InputBackend> input,
+                                                  const PhoneOptions& phone);
   std::unique_ptr<engine::Engine> engine_;
 };
 

@@ -24,6 +24,8 @@ struct RunOptions {
   std::optional<std::string> size;           // WxH
   bool window = false;
   bool watch = false;  // restart the scripts when a file under Lua/ changes
+  std::optional<std::string> platformFile;     // phone simulator file
+  std::optional<std::string> platformJournal;  // JSON-lines journal of every SDK call
 };
 
 // Exit codes of `velhost run`.

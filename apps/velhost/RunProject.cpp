@@ -177,7 +177,8 @@ int RunProject(const RunOptions& options) {
     input = std::move(headless);
   }
   const std::unique_ptr<ProjectHost> host = ProjectHost::Open(
-      options.project, options.dataDir, options.sets, std::move(clock), std::move(input));
+      options.project, options.dataDir, options.sets, std::move(clock), std::move(input),
+      PhoneOptions{options.platformFile, options.platformJournal});
   if (!host) return kExitBadInput;
   engine::Engine& engine = host->engine();
   engine::Application& app = engine.application();

@@ -71,6 +71,13 @@ int main(int argc, char** argv) {
                    "local: scripts from PROJECT/Lua; internet: from the packs installed in the "
                    "download folder")
       ->check(CLI::IsMember({"local", "internet"}));
+  runCmd->add_option("--platform", run.platformFile,
+                     "Phone simulator file (JSON); default: the \"platform\" section of "
+                     "velhost.json")
+      ->check(CLI::ExistingFile);
+  runCmd->add_option("--platform-journal", run.platformJournal,
+                     "Write every SDK call to FILE, one JSON object a line")
+      ->check(kNonEmpty);
   runCmd->add_flag("--fail-on-error", run.failOnError, "Exit with code 1 if an error was logged");
   runCmd->add_option("--screenshot", run.screenshot, "Write the last frame as PNG when the run ends");
   runCmd->add_option("--screenshot-every", run.screenshotEvery,

@@ -20,4 +20,17 @@ void AnalyticsEvents::ReportInstallStep(std::string_view step) {
   Report(kInstallStepEvent, list);
 }
 
+void AnalyticsEvents::StartSession(const std::string& appId, const std::string& channelId) {
+  if (const std::shared_ptr<AnalyticsEvents> receiver = receiver_)
+    receiver->OnSessionStart(appId, channelId);
+}
+
+void AnalyticsEvents::EndSession() {
+  if (const std::shared_ptr<AnalyticsEvents> receiver = receiver_) receiver->OnSessionEnd();
+}
+
+void AnalyticsEvents::AccountLoggedIn() {
+  if (const std::shared_ptr<AnalyticsEvents> receiver = receiver_) receiver->OnAccountLogin();
+}
+
 }  // namespace host

@@ -7,6 +7,7 @@
 #include "engine/log/Log.h"
 #include "engine/scene/ComponentSingleton.h"
 #include "host/ANativeRuntime.h"
+#include "host/AnalyticsEvents.h"
 #include "host/LocalScriptSource.h"
 #include "host/VelGlobal.h"
 #include "luabind/LuaState.h"
@@ -248,6 +249,12 @@ void EntryPoint::OnApplicationQuit() {
   } catch (const std::exception& e) {
     Log::Error(e.what());
   }
+  // Also when no game ran: the session began with the first scene.
+  try {
+    AnalyticsEvents::EndSession();
+  } catch (const std::exception& e) {
+    Log::Error(e.what());
+  }
 }
 
 void EntryPoint::OnDestroy() {
@@ -267,6 +274,7 @@ void EntryPoint::ReleaseGame() {
     }
     wLua::L.reset();
     ANativeRuntime::exp_clear_luastate();
+    AnalyticsEvents::EndSession();
   }
   m_bInited = false;
 }

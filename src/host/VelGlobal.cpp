@@ -74,6 +74,7 @@ const std::vector<Setting>& Settings() {
       {"IronAppKey", &G::IronAppKey, true},
       {"AdmobAPPID", &G::AdmobAPPID},
       {"IronObjectName", &G::IronObjectName},
+      {"ChannelLoginTicket", &G::ChannelLoginTicket, true},
       {"UpdateFileName", &G::UpdateFileName},
       {"VersionFileName", &G::VersionFileName},
       {"m_assetBundlesOutputPath", &G::m_assetBundlesOutputPath},

@@ -66,6 +66,8 @@ class VelGlobal {
   static inline std::string IronAppKey = "1a2b3c4d";
   static inline std::string AdmobAPPID = "ca-app-pub-0000000000000000~0000000000";
   static inline std::string IronObjectName = "IronManager";
+  // The ticket of a channel login answered by the host itself (no native layer).
+  static inline std::string ChannelLoginTicket = "100000";
   static inline std::string UpdateFileName = "update.json";
   static inline std::string VersionFileName = "version.txt";
   static inline std::string m_assetBundlesOutputPath = "AssetBundles";

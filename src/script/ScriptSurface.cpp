@@ -5,6 +5,7 @@
 #include "engine/core/Engine.h"
 #include "engine/render/RenderComponents.h"
 #include "host/EntryPoint.h"
+#include "platform/PlatformServices.h"
 #include "resources/ResourcesComponents.h"
 #include "script/bind/ClassBindings.h"
 #include "script/gameutil/GameLuaInterface.h"
@@ -35,6 +36,7 @@ void InstallScriptSurface(engine::Engine& engine) {
   RegisterUIEventComponents(engine.registry());
   RegisterScriptComponents(engine.registry());
   resources::RegisterResourcesComponents(engine.registry());
+  platform::InstallPlatformServices(engine);
   std::unique_ptr<ScriptContext>& context = HostContext();
   if (context) {
     context->SetEngine(engine);

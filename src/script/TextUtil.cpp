@@ -1,17 +1,16 @@
 #include "script/TextUtil.h"
 
 #include <openssl/evp.h>
-#include <openssl/rand.h>
 
 #include <array>
 #include <stdexcept>
 
 #include "engine/core/Digest.h"
+#include "engine/core/Guid.h"
 
 namespace script {
 namespace {
 
-constexpr char kHex[] = "0123456789abcdef";
 constexpr char kUpperHex[] = "0123456789ABCDEF";
 
 bool IsBase64Char(char c) {
@@ -172,20 +171,6 @@ std::string TextUtil::Xor(std::string_view key, std::string_view text) {
   return FromUnits(units);
 }
 
-std::string TextUtil::NewGuid() {
-  std::array<unsigned char, 16> bytes{};
-  if (RAND_bytes(bytes.data(), static_cast<int>(bytes.size())) != 1) {
-    throw std::runtime_error("no random bytes for a new identifier");
-  }
-  bytes[6] = static_cast<unsigned char>((bytes[6] & 0x0F) | 0x40);
-  bytes[8] = static_cast<unsigned char>((bytes[8] & 0x3F) | 0x80);
-  std::string text;
-  for (std::size_t i = 0; i < bytes.size(); ++i) {
-    if (i == 4 || i == 6 || i == 8 || i == 10) text += '-';
-    text += kHex[bytes[i] >> 4];
-    text += kHex[bytes[i] & 0xF];
-  }
-  return text;
-}
+std::string TextUtil::NewGuid() { return engine::NewGuid(); }
 
 }  // namespace script

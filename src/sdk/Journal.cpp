@@ -50,12 +50,13 @@ nlohmann::json Journal::Redacted(const nlohmann::json& value) {
 
 void Journal::Record(std::string_view sdk, std::string_view call, nlohmann::json args) {
   if (!out_.is_open()) return;
-  const nlohmann::json line = {{"frame", frame_},
-                               {"sdk", sdk},
-                               {"call", call},
-                               {"args", Redacted(args)}};
+  const auto text = [](const nlohmann::json& value) {
+    return value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+  };
+  // Members in this order, for people reading the file.
+  out_ << "{\"frame\":" << frame_ << ",\"sdk\":" << text(sdk) << ",\"call\":" << text(call)
+       << ",\"args\":" << text(Redacted(args)) << "}\n";
   // Flushed per line: a journal is read while (or after) a run ends in any way.
-  out_ << line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
   out_.flush();
 }
 

@@ -12,6 +12,7 @@
 #include "engine/scene/ComponentSingleton.h"
 #include "engine/web/WebRequest.h"
 #include "engine/web/WebRequests.h"
+#include "host/AnalyticsEvents.h"
 #include "host/VelGlobal.h"
 
 namespace services {
@@ -208,6 +209,7 @@ void HttpManager::RequestCallback(int state, const std::string& result, int /*ta
   }
   const nlohmann::json* token = member("data", "token");
   Log::Info("SDK login: an account token arrived");
+  host::AnalyticsEvents::AccountLoggedIn();
   report(0, 0, token != nullptr && token->is_string() ? token->get<std::string>() : "");
 }
 

@@ -1,11 +1,13 @@
 #include "startup/Default.h"
 
+#include "host/AnalyticsEvents.h"
+#include "host/VelGlobal.h"
 #include "services/VelSceneManager.h"
 
 namespace startup {
 
-// The analytics start belongs to the analytics service, which has no receiver of its own yet.
 void Default::Start() {
+  host::AnalyticsEvents::StartSession(host::VelGlobal::TDGAAppId, host::VelGlobal::TDGAAppChannel);
   StartGame();
 }
 

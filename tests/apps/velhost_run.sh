@@ -281,4 +281,28 @@ set -- $counts
 [ "$2" -le 4096 ] || fail "flood: $2 messages in one frame"
 peak=$(echo "$out" | sed -n 's/.*flood: peak memory \([0-9]*\) kB.*/\1/p')
 [ -n "$peak" ] && [ "$peak" -lt 400000 ] || fail "flood: peak memory ${peak} kB"
+# The phone simulator: every service answers as platform.json says, in later frames; the
+# journal lists the calls in order and keeps no token. A bad simulator section is refused.
+project platform
+out=$("$velhost" run "$tmp/platform" --data-dir "$tmp/platform-data" --fixed-dt 0.016 \
+  --frames 30 --set IsEnabledTalkingdata=true --platform "$fixtures/platform.json" \
+  --platform-journal "$tmp/journal.jsonl" --fail-on-error 2>&1) || fail "platform run exited with $?: $out"
+for line in "platform: ad 5 video" 'platform: pay 0 gem order-1 {\"token\":\"st-token\"}' \
+            "platform: facebook 0 77 []" \
+            'platform: native {"cmd":"NativeCommand.ChannelLogin","content":{"status":"1","tick":"654321"}}'; do
+  echo "$out" | grep -qF -- "$line" || fail "platform: missing '$line' in: $out"
+done
+calls=$(sed -n 's/^{"frame":[0-9]*,"sdk":"\([A-Za-z]*\)","call":"\([A-Za-z]*\)".*/\1.\2/p' "$tmp/journal.jsonl" | tr '\n' ' ')
+case "$calls" in
+  *analytics.SessionStarted*ads.Init*ads.ShowRewardedVideo*store.Initialize*facebook.LogInWithReadPermissions*activity.HostCallSystem*store.InitiatePurchase*store.purchaseCompleted*analytics.SessionEnded*) ;;
+  *) fail "platform: journal calls out of order: $calls" ;;
+esac
+for secret in EAAfixture st-token 654321; do
+  grep -qF "$secret" "$tmp/journal.jsonl" && fail "platform: the journal holds $secret"
+done
+echo '{"IsDebug": true, "platform": {"store": {"init": "never"}}}' > "$tmp/platform/velhost.json"
+out=$("$velhost" run "$tmp/platform" --data-dir "$tmp/platform-data" --frames 2 2>&1)
+[ $? -eq 2 ] || fail "bad simulator section: expected exit code 2: $out"
+echo "$out" | grep -qF "velhost.json: platform.store.init: must be" || fail "bad simulator section: $out"
+
 echo "velhost run: all checks passed"

@@ -34,6 +34,10 @@ void RegisterClassBindings(lua_State* L, ScriptContext& context) {
       &BindTextAsset,
       &BindCamera,
       &BindCollider,
+      // platform services
+      &BindSystemAndHost,
+      &BindTalkingDataInterface,
+      &BindLocalPush,
   };
   for (Binder bind : kBinders) bind(L, context);
 }

@@ -38,5 +38,8 @@ void BindNetworkEventMgr(lua_State* L, ScriptContext& context);
 void BindTextAsset(lua_State* L, ScriptContext& context);
 void BindCamera(lua_State* L, ScriptContext& context);
 void BindCollider(lua_State* L, ScriptContext& context);
+void BindSystemAndHost(lua_State* L, ScriptContext& context);
+void BindTalkingDataInterface(lua_State* L, ScriptContext& context);
+void BindLocalPush(lua_State* L, ScriptContext& context);
 
 }  // namespace script

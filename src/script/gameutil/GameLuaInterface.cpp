@@ -4,6 +4,7 @@
 #include "script/gameutil/lua_GameUtilGeometry.h"
 #include "script/gameutil/lua_GameUtilHost.h"
 #include "script/gameutil/lua_GameUtilHttp.h"
+#include "script/gameutil/lua_GameUtilPlatform.h"
 #include "script/gameutil/lua_GameUtilPrefs.h"
 #include "script/gameutil/lua_GameUtilResources.h"
 #include "script/gameutil/lua_GameUtilScenes.h"
@@ -44,8 +45,8 @@ std::vector<GameLuaInterface::Function> GameLuaInterface::Table() {
       {"GetNewestResourceVersionString", gameutil::GetNewestResourceVersionString},
       {"GetMultiLanguageState", gameutil::GetMultiLanguageState},
       {"GetDefaultLanguage", gameutil::GetDefaultLanguage},
-      {"BuglySetUserId", nullptr /* platform services */},
-      {"BuglyReportException", nullptr /* platform services */},
+      {"BuglySetUserId", gameutil::BuglySetUserId},
+      {"BuglyReportException", gameutil::BuglyReportException},
       {"RequestHttpTxt", gameutil::RequestHttpTxt},
       {"RequestHttpTexture", gameutil::RequestHttpTexture},
       {"HttpPostUpload", gameutil::HttpPostUpload},
@@ -94,8 +95,8 @@ std::vector<GameLuaInterface::Function> GameLuaInterface::Table() {
       {"ReleaseGame", gameutil::ReleaseGame},
       {"BeginSamp", gameutil::BeginSamp},
       {"EndSamp", gameutil::EndSamp},
-      {"LuaIronManagerAgent", nullptr /* platform services */},
-      {"LuaIronManagerInit", nullptr /* platform services */},
+      {"LuaIronManagerAgent", gameutil::LuaIronManagerAgent},
+      {"LuaIronManagerInit", gameutil::LuaIronManagerInit},
       {"IsSameSceneObject", gameutil::IsSameSceneObject},
       {"Equals", gameutil::Equals},
       {"SetClipRegion", gameutil::SetClipRegion},
@@ -110,14 +111,14 @@ std::vector<GameLuaInterface::Function> GameLuaInterface::Table() {
       {"SetPlayerPerfsString", gameutil::SetPlayerPerfsString},
       {"GetPlayerPerfsString", gameutil::GetPlayerPerfsString},
       {"SetIsiPhoneX", gameutil::SetIsiPhoneX},
-      {"FBLogin", nullptr /* platform services */},
-      {"FBLoginEvent", nullptr /* platform services */},
-      {"FBLoginOut", nullptr /* platform services */},
-      {"GoogleLogin", nullptr /* platform services */},
-      {"FBPayEventCustom", nullptr /* platform services */},
-      {"FBPayEvent", nullptr /* platform services */},
-      {"SDKInit", nullptr /* platform services */},
-      {"SDKPay", nullptr /* platform services */},
+      {"FBLogin", gameutil::FBLogin},
+      {"FBLoginEvent", gameutil::FBLoginEvent},
+      {"FBLoginOut", gameutil::FBLoginOut},
+      {"GoogleLogin", gameutil::GoogleLogin},
+      {"FBPayEventCustom", gameutil::FBPayEventCustom},
+      {"FBPayEvent", gameutil::FBPayEvent},
+      {"SDKInit", gameutil::SDKInit},
+      {"SDKPay", gameutil::SDKPay},
   };
 }
 
