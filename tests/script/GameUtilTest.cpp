@@ -37,9 +37,9 @@ TEST_F(GameUtil, TableHoldsTheBuiltFunctionsInTheirOrder) {
   EXPECT_STREQ(table[47].name, "GetTickCount");
   std::vector<std::string> installed;
   for (const auto& f : GameLuaInterface::Lua_funcs) installed.emplace_back(f.name);
-  EXPECT_EQ(installed.size(), 87u);
+  EXPECT_EQ(installed.size(), 99u);
   EXPECT_EQ(installed.front(), "StringToBase64");
-  EXPECT_EQ(installed.back(), "SetIsiPhoneX");
+  EXPECT_EQ(installed.back(), "SDKPay");
   for (const auto& f : table) {
     const std::string kind = f.function != nullptr ? "function" : "nil";
     EXPECT_EQ(Eval(std::string("type(GameUtil.") + f.name + ")"), kind) << f.name;
