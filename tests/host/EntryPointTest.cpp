@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "SessionRecorder.h"
 #include "ScriptHostFixture.h"
 #include "engine/input/InputEvent.h"
 #include "engine/scene/GameObject.h"
@@ -183,10 +184,13 @@ TEST_F(ScriptHost, ScriptReleaseGameRunsOnceAcrossReleasesAndQuit) {
   Preload(1);
   BootAndRun();
   testsupport::LogCapture log;
+  testsupport::SessionRecorder sessions;
   Host().ReleaseGame();
   Host().ReleaseGame();
   engine().Shutdown();  // the quit entry releases again
   EXPECT_EQ(log.Messages(engine::LogType::Info), Strings{"[info] released"});
+  // The analytics session ends with the release, and (again) at quit.
+  EXPECT_EQ(sessions.seen(), (Strings{"end", "end"}));
 }
 
 TEST_F(ScriptHost, ErrorsInTickGameAreLoggedWithTracebackAndTheNextFrameTicks) {

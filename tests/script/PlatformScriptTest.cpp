@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "PlatformFixture.h"
+#include "host/AnalyticsEvents.h"
 #include "engine/prefs/Preferences.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
@@ -322,6 +323,28 @@ TEST_F(PlatformScript, TheDebugLogFieldIsReplacedPastThreeHundredCharacters) {
   EXPECT_EQ(label.text, std::string(300, 'a') + "\nm1");
   tg.Log("m2");  // 303 characters now
   EXPECT_EQ(label.text, "m2");
+}
+
+TEST_F(PlatformScript, HostMilestonesAndAccountLoginsReachAnalyticsAndFacebook) {
+  UsePhone("{}");
+  host::VelGlobal::IsEnabledTalkingdata = true;
+  platform::FBManager::Instance();  // as at start-up
+  Frames(2);
+  host::AnalyticsEvents::StartSession("app", "channel");
+  host::AnalyticsEvents::ReportInstallStep("进入启动场景");
+  host::AnalyticsEvents::AccountLoggedIn();
+  host::AnalyticsEvents::EndSession();
+  std::ifstream in(JournalPath());
+  Strings seen;
+  for (std::string line; std::getline(in, line);) {
+    const nlohmann::json entry = nlohmann::json::parse(line);
+    if (entry["sdk"] == "analytics" || entry["call"] == "LogAppEvent")
+      seen.push_back(entry["call"].get<std::string>() + " " + entry["args"].dump());
+  }
+  EXPECT_EQ(seen, Strings({R"(SessionStarted {"appId":"app","channelId":"channel"})",
+                           R"(OnEvent {"actionId":"安装激活转化","keyValueList":["进入启动场景"]})",
+                           R"(LogAppEvent {"name":"Login","params":{},"value":null})",
+                           "SessionEnded {}"}));
 }
 
 // ---- native command channel ----

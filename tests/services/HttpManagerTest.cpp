@@ -10,6 +10,7 @@
 #include "HttpPeer.h"
 #include "LogCapture.h"
 #include "Md5.h"
+#include "SessionRecorder.h"
 #include "TempFolder.h"
 #include "engine/prefs/Preferences.h"
 #include "host/VelGlobal.h"
@@ -111,6 +112,7 @@ TEST_F(HttpManagerTest, DeviceLoginQueryAndResults) {
       {R"({"info": {"result": 7}})", -1, 7, "resultCode"},
       {"<html>", -1, 999, "json resolve faild"},
   };
+  testsupport::SessionRecorder sessions;
   for (const Case& c : cases) {
     reply_ = c.reply;
     const std::size_t before = peer_.Requests().size();
@@ -136,6 +138,8 @@ TEST_F(HttpManagerTest, DeviceLoginQueryAndResults) {
     EXPECT_EQ(q.values.at("sig"), testsupport::Md5Hex(signedText));
     EXPECT_EQ(manager().ext, 1);
   }
+  // Each accepted login, and only those, reaches the analytics as an account login.
+  EXPECT_EQ(sessions.seen(), (std::vector<std::string>{"login", "login"}));
   // Secrets and tokens stay out of the log.
   for (const auto& line : log_.Lines()) {
     EXPECT_EQ(line.message.find(manager().SDK_Secret), std::string::npos) << line.message;

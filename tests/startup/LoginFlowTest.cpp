@@ -27,6 +27,8 @@
 #include "startup/UILogin.h"
 #include "uikit/UICamera.h"
 #include "uikit/UIKitComponents.h"
+#include "SessionRecorder.h"
+#include "startup/Default.h"
 #include "engine/input/InputEvent.h"
 #include "engine/render/Camera.h"
 
@@ -247,6 +249,14 @@ TEST_F(LoginFlowTest, SettingsGivenAtLaunchWinOverTheUpdateScene) {
   ASSERT_EQ(peer_.Requests().size(), 2u);
   EXPECT_EQ(HttpPeer::PathOf(peer_.Requests()[0]).rfind("/login?user_sign=", 0), 0u);
   EXPECT_EQ(HttpPeer::PathOf(peer_.Requests()[1]).rfind("/loginen2?uid=account-token&", 0), 0u);
+}
+
+TEST_F(LoginFlowTest, TheFirstSceneStartsTheAnalyticsSessionThenLoadsTheUpdateScene) {
+  testsupport::SessionRecorder sessions;
+  engine::GameObject::Create(engine(), "first")->AddComponent<startup::Default>();
+  ASSERT_TRUE(FramesUntil([&] { return Scene() == "UpdateGame"; })) << Scene();
+  EXPECT_EQ(sessions.seen(), (std::vector<std::string>{"start " + VelGlobal::TDGAAppId + " " +
+                                                       VelGlobal::TDGAAppChannel}));
 }
 
 }  // namespace
