@@ -17,6 +17,9 @@ cleanup() {
 }
 trap cleanup EXIT
 fail() { echo "FAIL: $*"; exit 1; }
+# Under AddressSanitizer the window runs keep the GL driver's allocations it never frees (its
+# compiled shaders); leak checks stay on for the headless runs.
+window_asan="${ASAN_OPTIONS:-}:detect_leaks=0"
 run() { "$velhost" run "$demo" --data-dir "$tmp/data" "$@"; }
 
 # Bad input: each refused with exit code 2 before the first frame.
@@ -51,8 +54,8 @@ export DISPLAY=":$number"
 run --scene UpdateGame --fixed-dt 0.016666 --frames 30 --size 640x360 \
     --screenshot "$tmp/login.png" >/dev/null 2>&1 || fail "headless login screen failed"
 # (Started directly, not through run(), so that $! is the game's own process.)
-"$velhost" run "$demo" --data-dir "$tmp/data" --scene UpdateGame --window --size 640x360 \
-  --fixed-dt 0.016666 --fps 30 --timeout 30 > "$tmp/window.log" 2>&1 &
+env ASAN_OPTIONS="$window_asan" "$velhost" run "$demo" --data-dir "$tmp/data" --scene UpdateGame \
+  --window --size 640x360 --fixed-dt 0.016666 --fps 30 --timeout 30 > "$tmp/window.log" 2>&1 &
 game=$!
 window=$(xdotool search --all --sync --onlyvisible --pid "$game" --name '^demo$' | head -n 1)
 [ -n "$window" ] || fail "no window: $(cat "$tmp/window.log")"
@@ -67,14 +70,15 @@ while kill -0 "$game" 2>/dev/null; do
   if [ "${differ%%.*}" -le 1152 ] 2>/dev/null; then same=yes; break; fi
 done
 echo "window and screenshot differ in $differ pixels"
-[ -n "$same" ] || fail "window picture differs from the screenshot in $differ pixels: $(cat "$tmp/window.log")"
+[ -n "$same" ] \
+  || fail "window picture differs from the screenshot in $differ pixels: $(cat "$tmp/window.log")"
 kill "$game"
 wait "$game" 2>/dev/null
 game=""
 
 # A click on the window reaches the scripts as OnClickScreen(0); the demo quits after 3 s.
-"$velhost" run "$demo" --data-dir "$tmp/data" --window --size 640x360 --timeout 30 \
-  > "$tmp/demo.log" 2>&1 &
+env ASAN_OPTIONS="$window_asan" "$velhost" run "$demo" --data-dir "$tmp/data" --window \
+  --size 640x360 --timeout 30 > "$tmp/demo.log" 2>&1 &
 game=$!
 window=$(xdotool search --all --sync --onlyvisible --pid "$game" --name '^demo$' | head -n 1)
 timeout 20 sh -c "tail -n +1 -f '$tmp/demo.log' | grep -qm1 -F 'StartGame: the game is running'" \
@@ -90,6 +94,7 @@ wait "$game"
 status=$?
 game=""
 [ $status -eq 0 ] || fail "window run exited with $status: $(cat "$tmp/demo.log")"
-grep -qF "OnClickScreen(0)" "$tmp/demo.log" || fail "the click did not arrive: $(cat "$tmp/demo.log")"
+grep -qF "OnClickScreen(0)" "$tmp/demo.log" \
+  || fail "the click did not arrive: $(cat "$tmp/demo.log")"
 grep -qF "timer: 3 s are up, quitting" "$tmp/demo.log" || fail "no quit: $(cat "$tmp/demo.log")"
 echo "ok"
