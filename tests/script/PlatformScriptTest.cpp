@@ -108,6 +108,17 @@ TEST_F(PlatformScript, AnUnknownAdKindNeverCallsBack) {
   EXPECT_TRUE(Recorded().empty());
 }
 
+TEST_F(PlatformScript, AnOfferwallShowFailureLeavesTheRequesterWaitingForItsCredits) {
+  UsePhone(R"({"ads": {"offerwall": {"available": true, "show": [
+      {"event": "showFailed", "code": 1, "message": "busy"},
+      {"event": "credits", "credits": 3, "totalCredits": 9}]}}})");
+  Run(R"(
+    GameUtil.LuaIronManagerInit()
+    GameUtil.LuaIronManagerAgent(3, 'w', function(state, id) record(state, id) end))");
+  Frames(5);
+  EXPECT_EQ(Recorded(), Strings({"5|w"}));
+}
+
 // ---- purchases ----
 
 constexpr const char* kPayRecorder = R"(
@@ -249,6 +260,15 @@ TEST_F(PlatformScript, GoogleSuccessPassesTheIdAndOnlyTheLastRequesterHears) {
   EXPECT_FALSE(capture.Contains("secret-id-token"));
 }
 
+TEST_F(PlatformScript, GoogleFailuresReachTheScriptAsMinusOne) {
+  UsePhone(R"({"google": {"results": [{"accountJson": "not json"}]}})");
+  Run("GameUtil.GoogleLogin('web', function(code, id, err) record(code, id, err) end)");
+  Frames(4);
+  UsePhone(R"({"google": {"reachable": false}})");
+  Run("GameUtil.GoogleLogin('web', function(code, id, err) record(code, id, err ~= '') end)");
+  EXPECT_EQ(Recorded(), Strings({"-1||", "-1||true"}));
+}
+
 TEST_F(PlatformScript, FacebookEventsGoToTheSdkOnceItIsInitialised) {
   Run("GameUtil.FBLoginEvent()");  // starts the SDK; not initialised yet: skipped
   Frames(2);
@@ -303,6 +323,7 @@ TEST_F(PlatformScript, NotificationsCallTheJavaClassAndNothingInUwa) {
   host::VelGlobal::IsForUWA = true;
   UsePhone("{}");
   Run("LocalPush.GetInstance():RegisterNotification(1, 'n', 't', 'c', 60, false)");
+  Run("SystemAndHost.GetInstance():HostCallSystem('{\"cmd\":\"NativeCommand.ChannelInit\"}')");
   EXPECT_EQ(JournalCalls(), Strings());
 }
 
