@@ -40,7 +40,8 @@ int IAPSystem::Pay(const std::string& productId, const std::string& orderId) {
     Log::Info("###### Not initialized.");
     return kNotInitialized;
   }
-  const sdk::StoreProduct* product = m_StoreController->FindProduct(productId);
+  sdk::Store& store = sdk::Phone::Current().store();
+  const sdk::StoreProduct* product = store.FindProduct(productId);
   if (product == nullptr) {
     Log::Info("###### product err");
     return kNoProduct;
@@ -51,7 +52,7 @@ int IAPSystem::Pay(const std::string& productId, const std::string& orderId) {
   }
   Log::Info("Purchasing product: '" + productId + "'");
   m_OrderId = orderId;
-  m_StoreController->InitiatePurchase(productId);
+  store.InitiatePurchase(productId);
   m_IsPurchaseWaiting = true;
   return kStarted;
 }
@@ -59,7 +60,7 @@ int IAPSystem::Pay(const std::string& productId, const std::string& orderId) {
 void IAPSystem::RestoreTrans() {
   if (!IsInitialized()) return;
   // The app runs as an Android app: the Google Play extension restores.
-  m_StoreController->RestoreTransactions(true, [](bool result) {
+  sdk::Phone::Current().store().RestoreTransactions(true, [](bool result) {
     Log::Info(std::string("Transactions restored.") + (result ? "True" : "False"));
   });
 }
@@ -71,7 +72,7 @@ void IAPSystem::PayBack(int code, const std::string& productId, const std::strin
 
 void IAPSystem::OnInitialized() {
   Log::Info("OnInitialized Success !");
-  m_StoreController = &sdk::Phone::Current().store();
+  m_StoreController = true;
 }
 
 void IAPSystem::OnInitializeFailed(sdk::InitFailureReason error,

@@ -22,7 +22,7 @@ class IAPSystem : public services::Singleton<IAPSystem>, public sdk::StoreListen
 
   void Initialize(const std::vector<std::string>& products);
   int Pay(const std::string& productId, const std::string& orderId);
-  bool IsInitialized() const { return m_StoreController != nullptr; }
+  bool IsInitialized() const { return m_StoreController; }
   void RestoreTrans();
   void PayBack(int code, const std::string& productId, const std::string& orderId,
                const std::string& receipt);
@@ -38,8 +38,9 @@ class IAPSystem : public services::Singleton<IAPSystem>, public sdk::StoreListen
   std::string m_OrderId;
 
  private:
-  // Set once the store is initialised; the store stands for its own extensions.
-  sdk::Store* m_StoreController = nullptr;
+  // Set once the store has initialised; the current phone's store then stands for the
+  // controller and its extensions.
+  bool m_StoreController = false;
 };
 
 }  // namespace platform
