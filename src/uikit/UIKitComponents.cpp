@@ -114,7 +114,8 @@ void RegisterComponents(engine::ComponentRegistry& registry) {
   WidgetFields(registry.Register<UIWidget>());
   WidgetFields(registry.Register<UISprite>()
                    .Field("spriteName", Text<UISprite>(&UISprite::spriteName))
-                   .Field("fillAmount", &UISprite::fillAmount));
+                   .Field("fillAmount", &UISprite::fillAmount)
+                   .Field("border", &UISprite::border));
   WidgetFields(registry.Register<UILabel>()
                    .Field("text", Text<UILabel>(&UILabel::text))
                    .Field("fontSize", &UILabel::fontSize)

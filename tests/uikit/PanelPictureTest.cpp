@@ -143,6 +143,31 @@ TEST_F(PanelPictureTest, TextureWidgetsAndSpriteFillDraw) {
   EXPECT_TRUE(PixelIs(110, 20, kWhite));
 }
 
+TEST_F(PanelPictureTest, SlicedSpriteKeepsItsCornersAndStretchesItsMiddle) {
+  // A 6x6 texture: a 2 pixel blue frame around a red middle; the border is 2 on every side.
+  std::vector<std::uint8_t> rgba;
+  for (int y = 0; y < 6; ++y)
+    for (int x = 0; x < 6; ++x) {
+      const bool frame = x < 2 || x > 3 || y < 2 || y > 3;
+      rgba.insert(rgba.end(), {std::uint8_t(frame ? 0 : 255), 0, std::uint8_t(frame ? 255 : 0), 255});
+    }
+  UIPanel& panel = Panel("panel");
+  UISprite& s = Widget(panel, {0, 0, 0}, 60, 40, Color::White);  // pixels 70..130 by 30..70
+  s.sprite = engine::Sprite::Create(engine::Texture2D::Create(6, 6, std::move(rgba)),
+                                    {0, 0, 6, 6}, {0.5f, 0.5f});
+  s.border = {2, 2, 2, 2};
+  Render();
+  EXPECT_TRUE(PixelIs(70, 50, kBlue));   // the left edge stays 2 pixels wide
+  EXPECT_TRUE(PixelIs(71, 50, kBlue));
+  EXPECT_TRUE(PixelIs(73, 50, kRed));    // the middle stretches to it
+  EXPECT_TRUE(PixelIs(100, 50, kRed));
+  EXPECT_TRUE(PixelIs(126, 50, kRed));
+  EXPECT_TRUE(PixelIs(129, 50, kBlue));
+  EXPECT_TRUE(PixelIs(100, 31, kBlue));  // the bottom edge
+  EXPECT_TRUE(PixelIs(100, 33, kRed));
+  EXPECT_TRUE(PixelIs(100, 68, kBlue));  // the top edge
+}
+
 TEST_F(PanelPictureTest, PanelKeepsGeometryUntilAWidgetChanges) {
   UIPanel& panel = Panel("panel");
   UISprite& a = Widget(panel, {-40, 0, 0}, 20, 20, Color::Red);

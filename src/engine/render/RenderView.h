@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 
 #include "engine/math/Matrix4x4.h"
@@ -29,8 +30,10 @@ struct RenderView {
   bool CameraToPixels(const Vector3& cameraSpace, float& x, float& y) const {
     if (cameraSpace.z < nearPlane || cameraSpace.z > farPlane) return false;
     const Vector3 p = cameraToScreen.MultiplyPoint(cameraSpace);
-    x = p.x;
-    y = p.y;
+    // On a 1/64 pixel grid: edges that meet on a pixel line (slices, tiles) meet exactly, where
+    // rounding noise could otherwise open a gap of a pixel between them.
+    x = std::round(p.x * 64.0f) / 64.0f;
+    y = std::round(p.y * 64.0f) / 64.0f;
     return true;
   }
   // Target pixels that one world unit spans at the distance.
