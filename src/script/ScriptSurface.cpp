@@ -13,6 +13,7 @@
 #include "script/ScriptComponents.h"
 #include "script/ScriptContext.h"
 #include "services/ServiceComponents.h"
+#include "ui/UIComponents.h"
 
 namespace script {
 namespace {
@@ -33,6 +34,7 @@ void RegisterScriptSurface(lua_State* L, ScriptContext& context) {
 void InstallScriptSurface(engine::Engine& engine) {
   engine::RegisterRenderComponents(engine.registry());
   services::RegisterServiceComponents(engine.registry());
+  ui::RegisterComponents(engine.registry());
   RegisterUIEventComponents(engine.registry());
   RegisterScriptComponents(engine.registry());
   resources::RegisterResourcesComponents(engine.registry());

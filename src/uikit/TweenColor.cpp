@@ -1,5 +1,6 @@
 #include "uikit/TweenColor.h"
 
+#include "engine/render/MeshRenderer.h"
 #include "engine/render/SpriteRenderer.h"
 #include "uikit/UIWidget.h"
 
@@ -8,6 +9,8 @@ namespace uikit {
 engine::Color TweenColor::value() const {
   if (const auto* w = gameObject().GetComponent<UIWidget>()) return w->color;
   if (const auto* r = gameObject().GetComponent<engine::SpriteRenderer>()) return r->color;
+  if (auto* m = gameObject().GetComponent<engine::MeshRenderer>(); m && m->material())
+    return m->material()->color;
   return engine::Color::Black;
 }
 
@@ -16,6 +19,8 @@ void TweenColor::setValue(engine::Color c) {
     w->color = c;
   else if (auto* r = gameObject().GetComponent<engine::SpriteRenderer>())
     r->color = c;
+  else if (auto* m = gameObject().GetComponent<engine::MeshRenderer>(); m && m->material())
+    m->material()->color = c;
 }
 
 TweenColor& TweenColor::Begin(engine::GameObject& object, float duration, engine::Color color) {

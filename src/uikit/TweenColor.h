@@ -7,7 +7,8 @@
 
 namespace uikit {
 
-// Tints its object's widget, or else its sprite renderer, from `from` to `to`.
+// Tints its object's widget, or else its sprite renderer, or else its mesh renderer's own
+// material, from `from` to `to`.
 class TweenColor : public UITweener {
  public:
   static constexpr std::string_view kTypeName = "TweenColor";
@@ -15,7 +16,7 @@ class TweenColor : public UITweener {
   engine::Color from = engine::Color::White;
   engine::Color to = engine::Color::White;
 
-  // Opaque black without a widget or sprite renderer; setting it then does nothing.
+  // Opaque black without a widget, sprite renderer or mesh material; setting it then does nothing.
   engine::Color value() const;
   void setValue(engine::Color c);
   void SetStartToCurrentValue() override { from = value(); }

@@ -8,6 +8,7 @@
 
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/JsonValues.h"
+#include "uikit/ComponentFields.h"
 #include "uikit/SpringPanel.h"
 #include "uikit/TweenAlpha.h"
 #include "uikit/TweenColor.h"
@@ -35,20 +36,6 @@ namespace {
 
 using Json = nlohmann::json;
 
-// An enumeration field given by one of its numbers.
-template <class T, class E, class B>
-std::function<std::string(T&, const Json&)> Enum(E B::*member, std::initializer_list<int> values) {
-  std::vector<int> allowed(values);
-  return [member, allowed](T& c, const Json& v) -> std::string {
-    if (!v.is_number_integer()) return "expected an integer, got " + v.dump();
-    const int n = v.get<int>();
-    if (std::find(allowed.begin(), allowed.end(), n) == allowed.end())
-      return "no such value: " + std::to_string(n);
-    static_cast<B&>(c).*member = static_cast<E>(n);
-    return {};
-  };
-}
-
 template <class T, class B>
 std::function<std::string(T&, const Json&)> Text(std::string B::*member) {
   return [member](T& c, const Json& v) -> std::string {
@@ -66,17 +53,6 @@ void WidgetFields(engine::ComponentRegistry::Builder<T> b) {
       .Field("depth", &UIWidget::depth)
       .Field("color", &UIWidget::color)
       .Field("autoResizeBoxCollider", &UIWidget::autoResizeBoxCollider);
-}
-
-template <class T>
-engine::ComponentRegistry::Builder<T> TweenFields(engine::ComponentRegistry::Builder<T> b) {
-  return b.Field("method", Enum<T>(&UITweener::method, {0, 1, 2, 3, 4, 5}))
-      .Field("style", Enum<T>(&UITweener::style, {0, 1, 2}))
-      .Field("ignoreTimeScale", &UITweener::ignoreTimeScale)
-      .Field("delay", &UITweener::delay)
-      .Field("duration", &UITweener::duration)
-      .Field("steeperCurves", &UITweener::steeperCurves)
-      .Field("tweenGroup", &UITweener::tweenGroup);
 }
 
 template <class T>

@@ -19,6 +19,16 @@ class MeshRenderer : public Component {
   const std::shared_ptr<Material>& sharedMaterial() const { return sharedMaterial_; }
   void setSharedMaterial(std::shared_ptr<Material> material) {
     sharedMaterial_ = std::move(material);
+    ownMaterial_ = false;
+  }
+  // This renderer's own copy of the shared material, made on first use (so changing it changes
+  // no other renderer); null without a shared material.
+  const std::shared_ptr<Material>& material() {
+    if (!ownMaterial_ && sharedMaterial_) {
+      sharedMaterial_ = sharedMaterial_->Clone();
+      ownMaterial_ = true;
+    }
+    return sharedMaterial_;
   }
 
   // The object whose static batch this renderer belongs to; null when not batched.
@@ -31,6 +41,7 @@ class MeshRenderer : public Component {
 
  private:
   std::shared_ptr<Material> sharedMaterial_;
+  bool ownMaterial_ = false;
   Ref<GameObject> staticBatchRoot_;
 };
 

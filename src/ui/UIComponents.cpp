@@ -1,0 +1,53 @@
+#include "ui/UIComponents.h"
+
+#include "engine/scene/ComponentRegistry.h"
+#include "engine/scene/JsonValues.h"
+#include "ui/CommonTwColor.h"
+#include "ui/TweenLineRenderer.h"
+#include "ui/TweenMeshColor.h"
+#include "ui/TweenNumberLabel.h"
+#include "ui/TweenPositionAnchor.h"
+#include "ui/TweenRotation360.h"
+#include "ui/TweenSpriteAlpha.h"
+#include "ui/TweenSpriteRenderAlpha.h"
+#include "ui/TweenUVAnim.h"
+#include "ui/WidgetAlphaAnim.h"
+#include "uikit/ComponentFields.h"
+
+namespace ui {
+
+void RegisterComponents(engine::ComponentRegistry& registry) {
+  using uikit::Enum;
+  using uikit::TweenFields;
+  TweenFields(registry.Register<TweenMeshColor>())
+      .Field("from", &TweenMeshColor::from)
+      .Field("to", &TweenMeshColor::to);
+  TweenFields(registry.Register<TweenRotation360>())
+      .Field("from", &TweenRotation360::from)
+      .Field("to", &TweenRotation360::to);
+  TweenFields(registry.Register<TweenSpriteAlpha>())
+      .Field("from", &TweenSpriteAlpha::from)
+      .Field("to", &TweenSpriteAlpha::to)
+      .Field("curAlpha", &TweenSpriteAlpha::curAlpha);
+  TweenFields(registry.Register<TweenSpriteRenderAlpha>())
+      .Field("from", &TweenSpriteRenderAlpha::from)
+      .Field("to", &TweenSpriteRenderAlpha::to);
+  TweenFields(registry.Register<TweenUVAnim>())
+      .Field("from", &TweenUVAnim::from)
+      .Field("to", &TweenUVAnim::to)
+      .Field("mUVAnimType", Enum<TweenUVAnim>(&TweenUVAnim::mUVAnimType, {0, 1, 2, 3, 4, 5}));
+  TweenFields(registry.Register<TweenLineRenderer>())
+      .Field("posIndex", &TweenLineRenderer::posIndex)
+      .Field("from", &TweenLineRenderer::from)
+      .Field("to", &TweenLineRenderer::to);
+  TweenFields(registry.Register<TweenNumberLabel>())
+      .Field("from", &TweenNumberLabel::from)
+      .Field("to", &TweenNumberLabel::to);
+  TweenFields(registry.Register<TweenPositionAnchor>())
+      .Field("from", &TweenPositionAnchor::from)
+      .Field("to", &TweenPositionAnchor::to);
+  registry.Register<CommonTwColor>();
+  registry.Register<WidgetAlphaAnim>().Field("alpha", &WidgetAlphaAnim::alpha);
+}
+
+}  // namespace ui

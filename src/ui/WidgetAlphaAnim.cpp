@@ -1,0 +1,14 @@
+#include "ui/WidgetAlphaAnim.h"
+
+namespace ui {
+
+void WidgetAlphaAnim::OnEnable() {
+  mWidget = gameObject().GetComponent<uikit::UIWidget>();
+  LateUpdate();
+}
+
+void WidgetAlphaAnim::LateUpdate() {
+  if (auto* w = mWidget.get()) w->setAlpha(alpha);
+}
+
+}  // namespace ui
