@@ -11,6 +11,7 @@
 #include "ui/TweenSpriteAlpha.h"
 #include "ui/TweenSpriteRenderAlpha.h"
 #include "ui/TweenUVAnim.h"
+#include "ui/UITableResizeBackground.h"
 #include "ui/WidgetAlphaAnim.h"
 #include "uikit/ComponentFields.h"
 
@@ -48,6 +49,16 @@ void RegisterComponents(engine::ComponentRegistry& registry) {
       .Field("to", &TweenPositionAnchor::to);
   registry.Register<CommonTwColor>();
   registry.Register<WidgetAlphaAnim>().Field("alpha", &WidgetAlphaAnim::alpha);
+  using Table = UITableResizeBackground;
+  registry.Register<Table>()
+      .Field("columns", &Table::columns)
+      .Field("direction", Enum<Table>(&Table::direction, {0, 1}))
+      .Field("sorting", Enum<Table>(&Table::sorting, {0, 1, 2, 3, 4}))
+      .Field("hideInactive", &Table::hideInactive)
+      .Field("keepWithinPanel", &Table::keepWithinPanel)
+      .Field("padding", &Table::padding)
+      .Field("center", &Table::center)
+      .Field("sorted", &Table::sorted);
 }
 
 }  // namespace ui

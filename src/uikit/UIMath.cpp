@@ -95,4 +95,63 @@ float UIMath::SpringLerp(float strength, float deltaTime) {
   return cumulative;
 }
 
+UIMath::TableLayout UIMath::LayoutTable(const std::vector<engine::Transform*>& items, int columns,
+                                        bool down, engine::Vector2 padding,
+                                        bool considerInactive, bool center) {
+  const std::size_t count = items.size();
+  const std::size_t cols =
+      columns > 0 ? static_cast<std::size_t>(columns) : std::max<std::size_t>(count, 1);
+  const std::size_t rows = columns > 0 ? count / cols + 1 : 1;
+  std::vector<engine::Bounds> cell(count);
+  std::vector<engine::Bounds> colBounds(cols);
+  TableLayout out;
+  out.rows.resize(rows);
+  std::size_t x = 0;
+  std::size_t y = 0;
+  auto advance = [&] {
+    if (++x >= cols && columns > 0) {
+      x = 0;
+      ++y;
+      return true;
+    }
+    return false;
+  };
+  for (std::size_t i = 0; i < count; ++i) {
+    engine::Transform* t = items[i];
+    if (center) t->setLocalPosition({1, 1, 1});
+    engine::Bounds b = CalculateRelativeWidgetBounds(*t, *t, considerInactive);
+    const engine::Vector3 s = t->localScale();
+    b.SetMinMax(engine::Vector3::Scale(b.min(), s), engine::Vector3::Scale(b.max(), s));
+    cell[i] = b;
+    colBounds[x].Encapsulate(b);
+    out.rows[y].Encapsulate(b);
+    advance();
+  }
+  x = 0;
+  y = 0;
+  float xOffset = 0;
+  float yOffset = 0;
+  for (std::size_t i = 0; i < count; ++i) {
+    engine::Transform* t = items[i];
+    const engine::Bounds& b = cell[i];
+    const engine::Bounds& c = colBounds[x];
+    const engine::Bounds& r = out.rows[y];
+    engine::Vector3 pos = t->localPosition();
+    pos.x = center ? xOffset - b.center.x
+                   : xOffset + b.extents.x - b.center.x + (b.min().x - c.min().x) + padding.x;
+    if (down)
+      pos.y = -yOffset - b.extents.y - b.center.y + ((b.size().y - r.size().y) * 0.5f - padding.y);
+    else
+      pos.y = yOffset + (b.extents.y - b.center.y) - ((b.size().y - r.size().y) * 0.5f - padding.y);
+    t->setLocalPosition(pos);
+    xOffset += c.size().x + padding.x * 2;
+    if (advance()) {
+      xOffset = 0;
+      yOffset += r.size().y + padding.y * 2;
+    }
+  }
+  out.lastRowWidth = xOffset;
+  return out;
+}
+
 }  // namespace uikit

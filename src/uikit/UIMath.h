@@ -30,6 +30,19 @@ struct UIMath {
   // (or taller) than the area keeps the area covered instead.
   static engine::Vector2 ConstrainRect(engine::Vector2 min, engine::Vector2 max,
                                        engine::Vector2 areaMin, engine::Vector2 areaMax);
+  // Lays `items` out in rows of `columns` (0 or less: one row), each cell as wide as its column's
+  // widest item and as tall as its row's tallest, going down (or up) from the origin, with
+  // `padding` around every item; items are measured by their widgets (inactive ones too with
+  // `considerInactive`) times their local scale. With `center`, items are measured at local
+  // position (1, 1, 1) and placed by their centres alone. Gives the row boxes (one more, empty,
+  // when the count fills the last row) and the x offset left after the last item.
+  struct TableLayout {
+    std::vector<engine::Bounds> rows;
+    float lastRowWidth = 0;
+  };
+  static TableLayout LayoutTable(const std::vector<engine::Transform*>& items, int columns,
+                                 bool down, engine::Vector2 padding, bool considerInactive,
+                                 bool center = false);
   // How far a spring of the strength pulls (0..1) over deltaTime seconds (at most 1 second),
   // stepping every millisecond.
   static float SpringLerp(float strength, float deltaTime);

@@ -1,0 +1,70 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "EngineFixture.h"
+#include "engine/scene/GameObject.h"
+#include "ui/UITableResizeBackground.h"
+#include "uikit/UISprite.h"
+
+namespace {
+
+using engine::GameObject;
+
+class LayoutComponentsTest : public testsupport::EngineFixture {
+ protected:
+  // An item with a centred widget of the size.
+  GameObject& Item(GameObject& parent, const std::string& name, int width, int height) {
+    auto go = GameObject::Create(engine(), name);
+    go->transform().SetParent(&parent.transform(), false);
+    auto& w = go->AddComponent<uikit::UISprite>();
+    w.width = width;
+    w.height = height;
+    return *go;
+  }
+
+  std::shared_ptr<GameObject> root = GameObject::Create(engine(), "table");
+};
+
+TEST_F(LayoutComponentsTest, TableSizesItsBackgroundToTheRows) {
+  auto& background = root->AddComponent<uikit::UISprite>();
+  GameObject* items[4];
+  for (int i = 0; i < 4; ++i) items[i] = &Item(*root, "item" + std::to_string(i), 100, 50);
+  auto& table = root->AddComponent<ui::UITableResizeBackground>();
+  table.columns = 2;
+  table.padding = {0, 5};
+  Frame();
+  // Two full rows and the empty row a full last row leaves: 50 + 10 + 50 + 10 + 0 + 10.
+  EXPECT_EQ(background.height, 130);
+  EXPECT_EQ(table.mHeight, 130);
+  EXPECT_FALSE(table.enabled());
+  EXPECT_FLOAT_EQ(items[0]->transform().localPosition().x, 50);
+  EXPECT_FLOAT_EQ(items[1]->transform().localPosition().x, 150);
+  EXPECT_FLOAT_EQ(items[0]->transform().localPosition().y, -30);
+  EXPECT_FLOAT_EQ(items[3]->transform().localPosition().y, -90);
+
+  // Asked again after a change: arranges in the next frame's late phase, then rests.
+  items[3]->SetActive(false);
+  table.setRepositionNow(true);
+  EXPECT_TRUE(table.enabled());
+  Frame();
+  EXPECT_EQ(background.height, 50 + 10 + 50 + 10);
+  EXPECT_FALSE(table.enabled());
+}
+
+TEST_F(LayoutComponentsTest, TableSortsAndCentres) {
+  Item(*root, "b", 100, 50);
+  Item(*root, "a", 60, 50);
+  auto& table = root->AddComponent<ui::UITableResizeBackground>();
+  table.sorting = ui::UITableResizeBackground::Sorting::Alphabetic;
+  table.center = true;
+  Frame();
+  const auto& a = root->transform().GetChild(1)->localPosition();
+  const auto& b = root->transform().GetChild(0)->localPosition();
+  EXPECT_FLOAT_EQ(a.x, 0);    // first: placed by its centre at the origin
+  EXPECT_FLOAT_EQ(b.x, 60);   // after the first column's 60
+  EXPECT_FLOAT_EQ(a.z, 1);    // measured at (1, 1, 1)
+}
+
+}  // namespace
