@@ -23,7 +23,7 @@ run() {
 }
 out=$(run --frames 3300 --input "$game/input.jsonl" --screenshot-every 300 "$tmp/shots") \
   || fail "the round exited with $?: $out"
-for line in "screen: title" "title: best 0" "screen: board" "swap: (1,6) with (2,6)" \
+for line in "screen: title" "title: best 0" "screen: board" "swap: (1,1) with (1,2)" \
             "screen: pause" "screen: resume" "round: time is up"; do
   echo "$out" | grep -qF "$line" || fail "missing '$line' in: $out"
 done
