@@ -11,6 +11,7 @@
 #include "ui/TweenSpriteAlpha.h"
 #include "ui/TweenSpriteRenderAlpha.h"
 #include "ui/TweenUVAnim.h"
+#include "ui/UIBoundsAnchor.h"
 #include "ui/UITableResizeBackground.h"
 #include "ui/WidgetAlphaAnim.h"
 #include "uikit/ComponentFields.h"
@@ -59,6 +60,13 @@ void RegisterComponents(engine::ComponentRegistry& registry) {
       .Field("padding", &Table::padding)
       .Field("center", &Table::center)
       .Field("sorted", &Table::sorted);
+  registry.Register<UIBoundsAnchor>()
+      .Field("side", Enum<UIBoundsAnchor>(&UIBoundsAnchor::side, {0, 1, 2, 3, 4, 5, 6, 7, 8}))
+      .Field("boundsPivot",
+             Enum<UIBoundsAnchor>(&UIBoundsAnchor::boundsPivot, {0, 1, 2, 3, 4, 5, 6, 7, 8}))
+      .Field("runOnlyOnce", &UIBoundsAnchor::runOnlyOnce)
+      .Field("relativeOffset", &UIBoundsAnchor::relativeOffset)
+      .Field("pixelOffset", &UIBoundsAnchor::pixelOffset);
 }
 
 }  // namespace ui

@@ -5,6 +5,7 @@
 
 #include "EngineFixture.h"
 #include "engine/scene/GameObject.h"
+#include "ui/UIBoundsAnchor.h"
 #include "ui/UITableResizeBackground.h"
 #include "uikit/UISprite.h"
 
@@ -65,6 +66,56 @@ TEST_F(LayoutComponentsTest, TableSortsAndCentres) {
   EXPECT_FLOAT_EQ(a.x, 0);    // first: placed by its centre at the origin
   EXPECT_FLOAT_EQ(b.x, 60);   // after the first column's 60
   EXPECT_FLOAT_EQ(a.z, 1);    // measured at (1, 1, 1)
+}
+
+TEST_F(LayoutComponentsTest, BoundsAnchorPutsAPointOfItsBoundsOnTheContainer) {
+  // The container's widget spans (-100, -50)..(100, 50) of its parent's space.
+  auto parent = GameObject::Create(engine(), "parent");
+  parent->transform().setLocalPosition({1000, 0, 0});
+  auto box = GameObject::Create(engine(), "box");
+  box->transform().SetParent(&parent->transform(), false);
+  auto& frame = box->AddComponent<uikit::UISprite>();
+  frame.width = 200;
+  frame.height = 100;
+  const struct {
+    ui::UIBoundsAnchor::Side side;
+    uikit::UIWidget::Pivot pivot;
+    engine::Vector2 pixelOffset, relativeOffset;
+    engine::Vector2 expected;  // the object's position in the parent's space
+  } cases[] = {
+      {ui::UIBoundsAnchor::Side::TopRight, uikit::UIWidget::Pivot::TopRight, {}, {}, {80, 40}},
+      {ui::UIBoundsAnchor::Side::Center, uikit::UIWidget::Pivot::Center, {}, {}, {0, 0}},
+      {ui::UIBoundsAnchor::Side::BottomLeft, uikit::UIWidget::Pivot::TopLeft, {3, 0}, {},
+       {-77, -60}},
+      {ui::UIBoundsAnchor::Side::Left, uikit::UIWidget::Pivot::Left, {}, {0.5f, 0},
+       {20, 0}},
+  };
+  for (const auto& c : cases) {
+    auto go = GameObject::Create(engine(), "anchored");
+    Item(*go, "icon", 40, 20);  // its widgets span (-20, -10)..(20, 10)
+    auto& anchor = go->AddComponent<ui::UIBoundsAnchor>();
+    anchor.container = box.get();
+    anchor.side = c.side;
+    anchor.boundsPivot = c.pivot;
+    anchor.pixelOffset = c.pixelOffset;
+    anchor.relativeOffset = c.relativeOffset;
+    Frame();
+    const auto at = parent->transform().InverseTransformPoint(go->transform().position());
+    EXPECT_FLOAT_EQ(at.x, c.expected.x) << static_cast<int>(c.side);
+    EXPECT_FLOAT_EQ(at.y, c.expected.y) << static_cast<int>(c.side);
+    EXPECT_FALSE(anchor.enabled());  // runOnlyOnce
+    go->Destroy();
+  }
+}
+
+TEST_F(LayoutComponentsTest, BoundsAnchorWithoutContainerOrCameraStaysPut) {
+  auto go = GameObject::Create(engine(), "anchored");
+  go->transform().setLocalPosition({5, 6, 7});
+  auto& anchor = go->AddComponent<ui::UIBoundsAnchor>();
+  anchor.runOnlyOnce = false;
+  Frames(2);
+  EXPECT_EQ(go->transform().position(), (engine::Vector3{5, 6, 7}));
+  EXPECT_TRUE(anchor.enabled());
 }
 
 }  // namespace

@@ -33,6 +33,7 @@ void RegisterClassBindings(lua_State* L, ScriptContext& context) {
       &BindTweenLineRenderer,
       &BindTweenNumberLabel,
       &BindTweenPositionAnchor,
+      &BindUIBoundsAnchor,
       &BindDataConfig,
       &BindOrnUILanguage,
       &BindExpandUtils,
