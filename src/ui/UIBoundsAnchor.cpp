@@ -1,12 +1,11 @@
 #include "ui/UIBoundsAnchor.h"
 
-#include <algorithm>
 #include <cmath>
 
 #include "engine/core/Engine.h"
 #include "uikit/UICamera.h"
+#include "ui/ContainerRect.h"
 #include "uikit/UIMath.h"
-#include "uikit/UIPanel.h"
 
 namespace ui {
 namespace {
@@ -70,40 +69,11 @@ void UIBoundsAnchor::Run() {
   Vector2 min;
   Vector2 max;
   const engine::Transform* space = nullptr;  // the space of the rectangle (null: world)
-  uikit::UIPanel* panel = nullptr;
   if (box != nullptr) {
-    space = box->transform().parent();
-    if (auto* w = box->GetComponent<uikit::UIWidget>()) {
-      const auto corners = w->worldCorners();
-      const Vector3 a = space ? space->InverseTransformPoint(corners[0]) : corners[0];
-      const Vector3 c = space ? space->InverseTransformPoint(corners[2]) : corners[2];
-      min = {std::min(a.x, c.x), std::min(a.y, c.y)};
-      max = {std::max(a.x, c.x), std::max(a.y, c.y)};
-    } else if ((panel = box->GetComponent<uikit::UIPanel>()) != nullptr) {
-      space = &box->transform();
-      Vector2 half;
-      Vector2 centre;
-      if (panel->hasClipping()) {
-        const engine::Vector4 r = panel->finalClipRegion();
-        centre = {r.x, r.y};
-        half = {r.z * 0.5f, r.w * 0.5f};
-      } else {
-        const auto& screen = engine().screen();
-        const float k = (mRoot && screen.height() > 0)
-                            ? mRoot->activeHeight() / static_cast<float>(screen.height()) * 0.5f
-                            : 0.5f;
-        half = {screen.width() * k, screen.height() * k};
-      }
-      min = centre - half;
-      max = centre + half;
-    } else {
-      const engine::Transform& relativeTo = space ? *space : box->transform();
-      if (space == nullptr) space = &box->transform();
-      const engine::Bounds b =
-          uikit::UIMath::CalculateRelativeWidgetBounds(relativeTo, box->transform(), false);
-      min = {b.min().x, b.min().y};
-      max = {b.max().x, b.max().y};
-    }
+    const ContainerRect r = ContainerRect::Of(*box, mRoot.get(), engine().screen());
+    min = r.min;
+    max = r.max;
+    space = r.space;
   } else {
     const engine::Rect r = camera->pixelRect();
     min = {r.x, r.y};

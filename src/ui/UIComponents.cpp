@@ -12,6 +12,8 @@
 #include "ui/TweenSpriteRenderAlpha.h"
 #include "ui/TweenUVAnim.h"
 #include "ui/UIBoundsAnchor.h"
+#include "ui/UIResizedSnap.h"
+#include "ui/UIScaledSnap.h"
 #include "ui/UITableResizeBackground.h"
 #include "ui/WidgetAlphaAnim.h"
 #include "uikit/ComponentFields.h"
@@ -67,6 +69,8 @@ void RegisterComponents(engine::ComponentRegistry& registry) {
       .Field("runOnlyOnce", &UIBoundsAnchor::runOnlyOnce)
       .Field("relativeOffset", &UIBoundsAnchor::relativeOffset)
       .Field("pixelOffset", &UIBoundsAnchor::pixelOffset);
+  registry.Register<UIResizedSnap>().Field("runOnlyOnce", &UIResizedSnap::runOnlyOnce);
+  registry.Register<UIScaledSnap>().Field("runOnlyOnce", &UIScaledSnap::runOnlyOnce);
 }
 
 }  // namespace ui

@@ -6,6 +6,8 @@
 #include "EngineFixture.h"
 #include "engine/scene/GameObject.h"
 #include "ui/UIBoundsAnchor.h"
+#include "ui/UIResizedSnap.h"
+#include "ui/UIScaledSnap.h"
 #include "ui/UITableResizeBackground.h"
 #include "uikit/UISprite.h"
 
@@ -116,6 +118,34 @@ TEST_F(LayoutComponentsTest, BoundsAnchorWithoutContainerOrCameraStaysPut) {
   Frames(2);
   EXPECT_EQ(go->transform().position(), (engine::Vector3{5, 6, 7}));
   EXPECT_TRUE(anchor.enabled());
+}
+
+TEST_F(LayoutComponentsTest, SnapsCoverTheContainer) {
+  auto box = GameObject::Create(engine(), "box");
+  box->transform().setLocalPosition({10, 20, 0});
+  auto& frame = box->AddComponent<uikit::UISprite>();  // (-90, -30)..(110, 70) in world space
+  frame.width = 200;
+  frame.height = 100;
+
+  auto resized = GameObject::Create(engine(), "resized");
+  auto& cover = resized->AddComponent<uikit::UISprite>();
+  resized->AddComponent<ui::UIResizedSnap>().container = box.get();
+  auto scaled = GameObject::Create(engine(), "scaled");
+  scaled->transform().setLocalPosition({0, 0, 5});
+  auto& art = scaled->AddComponent<uikit::UISprite>();
+  art.width = 50;
+  art.height = 25;
+  auto& snap = scaled->AddComponent<ui::UIScaledSnap>();
+  snap.container = box.get();
+  Frame();
+  const auto corners = cover.worldCorners();
+  EXPECT_FLOAT_EQ(corners[0].x, -90);
+  EXPECT_FLOAT_EQ(corners[0].y, -30);
+  EXPECT_FLOAT_EQ(corners[2].x, 110);
+  EXPECT_FLOAT_EQ(corners[2].y, 70);
+  EXPECT_EQ(scaled->transform().localScale(), (engine::Vector3{4, 4, 1}));
+  EXPECT_EQ(scaled->transform().position(), (engine::Vector3{10, 20, 5}));
+  EXPECT_FALSE(snap.enabled());
 }
 
 }  // namespace

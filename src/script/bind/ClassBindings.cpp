@@ -34,6 +34,8 @@ void RegisterClassBindings(lua_State* L, ScriptContext& context) {
       &BindTweenNumberLabel,
       &BindTweenPositionAnchor,
       &BindUIBoundsAnchor,
+      &BindUIResizedSnap,
+      &BindUIScaledSnap,
       &BindDataConfig,
       &BindOrnUILanguage,
       &BindExpandUtils,

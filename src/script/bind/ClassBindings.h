@@ -38,6 +38,8 @@ void BindTweenLineRenderer(lua_State* L, ScriptContext& context);
 void BindTweenNumberLabel(lua_State* L, ScriptContext& context);
 void BindTweenPositionAnchor(lua_State* L, ScriptContext& context);
 void BindUIBoundsAnchor(lua_State* L, ScriptContext& context);
+void BindUIResizedSnap(lua_State* L, ScriptContext& context);
+void BindUIScaledSnap(lua_State* L, ScriptContext& context);
 void BindDataConfig(lua_State* L, ScriptContext& context);
 void BindOrnUILanguage(lua_State* L, ScriptContext& context);
 void BindExpandUtils(lua_State* L, ScriptContext& context);
