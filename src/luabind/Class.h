@@ -25,7 +25,7 @@ template <class T>
 class Class {
  public:
   Class(lua_State* L, std::string_view name, std::string_view base = {}, void* context = nullptr)
-      : builder_(L, Named(name), std::string(base), context) {}
+      : builder_(L, Named(name, base), std::string(base), context) {}
 
   Class& Static(const char* name, lua_CFunction function) {
     builder_.Function(name, function);
@@ -54,9 +54,14 @@ class Class {
   }
 
  private:
-  static std::string Named(std::string_view name) {
-    ClassOf<T>().name = std::string(name);
-    if constexpr (std::is_base_of_v<engine::Object, T>) RecordRuntimeClass(typeid(T), ClassOf<T>());
+  static std::string Named(std::string_view name, std::string_view base) {
+    ClassInfo& info = ClassOf<T>();
+    info.name = std::string(name);
+    if (!base.empty()) info.base = std::string(base);
+    if constexpr (std::is_base_of_v<engine::Object, T>) {
+      info.holds = [](const engine::Object& o) { return dynamic_cast<const T*>(&o) != nullptr; };
+      RecordRuntimeClass(typeid(T), info);
+    }
     return std::string(name);
   }
 

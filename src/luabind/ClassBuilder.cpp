@@ -1,5 +1,9 @@
 #include "luabind/ClassBuilder.h"
 
+#include <string>
+
+#include "engine/scene/Component.h"
+#include "engine/scene/GameObject.h"
 #include "luabind/LuaState.h"
 #include "luabind/Objects.h"
 
@@ -93,6 +97,29 @@ int Equals(lua_State* L) {
   return 1;
 }
 
+// "<class>: <object name>" (a component's object's name; "null" once destroyed), or "<class>" for
+// host objects that are not engine objects.
+int ToString(lua_State* L) {
+  const ObjectRegistry::Entry* entry = FindObject(L, 1);
+  if (entry == nullptr) {
+    lua_pushfstring(L, "userdata: %p", lua_touserdata(L, 1));
+    return 1;
+  }
+  const std::string cls = entry->cls != nullptr ? entry->cls->name : "Object";
+  if (entry->object == nullptr) {
+    lua_pushlstring(L, cls.data(), cls.size());
+    return 1;
+  }
+  std::string name = "null";
+  if (!entry->object->destroyed()) {
+    const auto* component = dynamic_cast<const engine::Component*>(entry->object);
+    name = component != nullptr ? component->gameObject().name() : entry->object->name();
+  }
+  const std::string text = cls + ": " + name;
+  lua_pushlstring(L, text.data(), text.size());
+  return 1;
+}
+
 int IsNilProperty(lua_State* L) {
   lua_pushboolean(L, IsNil(L, 1));
   return 1;
@@ -140,6 +167,8 @@ void PushRecord(lua_State* L, const std::string& name) {
   SetField(L, cls, "__gc");
   PushRegistryValue(L, kEquals, [](lua_State* S) { lua_pushcfunction(S, &Equals); });
   SetField(L, cls, "__eq");
+  lua_pushcfunction(L, &ToString);
+  SetField(L, cls, "__tostring");
   lua_getfield(L, record, "get");
   lua_pushcfunction(L, &IsNilProperty);
   SetField(L, lua_gettop(L) - 1, "isnil");

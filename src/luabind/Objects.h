@@ -17,8 +17,8 @@ namespace luabind {
 void PushObject(lua_State* L, std::shared_ptr<void> hold, engine::Object* object,
                 const ClassInfo& cls);
 
-// An engine object, as the script class of its runtime type when that is bound, else as `T`'s,
-// else as "Object". Destroyed objects are pushed too; scripts see them as `isnil`.
+// An engine object, as the script class of its runtime type when that is bound, else as its
+// nearest bound base's, else as "Object". Destroyed objects are pushed too; scripts see them as `isnil`.
 template <class T>
   requires std::is_base_of_v<engine::Object, T>
 void PushObject(lua_State* L, T* object) {
@@ -26,7 +26,7 @@ void PushObject(lua_State* L, T* object) {
     lua_pushnil(L);
     return;
   }
-  const ClassInfo* cls = RuntimeClassOf(typeid(*object));
+  const ClassInfo* cls = RuntimeClassOf(*object);
   if (cls == nullptr) cls = ClassOf<T>().name.empty() ? &ClassOf<engine::Object>() : &ClassOf<T>();
   PushObject(L, object->self(), object, *cls);
 }

@@ -24,6 +24,7 @@ class Crate : public Box {
   int slots = 4;
 };
 class Sack : public Box {};  // not bound: pushed as a Box
+class Bale : public Crate {};  // not bound: pushed as a Crate, its nearest bound base
 
 // A host class that is no engine object.
 struct Counter {
@@ -165,6 +166,31 @@ TEST_F(ClassBinding, ObjectsArePushedAsTheirRuntimeClass) {
   EXPECT_EQ(Result("Result = tostring(getmetatable(crate) == Crate) .. "
                    "tostring(getmetatable(sack) == Box) .. type(none)"),
             "truetruenil");
+}
+
+TEST_F(ClassBinding, UnboundClassesArePushedAsTheirNearestBoundBase) {
+  // Pushed through the most general type, as lookups by type name hand components out.
+  auto bale = std::make_shared<Bale>();
+  auto sack = std::make_shared<Sack>();
+  luabind::PushObject<engine::Object>(L(), bale.get());
+  lua_setglobal(L(), "bale");
+  luabind::PushObject<engine::Object>(L(), sack.get());
+  lua_setglobal(L(), "sack");
+  EXPECT_EQ(Result("Result = tostring(getmetatable(bale) == Crate) .. bale.slots .. "
+                   "tostring(getmetatable(sack) == Box) .. sack.width"),
+            "true4true1");
+}
+
+TEST_F(ClassBinding, HostObjectsPrintTheirClassAndName) {
+  auto crate = std::make_shared<Crate>();
+  crate->setName("PlayButton");
+  SetGlobal("crate", crate.get());
+  auto doomed = std::make_shared<Box>();
+  SetGlobal("doomed", doomed.get());
+  doomed->Kill();
+  EXPECT_EQ(Result("Result = tostring(crate) .. '|' .. tostring(doomed) .. '|' .. "
+                   "tostring(Counter.New())"),
+            "Crate: PlayButton|Box: null|Counter");
 }
 
 TEST_F(ClassBinding, AClassWhoseGlobalIsGoneGivesNoMetatable) {
