@@ -32,12 +32,13 @@
 //
 // Parameters: arithmetic types and bool; std::string, std::string_view, const char* (null for
 // values that are not strings); engine::Vector2/3/4 (by value or const&, fields x, y, z, w);
+// engine::Color (fields r, g, b, a);
 // `T&` (a required object of a bound class; `const T&` for one only read) and `T*` (nil and
 // destroyed objects give null);
 // std::shared_ptr<ScriptCallbackRef> (a function, else null); std::vector<engine::Vector3> (an
 // array of vectors); lua_State* (the state itself, takes no argument). Other layers add their
 // own types by specialising `luabind::Arg`.
-// Results: void, arithmetic, strings, vectors, Rect, objects (`T*`, `T&`, std::shared_ptr<T>),
+// Results: void, arithmetic, strings, vectors, Color, Rect, objects (`T*`, `T&`, std::shared_ptr<T>),
 // std::vector<std::string> (an array), std::optional<R> (nil when empty), std::tuple<R...>
 // (several results).
 namespace luabind {
@@ -116,6 +117,15 @@ struct Arg<engine::Vector4> {
   static engine::Vector4 Read(lua_State* L, int index) { return ReadVector4(L, index); }
   static const engine::Vector4& Get(const engine::Vector4& v) { return v; }
 };
+template <>
+struct Arg<engine::Color> {
+  static constexpr int kSlots = 1;
+  using Holder = engine::Color;
+  static engine::Color Read(lua_State* L, int index) { return ReadColor(L, index); }
+  static const engine::Color& Get(const engine::Color& c) { return c; }
+};
+template <>
+struct Arg<const engine::Color&> : Arg<engine::Color> {};
 template <>
 struct Arg<const engine::Vector2&> : Arg<engine::Vector2> {};
 template <>
@@ -246,6 +256,13 @@ template <>
 struct Ret<engine::Vector4> {
   static int Push(lua_State* L, engine::Vector4 v) {
     PushVector4(L, v);
+    return 1;
+  }
+};
+template <>
+struct Ret<engine::Color> {
+  static int Push(lua_State* L, const engine::Color& c) {
+    PushColor(L, c);
     return 1;
   }
 };

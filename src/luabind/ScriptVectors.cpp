@@ -1,6 +1,7 @@
 #include "luabind/ScriptVectors.h"
 
 #include <initializer_list>
+#include <utility>
 
 namespace luabind {
 namespace {
@@ -13,11 +14,11 @@ void CallCtor(lua_State* L, const char* ctor, std::initializer_list<float> value
 }
 
 // Read raw: no script code (a metamethod) may run while a host function reads its arguments.
-float Field(lua_State* L, int index, const char* name) {
-  if (!lua_istable(L, index)) return 0;
+float Field(lua_State* L, int index, const char* name, float missing = 0) {
+  if (!lua_istable(L, index)) return missing;
   lua_pushstring(L, name);
   lua_rawget(L, index);
-  const float v = lua_isnumber(L, -1) ? static_cast<float>(lua_tonumber(L, -1)) : 0.0f;
+  const float v = lua_isnumber(L, -1) ? static_cast<float>(lua_tonumber(L, -1)) : missing;
   lua_pop(L, 1);
   return v;
 }
@@ -50,6 +51,20 @@ engine::Vector3 ReadVector3(lua_State* L, int index) {
 engine::Vector4 ReadVector4(lua_State* L, int index) {
   index = Absolute(L, index);
   return {Field(L, index, "x"), Field(L, index, "y"), Field(L, index, "z"), Field(L, index, "w")};
+}
+
+void PushColor(lua_State* L, const engine::Color& c) {
+  lua_createtable(L, 0, 4);
+  const std::pair<const char*, float> channels[] = {{"r", c.r}, {"g", c.g}, {"b", c.b}, {"a", c.a}};
+  for (const auto& [name, value] : channels) {
+    lua_pushnumber(L, value);
+    lua_setfield(L, -2, name);
+  }
+}
+engine::Color ReadColor(lua_State* L, int index) {
+  index = Absolute(L, index);
+  return {Field(L, index, "r"), Field(L, index, "g"), Field(L, index, "b"),
+          Field(L, index, "a", 1)};
 }
 
 }  // namespace luabind

@@ -2,6 +2,7 @@
 
 #include <lua.hpp>
 
+#include "engine/math/Color.h"
 #include "engine/math/Rect.h"
 #include "engine/math/Vector2.h"
 #include "engine/math/Vector3.h"
@@ -22,5 +23,10 @@ void PushRect(lua_State* L, const engine::Rect& r);
 engine::Vector2 ReadVector2(lua_State* L, int index);
 engine::Vector3 ReadVector3(lua_State* L, int index);
 engine::Vector4 ReadVector4(lua_State* L, int index);
+
+// Colours are plain tables {r =, g =, b =, a =} (channels 0..1). Reading takes those fields like
+// a vector's; a missing `a` reads as 1 (opaque).
+void PushColor(lua_State* L, const engine::Color& c);
+engine::Color ReadColor(lua_State* L, int index);
 
 }  // namespace luabind

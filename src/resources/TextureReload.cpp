@@ -1,7 +1,5 @@
 #include "resources/TextureReload.h"
 
-#include <vector>
-
 #include "engine/core/Ref.h"
 #include "engine/log/Log.h"
 #include "engine/render/Texture2D.h"
@@ -26,10 +24,7 @@ void TextureReload::Start() {
     }
     // The widget may have gone while the pack loaded.
     if (uikit::UITexture* live = target.get()) {
-      const auto pixels = texture->pixels();
-      live->mainTexture =
-          engine::Texture2D::Create(texture->width(), texture->height(),
-                                    std::vector<std::uint8_t>(pixels.begin(), pixels.end()));
+      live->mainTexture = texture->CreateTexture();
     }
   };
   facade.StartTask(

@@ -11,6 +11,14 @@ bool UIButton::isEnabled() const {
   return collider == nullptr || collider->enabled();
 }
 
+void UIButton::setIsEnabled(bool enabled) {
+  if (auto* collider = gameObject().GetComponent<engine::Collider>()) {
+    collider->setEnabled(enabled);
+  } else {
+    setEnabled(enabled);
+  }
+}
+
 void UIButton::OnClick() {
   if (current_ != nullptr || !isEnabled()) return;
   current_ = this;

@@ -19,6 +19,8 @@ class UIButton : public engine::Component, public UIEventReceiver {
   static UIButton* current() { return current_; }
 
   bool isEnabled() const;
+  // Enables or disables the object's collider (the button itself when it has none).
+  void setIsEnabled(bool enabled);
   void OnClick() override;
 
  private:

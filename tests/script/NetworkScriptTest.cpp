@@ -16,6 +16,7 @@
 #include "net/TCPFrame.h"
 #include "script/bind/ClassBindings.h"
 #include "script/ScriptContext.h"
+#include "script/routing/UIEventComponents.h"
 
 namespace {
 
@@ -46,6 +47,8 @@ constexpr const char* kNetGame = R"(
 class NetworkScript : public testsupport::ScriptHostFixture {
  protected:
   NetworkScript() : context_(engine()) {
+    // The built-in UI root of the scene carries the gesture input root and the UI ray tester.
+    script::RegisterUIEventComponents(engine().registry());
     host::EntryPoint::AddRegistrar([this](lua_State* L) {
       script::RegisterClassBindings(L, context_);
       lua_pushinteger(L, peer_.Port());

@@ -1,5 +1,6 @@
 #include "engine/core/EngineComponents.h"
 
+#include "engine/audio/AudioSource.h"
 #include "engine/events/EventSystem.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/BoxCollider2D.h"
@@ -51,6 +52,13 @@ void RegisterEngineComponents(ComponentRegistry& registry) {
       .Field("sortingOrder", &SpriteRenderer::sortingOrder)
       .Field("flipX", &SpriteRenderer::flipX)
       .Field("flipY", &SpriteRenderer::flipY);
+  registry.Register<AudioSource>()
+      .Field("loop", &AudioSource::loop)
+      .Field("volume", [](AudioSource& source, const nlohmann::json& v) {
+        if (!v.is_number()) return std::string("volume must be a number");
+        source.setVolume(v.get<float>());
+        return std::string();
+      });
   registry.Register<EventSystem>().Field("pixelDragThreshold", &EventSystem::pixelDragThreshold);
 }
 

@@ -19,8 +19,16 @@ class Animation : public Component {
   int GetClipCount() const { return static_cast<int>(states_.size()); }
   const std::vector<std::string>& stateNames() const { return states_; }
 
+  // Plays the named state (the first state for an empty name) until Stop; false, and nothing
+  // changes, when there is no such state.
+  bool Play(std::string_view name = {});
+  void Stop() { playing_.clear(); }
+  bool isPlaying() const { return !playing_.empty(); }
+  bool IsPlaying(std::string_view name) const { return !playing_.empty() && playing_ == name; }
+
  private:
   std::vector<std::string> states_;
+  std::string playing_;  // the state playing, empty when none
 };
 
 }  // namespace engine

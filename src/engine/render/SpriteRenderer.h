@@ -5,6 +5,7 @@
 
 #include "engine/math/Color.h"
 #include "engine/render/Drawable.h"
+#include "engine/render/Material.h"
 #include "engine/render/MaterialPropertyBlock.h"
 #include "engine/render/Sprite.h"
 #include "engine/scene/Component.h"
@@ -23,6 +24,7 @@ class SpriteRenderer : public Component, public Drawable {
   int sortingOrder = 0;
   bool flipX = false;
   bool flipY = false;
+  std::shared_ptr<Material> sharedMaterial;  // none: the default sprite material
 
   void CollectDraws(const RenderView& view, DrawList& list) override;
 

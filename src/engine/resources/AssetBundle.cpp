@@ -171,6 +171,7 @@ std::shared_ptr<Asset> AssetBundle::LoadAsset(std::string_view assetName, AssetT
     auto texture = std::dynamic_pointer_cast<TextureAsset>(LoadAsset(assetName));
     if (!texture) return nullptr;
     auto sprite = std::make_shared<SpriteAsset>(std::move(texture));
+    sprite->setName(sprite->texture()->name());
     loaded_.emplace(key, sprite);
     return sprite;
   }
@@ -207,6 +208,11 @@ std::shared_ptr<Asset> AssetBundle::LoadAsset(std::string_view assetName, AssetT
     Log::Error("pack " + name() + ": " + std::string(assetName) + " does not load: " + error);
     return nullptr;
   }
+  // Assets are named after their file, without folders and extensions ("jump" for
+  // "Assets/Arts/sfx/jump.wav", "Button" for "Button.prefab.json").
+  std::string stem(assetName.substr(assetName.find_last_of('/') + 1));
+  if (const std::size_t dot = stem.find('.'); dot != std::string::npos && dot > 0) stem.resize(dot);
+  asset->setName(std::move(stem));
   loaded_.emplace(key, asset);
   return asset;
 }

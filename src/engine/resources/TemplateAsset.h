@@ -13,14 +13,16 @@ class GameObject;
 // An object-tree template from a pack (.prefab.json), in the form `Templates` builds.
 class TemplateAsset : public Asset {
  public:
-  explicit TemplateAsset(nlohmann::json document) : document_(std::move(document)) {}
+  explicit TemplateAsset(nlohmann::json document)
+      : document_(std::make_shared<const nlohmann::json>(std::move(document))) {}
 
-  const nlohmann::json& document() const { return document_; }
+  const nlohmann::json& document() const { return *document_; }
+  const std::shared_ptr<const nlohmann::json>& shared() const { return document_; }
   // Builds a new object tree from the template under `parent` (or at the scene root).
   std::shared_ptr<GameObject> Instantiate(Engine& engine, GameObject* parent = nullptr) const;
 
  private:
-  nlohmann::json document_;
+  std::shared_ptr<const nlohmann::json> document_;
 };
 
 }  // namespace engine

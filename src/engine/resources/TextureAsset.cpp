@@ -3,6 +3,8 @@
 #include <climits>
 #include <string>
 
+#include "engine/render/Texture2D.h"
+
 #include <stb/stb_image.h>  // implemented once, in engine/render/StbImage.cpp
 
 namespace engine {
@@ -46,6 +48,12 @@ std::shared_ptr<TextureAsset> TextureAsset::Decode(std::span<const std::uint8_t>
       static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4;
   std::vector<std::uint8_t> pixels(decoded.get(), decoded.get() + decodedSize);
   return std::make_shared<TextureAsset>(width, height, std::move(pixels));
+}
+
+std::shared_ptr<Texture2D> TextureAsset::CreateTexture() const {
+  auto texture = Texture2D::Create(width_, height_, pixels_);
+  if (texture) texture->setName(name());
+  return texture;
 }
 
 }  // namespace engine

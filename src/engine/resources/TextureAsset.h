@@ -10,6 +10,8 @@
 
 namespace engine {
 
+class Texture2D;
+
 // A decoded image (.png .jpg): RGBA8 pixels, rows from the top.
 class TextureAsset : public Asset {
  public:
@@ -27,6 +29,8 @@ class TextureAsset : public Asset {
   int width() const { return width_; }
   int height() const { return height_; }
   std::span<const std::uint8_t> pixels() const { return pixels_; }
+  // A texture of the scene holding a copy of the pixels, named after this asset.
+  std::shared_ptr<Texture2D> CreateTexture() const;
 
  private:
   int width_;

@@ -19,6 +19,11 @@ GameObject* Find(ScriptContext& context, std::string_view path) {
   return context.engine().scenes().Find(path);
 }
 
+// The first active object with the tag, depth first through the loaded scenes; nil for none.
+GameObject* FindWithTag(ScriptContext& context, std::string_view tag) {
+  return context.engine().scenes().FindWithTag(tag);
+}
+
 bool ActiveSelf(const GameObject& g) {
   return g.activeSelf();
 }
@@ -72,6 +77,7 @@ void BindGameObject(lua_State* L, ScriptContext& context) {
   luabind::Class<GameObject>(L, "GameObject", "Object", context.upvalue())
       .Static("New", luabind::Fn<&New>)
       .Static("Find", luabind::Fn<&Find>)
+      .Static("FindWithTag", luabind::Fn<&FindWithTag>)
       .Property("activeSelf", luabind::Fn<&ActiveSelf>)
       .Property("activeInHierarchy", luabind::Fn<&ActiveInHierarchy>)
       .Property("layer", luabind::Fn<&Layer>, luabind::Fn<&SetLayer>)

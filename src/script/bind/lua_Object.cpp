@@ -2,7 +2,11 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Object.h"
+#include "engine/log/Log.h"
+#include "engine/resources/TemplateAsset.h"
+#include "engine/scene/DelayedDestroy.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Templates.h"
 #include "luabind/Class.h"
 #include "script/bind/ClassBindings.h"
 
@@ -13,13 +17,33 @@ std::string Name(const engine::Object& o) { return o.name(); }
 void SetName(engine::Object& o, std::string name) { o.setName(std::move(name)); }
 double InstanceId(const engine::Object& o) { return static_cast<double>(o.instanceId()); }
 
-// Scene objects and components; anything else (nil, a destroyed object) is left alone.
-void Destroy(engine::Object* object) {
-  if (auto* go = dynamic_cast<engine::GameObject*>(object)) {
-    go->Destroy();
-  } else if (auto* component = dynamic_cast<engine::Component*>(object)) {
-    component->Destroy();
+// Scene objects and components, after `delay` seconds of game time (at once without one);
+// anything else (nil, a destroyed object) is left alone.
+void Destroy(engine::Object* object, double delay) {
+  if (object != nullptr) engine::DestroyAfter(*object, delay);
+}
+
+// A copy of a template asset or of a scene object built from a template, named "<name>(Clone)",
+// under `parent` (local placement as in the template; with worldPositionStays the template's
+// placement is taken as world placement). A copied scene object keeps its own placement, active
+// state, layer and tag. Anything else is logged and gives nil.
+engine::GameObject* Instantiate(ScriptContext& context, engine::Object* original,
+                                engine::Transform* parent, bool worldPositionStays) {
+  engine::Engine& engine = context.engine();
+  engine::GameObject* under = parent != nullptr ? &parent->gameObject() : nullptr;
+  std::shared_ptr<engine::GameObject> copy;
+  if (auto* asset = dynamic_cast<engine::TemplateAsset*>(original)) {
+    copy = engine::Templates::Build(engine, asset->shared(), worldPositionStays ? nullptr : under);
+    if (copy && worldPositionStays && under != nullptr) copy->transform().SetParent(parent, true);
+  } else if (auto* source = dynamic_cast<engine::GameObject*>(original)) {
+    copy = engine::Templates::Copy(engine, *source, under, worldPositionStays);
+  } else {
+    engine::Log::Error("Object.Instantiate: the original must be a TemplateAsset or a GameObject");
+    return nullptr;
   }
+  if (!copy) return nullptr;
+  copy->setName(copy->name() + "(Clone)");
+  return copy.get();
 }
 
 void DontDestroyOnLoad(engine::Object* object) {
@@ -35,6 +59,7 @@ void BindObject(lua_State* L, ScriptContext& context) {
       .Property("name", luabind::Fn<&Name>, luabind::Fn<&SetName>)
       .Method("GetInstanceID", luabind::Fn<&InstanceId>)
       .Static("Destroy", luabind::Fn<&Destroy>)
+      .Static("Instantiate", luabind::Fn<&Instantiate>)
       .Static("DontDestroyOnLoad", luabind::Fn<&DontDestroyOnLoad>);
 }
 

@@ -1,0 +1,56 @@
+#include <memory>
+
+#include "engine/render/Material.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/render/Texture2D.h"
+#include "engine/resources/MaterialAsset.h"
+#include "engine/resources/SpriteAsset.h"
+#include "engine/resources/TextureAsset.h"
+#include "luabind/Class.h"
+#include "script/bind/ClassBindings.h"
+
+namespace script {
+namespace {
+
+using engine::SpriteRenderer;
+
+std::shared_ptr<engine::Sprite> RendererSprite(const SpriteRenderer& r) { return r.sprite; }
+// A scene sprite, or one loaded from a pack (drawn from a copy of its texture); nil clears it.
+void SetRendererSprite(SpriteRenderer& r, engine::Object* sprite) {
+  if (auto* scene = dynamic_cast<engine::Sprite*>(sprite)) {
+    r.sprite = std::static_pointer_cast<engine::Sprite>(scene->self());
+  } else if (auto* packed = dynamic_cast<engine::SpriteAsset*>(sprite)) {
+    r.sprite = engine::Sprite::Create(packed->texture()->CreateTexture(), packed->rect(), {0.5f, 0.5f});
+    if (r.sprite) r.sprite->setName(packed->name());
+  } else {
+    r.sprite = nullptr;
+  }
+}
+std::shared_ptr<engine::Material> RendererMaterial(const SpriteRenderer& r) { return r.sharedMaterial; }
+// A material, or one loaded from a pack (a new material with its name and shader); nil for the
+// default.
+void SetRendererMaterial(SpriteRenderer& r, engine::Object* material) {
+  if (auto* shared = dynamic_cast<engine::Material*>(material)) {
+    r.sharedMaterial = std::static_pointer_cast<engine::Material>(shared->self());
+  } else if (auto* packed = dynamic_cast<engine::MaterialAsset*>(material)) {
+    r.sharedMaterial = std::make_shared<engine::Material>(packed->name());
+    r.sharedMaterial->shader = packed->shader();
+  } else {
+    r.sharedMaterial = nullptr;
+  }
+}
+
+}  // namespace
+
+void BindSpriteRenderer(lua_State* L, ScriptContext& context) {
+  luabind::Class<SpriteRenderer>(L, "SpriteRenderer", "Component", context.upvalue())
+      .Property("sprite", luabind::Fn<&RendererSprite>, luabind::Fn<&SetRendererSprite>)
+      .Field<&SpriteRenderer::color>("color")
+      .Field<&SpriteRenderer::sortingOrder>("sortingOrder")
+      .Field<&SpriteRenderer::flipX>("flipX")
+      .Field<&SpriteRenderer::flipY>("flipY")
+      .Property("sharedMaterial", luabind::Fn<&RendererMaterial>, luabind::Fn<&SetRendererMaterial>);
+}
+
+}  // namespace script

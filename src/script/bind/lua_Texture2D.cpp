@@ -1,0 +1,30 @@
+#include "engine/render/Texture2D.h"
+#include "engine/resources/TextureAsset.h"
+#include "luabind/Class.h"
+#include "script/bind/ClassBindings.h"
+
+namespace script {
+namespace {
+
+// Scripts see one class for the textures of the scene and the images loaded from packs.
+int TextureWidth(const engine::Object& o) {
+  if (const auto* t = dynamic_cast<const engine::Texture2D*>(&o)) return t->width();
+  if (const auto* t = dynamic_cast<const engine::TextureAsset*>(&o)) return t->width();
+  return 0;
+}
+int TextureHeight(const engine::Object& o) {
+  if (const auto* t = dynamic_cast<const engine::Texture2D*>(&o)) return t->height();
+  if (const auto* t = dynamic_cast<const engine::TextureAsset*>(&o)) return t->height();
+  return 0;
+}
+
+}  // namespace
+
+void BindTexture2D(lua_State* L, ScriptContext& context) {
+  luabind::Class<engine::TextureAsset>(L, "Texture2D", "Object", context.upvalue());
+  luabind::Class<engine::Texture2D>(L, "Texture2D", "Object", context.upvalue())
+      .Property("width", luabind::Fn<&TextureWidth>)
+      .Property("height", luabind::Fn<&TextureHeight>);
+}
+
+}  // namespace script
