@@ -4,6 +4,7 @@
 
 #include "PackCommand.h"
 #include "RunOptions.h"
+#include "ToolsCommand.h"
 #include "UpdateCommand.h"
 
 namespace {
@@ -99,6 +100,7 @@ int main(int argc, char** argv) {
       ->check(kPositiveNumber);
 
   velhost::PackCommand pack(app);
+  velhost::ToolsCommand tools(app);
 
   if (argc <= 1) {
     std::cout << app.help();
@@ -117,5 +119,6 @@ int main(int argc, char** argv) {
   }
   if (runCmd->parsed()) return velhost::RunProject(run);
   if (updateCmd->parsed()) return velhost::UpdateProject(update);
+  if (tools.parsed()) return tools.Run();
   return pack.Run();
 }

@@ -1,0 +1,142 @@
+#include "data/tools/ExcelTool.h"
+
+#include <gtest/gtest.h>
+#include <zip.h>
+
+#include <cstdlib>
+#include <nlohmann/json.hpp>
+
+#include "../TempDir.h"
+#include "LogCapture.h"
+#include "data/tools/ExcelHelper.h"
+
+namespace {
+
+using datatest::TempDir;
+using Rows = data::ExcelTool::Rows;
+
+// Runs Debian's python3 (which has openpyxl) on `script`; its stdout.
+std::string RunPython(const TempDir& dir, const std::string& script) {
+  TempDir::Write(dir / "script.py", script);
+  const std::string out = dir / "out.txt";
+  const std::string command = "/usr/bin/python3 " + (dir / "script.py") + " > " + out;
+  EXPECT_EQ(std::system(command.c_str()), 0) << command;
+  return TempDir::Read(out);
+}
+
+// Replaces one part of a zip archive.
+void ReplacePart(const std::string& archivePath, const std::string& part, const std::string& text) {
+  int error = 0;
+  zip_t* archive = zip_open(archivePath.c_str(), 0, &error);
+  ASSERT_NE(archive, nullptr);
+  zip_source_t* source = zip_source_buffer(archive, text.data(), text.size(), 0);
+  ASSERT_GE(zip_file_add(archive, part.c_str(), source, ZIP_FL_OVERWRITE | ZIP_FL_ENC_UTF_8), 0);
+  ASSERT_EQ(zip_close(archive), 0);
+}
+
+std::string ReadPart(const std::string& archivePath, const std::string& part) {
+  int error = 0;
+  zip_t* archive = zip_open(archivePath.c_str(), ZIP_RDONLY, &error);
+  zip_stat_t stat;
+  zip_stat(archive, part.c_str(), 0, &stat);
+  std::string text(stat.size, '\0');
+  zip_file_t* file = zip_fopen(archive, part.c_str(), 0);
+  zip_fread(file, text.data(), text.size());
+  zip_fclose(file);
+  zip_discard(archive);
+  return text;
+}
+
+TEST(ExcelToolTest, WrittenWorkbookReadsTheSameInOpenpyxl) {
+  TempDir dir;
+  const Rows rows = {{"你好", ",=,", "Hello, world"}, {"", "第二行", ""}, {"x&<y>\"", "", "3"}};
+  ASSERT_TRUE(data::ExcelTool::Write(dir / "out.xlsx", rows));
+  const std::string out = RunPython(dir, "import openpyxl, json\n"
+                                         "wb = openpyxl.load_workbook('" + (dir / "out.xlsx") + "')\n"
+                                         "ws = wb.worksheets[0]\n"
+                                         "print(json.dumps([wb.sheetnames, [[c if c is not None else '' for c in r] "
+                                         "for r in ws.iter_rows(values_only=True)]]))\n");
+  const nlohmann::json got = nlohmann::json::parse(out);
+  EXPECT_EQ(got[0], nlohmann::json({"sheet"}));
+  EXPECT_EQ(got[1], nlohmann::json(rows));
+  EXPECT_EQ(data::ExcelTool::Read(dir / "out.xlsx"), (Rows{rows[0], {"", "第二行"}, {"x&<y>\"", "", "3"}}));
+}
+
+TEST(ExcelToolTest, ReadsOpenpyxlWorkbookSkippingEmptyRows) {
+  TempDir dir;
+  RunPython(dir, "import openpyxl\n"
+                 "wb = openpyxl.Workbook()\n"
+                 "ws = wb.active\nws.title = '文本'\n"
+                 "ws.append(['钥匙', '=', 'key'])\n"
+                 "ws.append(['  ', None, ''])\n"
+                 "ws.append(['mixed 中文 text', 42, 2.5])\n"
+                 "ws2 = wb.create_sheet('second')\nws2['C2'] = 'far'\n"
+                 "wb.save('" + (dir / "in.xlsx") + "')\n");
+  EXPECT_EQ(data::ExcelTool::Read(dir / "in.xlsx"),
+            (Rows{{"钥匙", "=", "key"}, {"mixed 中文 text", "42", "2.5"}}));
+
+  data::Excel xls = data::ExcelHelper::LoadExcel(dir / "in.xlsx");
+  ASSERT_EQ(xls.Tables.size(), 2u);
+  EXPECT_EQ(xls.Tables[0].TableName, "文本");
+  EXPECT_EQ(xls.Tables[1].TableName, "second");
+  EXPECT_EQ(xls.Tables[1].NumberOfRows, 2);
+  EXPECT_EQ(xls.Tables[1].NumberOfColumns, 3);
+  EXPECT_EQ(xls.Tables[1].GetValue(2, 3), "far");
+  ASSERT_NE(xls.Tables[1].GetCell(1, 1), nullptr);  // every cell of the extent is there
+  EXPECT_EQ(xls.Tables[1].GetCell(1, 1)->Value, "");
+}
+
+TEST(ExcelToolTest, SaveAndLoadKeepEveryTable) {
+  TempDir dir;
+  data::Excel xls = data::ExcelHelper::CreateExcel();
+  xls.Tables[0].SetValue(2, 2, "b2");
+  data::ExcelTable& second = xls.AddTable("两");
+  second.SetValue(1, 3, "c1");
+  second.CorrectSize(4, 1);
+  data::ExcelHelper::SaveExcel(xls, dir / "s.xlsx");
+  const data::Excel back = data::ExcelHelper::LoadExcel(dir / "s.xlsx");
+  ASSERT_EQ(back.Tables.size(), 2u);
+  EXPECT_EQ(back.Tables[0].TableName, "sheet");
+  EXPECT_EQ(back.Tables[0].GetCell(2, 2)->Value, "b2");
+  EXPECT_EQ(back.Tables[1].TableName, "两");
+  EXPECT_EQ(back.Tables[1].GetCell(1, 3)->Value, "c1");
+}
+
+TEST(ExcelToolTest, CorruptWorkbookGivesTheRowsReadSoFar) {
+  TempDir dir;
+  const std::string path = dir / "bad.xlsx";
+  ASSERT_TRUE(data::ExcelTool::Write(path, {{"a1", "b1"}, {"a2"}, {"a3"}, {"a4"}}));
+  std::string sheet = ReadPart(path, "xl/worksheets/sheet1.xml");
+  const std::size_t third = sheet.find("<row r=\"3\"");
+  ASSERT_NE(third, std::string::npos);
+  ReplacePart(path, "xl/worksheets/sheet1.xml", sheet.substr(0, third + 20));
+
+  testsupport::LogCapture log;
+  EXPECT_EQ(data::ExcelTool::Read(path), (Rows{{"a1", "b1"}, {"a2"}}));
+  ASSERT_EQ(log.Errors().size(), 1u);
+  EXPECT_EQ(log.Errors()[0].rfind("Read xlsx Failed!! ", 0), 0u) << log.Errors()[0];
+
+  log.Clear();
+  TempDir::Write(dir / "text.xlsx", "not a workbook");
+  EXPECT_TRUE(data::ExcelTool::Read(dir / "text.xlsx").empty());
+  EXPECT_TRUE(log.Contains("Read xlsx Failed!! "));
+}
+
+TEST(ExcelToolTest, UnwritableFolderFailsAndKeepsTheOldFile) {
+  TempDir dir;
+  TempDir::Write(dir / "file", "x");
+  testsupport::LogCapture log;
+  EXPECT_FALSE(data::ExcelTool::Write(dir / "file/out.xlsx", {{"a"}}));
+  ASSERT_EQ(log.Errors().size(), 1u);
+  EXPECT_EQ(log.Errors()[0].rfind("Write xlsx Failed!! ", 0), 0u);
+
+  // A sheet that can't be written leaves the workbook already there whole.
+  ASSERT_TRUE(data::ExcelTool::Write(dir / "keep.xlsx", {{"old"}}));
+  data::Excel xls;
+  xls.AddTable("bad[name]").SetValue(1, 1, "new");
+  EXPECT_THROW(data::ExcelHelper::SaveExcel(xls, dir / "keep.xlsx"), std::runtime_error);
+  EXPECT_EQ(data::ExcelTool::Read(dir / "keep.xlsx"), (Rows{{"old"}}));
+  EXPECT_EQ(dir.Listing(), "file keep.xlsx");
+}
+
+}  // namespace
