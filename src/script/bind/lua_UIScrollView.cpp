@@ -1,5 +1,6 @@
 #include "luabind/Class.h"
 #include "script/bind/ClassBindings.h"
+#include "uikit/UIPanel.h"
 #include "uikit/UIScrollView.h"
 
 namespace script {
