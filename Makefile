@@ -1,6 +1,13 @@
-# Thin wrapper over the CMake presets. `make run` runs the demo project headless and writes its
-# last frame to build/demo.png (`make run-packs` runs it from its packs), `make play` opens it in
-# a window, `make test` runs every test.
+# Thin wrapper over the CMake presets. `make run` installs the sample game from its packs and
+# plays a scripted round headless, writing screenshots to build/match-shots; `make play` opens the
+# game in a window. `make run-demo` runs the demo project and writes its last frame to
+# build/demo.png (`make run-packs` runs it from its packs), `make test` runs every test.
+GAME ?= examples/match
+GAME_CONTENT ?= $(abspath build/match-content)
+GAME_DATA ?= build/match-data
+GAME_SHOTS ?= build/match-shots
+GAME_RUN_ARGS ?= --fixed-dt 0.016666 --frames 3300 --input $(GAME)/input.jsonl --timeout 120
+
 PROJECT ?= examples/demo
 RUN_ARGS ?= --fixed-dt 0.016666 --frames 600 --input $(PROJECT)/input.jsonl --timeout 60
 
@@ -11,7 +18,7 @@ DEMO_DATA ?= build/demo-data
 VELHOST := build/default/apps/velhost/velhost
 SCREENSHOT ?= build/demo.png
 
-.PHONY: deps build velhost run play run-packs test test-asan bench clean
+.PHONY: deps build velhost run play run-demo play-demo run-packs test test-asan bench clean
 
 deps:
 	@scripts/install-deps.sh
@@ -25,12 +32,25 @@ velhost: deps
 	cmake --preset default
 	cmake --build --preset default --target velhost
 
+# The scripted round starts from fresh preferences each time, so it plays the same boards.
 run: velhost
+	rm -rf build/match-run-data $(GAME_SHOTS)
+	sh $(GAME)/install.sh $(VELHOST) $(GAME_CONTENT) build/match-run-data
+	$(VELHOST) run $(GAME) --resources internet --data-dir build/match-run-data $(GAME_RUN_ARGS) \
+	  --screenshot-every 300 $(GAME_SHOTS)
+	@echo "screenshots: $(abspath $(GAME_SHOTS)) (title frame 300, board 600, pause 1500, result 3300)"
+
+# A window on the display in $$DISPLAY (see the README for a machine without one); the best score
+# stays in $(GAME_DATA) from one play to the next.
+play: velhost
+	sh $(GAME)/install.sh $(VELHOST) $(GAME_CONTENT) $(GAME_DATA)
+	$(VELHOST) run $(GAME) --resources internet --data-dir $(GAME_DATA) --window
+
+run-demo: velhost
 	$(VELHOST) run $(PROJECT) $(RUN_ARGS) --screenshot $(SCREENSHOT)
 	@echo "screenshot: $(abspath $(SCREENSHOT))"
 
-# A window on the display in $$DISPLAY (see the README for a machine without one).
-play: velhost
+play-demo: velhost
 	$(VELHOST) run $(PROJECT) --window
 
 run-packs: velhost
