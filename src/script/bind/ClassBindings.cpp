@@ -61,6 +61,7 @@ void RegisterClassBindings(lua_State* L, ScriptContext& context) {
       &BindInput,
       &BindPhysics,
       &BindPhysics2D,
+      &BindUIAtlas,
       &BindUISprite,
       &BindUITexture,
       &BindUIPanel,

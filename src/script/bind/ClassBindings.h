@@ -65,6 +65,7 @@ void BindAudioSource(lua_State* L, ScriptContext& context);
 void BindInput(lua_State* L, ScriptContext& context);
 void BindPhysics(lua_State* L, ScriptContext& context);
 void BindPhysics2D(lua_State* L, ScriptContext& context);
+void BindUIAtlas(lua_State* L, ScriptContext& context);
 void BindUISprite(lua_State* L, ScriptContext& context);
 void BindUITexture(lua_State* L, ScriptContext& context);
 void BindUIPanel(lua_State* L, ScriptContext& context);

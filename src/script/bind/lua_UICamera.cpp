@@ -1,5 +1,6 @@
 #include "engine/core/Engine.h"
 #include "engine/render/Camera.h"
+#include "engine/scene/GameObject.h"
 #include "luabind/Class.h"
 #include "script/bind/ClassBindings.h"
 #include "uikit/UICamera.h"
