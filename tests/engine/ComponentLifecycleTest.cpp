@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <utility>
+
 #include "EngineFixture.h"
 #include "Journal.h"
 #include "engine/core/Ref.h"
@@ -91,6 +94,85 @@ TEST_F(ComponentLifecycle, DisabledComponentSkipsFrameCalls) {
   c.setEnabled(true);
   Frame();
   EXPECT_EQ(Take(), (Strings{"a.OnEnable", "a.Start", "a.Update", "a.LateUpdate"}));
+}
+
+// In its first Update, component "m" (the middle of three) acts on one of the three; the
+// frame's remaining calls follow the new states, nobody is called twice or skipped wrongly.
+struct Meddler : engine::Component {
+  static constexpr std::string_view kTypeName = "Meddler";
+  std::function<void()> act;
+  Strings* journal = nullptr;
+  void Update() override {
+    journal->push_back("m.Update");
+    if (act) std::exchange(act, nullptr)();
+  }
+  void LateUpdate() override { journal->push_back("m.LateUpdate"); }
+};
+
+TEST_F(ComponentLifecycle, ChangesDuringAPhaseTakeEffectAtOnceInCreationOrder) {
+  struct Case {
+    const char* name;
+    std::function<void(JournalComponent& a, Meddler& m, JournalComponent& b)> act;
+    Strings frame1;  // after the Starts
+    Strings frame2;
+  };
+  const std::vector<Case> cases = {
+      {"disables the later one",
+       [](auto&, auto&, auto& b) { b.setEnabled(false); },
+       {"a.Update", "m.Update", "b.OnDisable", "a.LateUpdate", "m.LateUpdate"},
+       {"a.Update", "m.Update", "a.LateUpdate", "m.LateUpdate"}},
+      {"disables and re-enables the earlier one",
+       [](auto& a, auto&, auto&) {
+         a.setEnabled(false);
+         a.setEnabled(true);
+       },
+       {"a.Update", "m.Update", "a.OnDisable", "a.OnEnable", "b.Update", "a.LateUpdate", "m.LateUpdate",
+        "b.LateUpdate"},
+       {"a.Update", "m.Update", "b.Update", "a.LateUpdate", "m.LateUpdate", "b.LateUpdate"}},
+      {"disables and re-enables itself",
+       [](auto&, auto& m, auto&) {
+         m.setEnabled(false);
+         m.setEnabled(true);
+       },
+       {"a.Update", "m.Update", "b.Update", "a.LateUpdate", "m.LateUpdate", "b.LateUpdate"},
+       {"a.Update", "m.Update", "b.Update", "a.LateUpdate", "m.LateUpdate", "b.LateUpdate"}},
+      {"disables itself and the earlier one",
+       [](auto& a, auto& m, auto&) {
+         m.setEnabled(false);
+         a.setEnabled(false);
+       },
+       {"a.Update", "m.Update", "a.OnDisable", "b.Update", "b.LateUpdate"},
+       {"b.Update", "b.LateUpdate"}},
+      {"destroys the later one",
+       [](auto&, auto&, auto& b) { b.gameObject().Destroy(); },
+       {"a.Update", "m.Update", "b.OnDisable", "b.OnDestroy", "a.LateUpdate", "m.LateUpdate"},
+       {"a.Update", "m.Update", "a.LateUpdate", "m.LateUpdate"}},
+  };
+  for (const Case& c : cases) {
+    auto oa = GameObject::Create(engine(), "a");
+    auto om = GameObject::Create(engine(), "m");
+    auto ob = GameObject::Create(engine(), "b");
+    auto& a = Add(*oa, "a");
+    auto& m = om->AddComponent<Meddler>();
+    auto& b = Add(*ob, "b");
+    m.journal = &journal;
+    // A disabled component re-enabled later keeps its place in creation order.
+    b.setEnabled(false);
+    Frame();
+    b.setEnabled(true);
+    Frame();
+    Take();
+    m.act = [&] { c.act(a, m, b); };
+    Frame();
+    EXPECT_EQ(Take(), c.frame1) << c.name;
+    Frame();
+    EXPECT_EQ(Take(), c.frame2) << c.name;
+    oa->Destroy();
+    om->Destroy();
+    ob->Destroy();
+    Frame();
+    Take();
+  }
 }
 
 TEST_F(ComponentLifecycle, DestroyedObjectIsUnreachableThroughHandles) {

@@ -1,5 +1,7 @@
 #include "engine/core/Engine.h"
 
+#include <algorithm>
+
 #include "engine/core/EngineComponents.h"
 #include "engine/input/HeadlessInput.h"
 #include "engine/io/FileWriteWorker.h"
@@ -57,36 +59,60 @@ void Engine::Step() {
 
   // 3. Start, then Update. Components added during this step wait for the next frame.
   RunStarts();
-  const std::size_t updating = updaters_.size();
-  const std::size_t lateUpdating = lateUpdaters_.size();
-  bool prune = false;
-  for (std::size_t i = 0; i < updating; ++i) {
-    Component& c = *updaters_[i];
-    if (c.noUpdate_) {
-      prune = true;
-    } else if (c.live_ && c.started_) {
-      c.Update();
-    }
-  }
-  if (prune) std::erase_if(updaters_, [](const Component* c) { return c->noUpdate_; });
+  Run<&Component::Update>(updaters_);
   // 4. background writes, tasks
   if (fileWriter_) fileWriter_->DeliverCompleted();
   tasks_.ResumeAll(tasks_.now());
   // 5. late phase
-  prune = false;
-  for (std::size_t i = 0; i < lateUpdating; ++i) {
-    Component& c = *lateUpdaters_[i];
-    if (c.noLateUpdate_) {
-      prune = true;
-    } else if (c.live_ && c.started_) {
-      c.LateUpdate();
-    }
-  }
-  if (prune) std::erase_if(lateUpdaters_, [](const Component* c) { return c->noLateUpdate_; });
+  Run<&Component::LateUpdate>(lateUpdaters_);
   // 6. cleanup and scene load
   DropDestroyed();
   scenes_->ApplyPendingLoad();
   DropDestroyed();
+}
+
+void Engine::Track(std::shared_ptr<Component> component) {
+  component->order_ = ++tracked_;
+  pendingStart_.push_back(component);
+  components_.push_back(std::move(component));
+}
+
+template <void (Component::*Call)()>
+void Engine::Run(Phase& phase) {
+  for (std::size_t i = 0; i < phase.list.size(); ++i) {
+    Component* c = phase.list[i];
+    phase.current = c;
+    (c->*Call)();
+    if (phase.shift != 0) {
+      i = static_cast<std::size_t>(static_cast<std::ptrdiff_t>(i) + phase.shift);
+      phase.shift = 0;
+    }
+  }
+  phase.current = nullptr;
+}
+
+void Engine::Relist(Component& c) {
+  if (c.order_ == 0 || shutDown_) return;  // not in the frame (the transform), or past its end
+  const bool running = c.live_ && c.started_ && !c.destroyed();
+  Place(updaters_, c, running && !c.noUpdate_);
+  Place(lateUpdaters_, c, running && !c.noLateUpdate_);
+}
+
+void Engine::Place(Phase& phase, Component& c, bool listed) {
+  const auto at = std::lower_bound(
+      phase.list.begin(), phase.list.end(), c.order_,
+      [](const Component* a, std::uint64_t order) { return a->order_ < order; });
+  const bool present = at != phase.list.end() && *at == &c;
+  if (present == listed) return;
+  // Components are alive until the end of the frame, so `current` can be read even when it has
+  // left the list.
+  const bool behind = phase.current != nullptr && c.order_ <= phase.current->order_;
+  if (listed) {
+    phase.list.insert(at, &c);
+  } else {
+    phase.list.erase(at);
+  }
+  if (behind) phase.shift += listed ? 1 : -1;
 }
 
 void Engine::RunStarts() {
@@ -99,6 +125,7 @@ void Engine::RunStarts() {
     if (c->destroyed()) continue;
     if (c->live_) {
       c->started_ = true;
+      Relist(*c);
       c->Start();
     } else {
       pendingStart_.push_back(std::move(c));
@@ -117,9 +144,6 @@ void Engine::DeliverPause(bool paused) {
 void Engine::DropDestroyed() {
   if (destroyedSinceDrop_ == 0) return;
   destroyedSinceDrop_ = 0;
-  const auto destroyed = [](const Component* c) { return c->destroyed(); };
-  std::erase_if(updaters_, destroyed);
-  std::erase_if(lateUpdaters_, destroyed);
   std::erase_if(components_, [](const std::shared_ptr<Component>& c) { return c->destroyed(); });
 }
 
@@ -135,8 +159,8 @@ void Engine::Shutdown() {
   tasks_.CancelAll();
   tasks_.ResumeAll(tasks_.now());
   pendingStart_.clear();
-  updaters_.clear();
-  lateUpdaters_.clear();
+  updaters_.list.clear();
+  lateUpdaters_.list.clear();
   components_.clear();
   web_.reset();
 }

@@ -82,13 +82,22 @@ class Engine {
   friend class GameObject;
   friend class Component;
 
-  void Track(std::shared_ptr<Component> component) {
-    updaters_.push_back(component.get());
-    lateUpdaters_.push_back(component.get());
-    pendingStart_.push_back(component);
-    components_.push_back(std::move(component));
-  }
+  // A per-frame phase: the started, live components that override its call, creation order.
+  // While it runs, `current` is the one called last; a component joining or leaving at or before
+  // it moves the loop's index by `shift`, so that nobody is skipped or called twice.
+  struct Phase {
+    std::vector<Component*> list;
+    const Component* current = nullptr;
+    std::ptrdiff_t shift = 0;
+  };
+
+  void Track(std::shared_ptr<Component> component);
   void NoteDestroyed() { ++destroyedSinceDrop_; }
+  // Brings the component's place in the phase lists in line with its state.
+  void Relist(Component& component);
+  static void Place(Phase& phase, Component& component, bool listed);
+  template <void (Component::*Call)()>
+  static void Run(Phase& phase);
   void RunStarts();
   void DeliverPause(bool paused);
   void DropDestroyed();
@@ -112,10 +121,10 @@ class Engine {
   std::unique_ptr<SceneManager> scenes_;
   std::vector<std::shared_ptr<Component>> components_;    // creation order
   std::vector<std::shared_ptr<Component>> pendingStart_;  // not started yet, creation order
-  // The components whose Update (LateUpdate) may do something, creation order; held by
-  // components_, and leave these lists when they leave it.
-  std::vector<Component*> updaters_;
-  std::vector<Component*> lateUpdaters_;
+  // Held by components_; a component leaves them before it is destroyed.
+  Phase updaters_;
+  Phase lateUpdaters_;
+  std::uint64_t tracked_ = 0;  // creation numbers given so far
   std::size_t destroyedSinceDrop_ = 0;
   bool shutDown_ = false;
 };

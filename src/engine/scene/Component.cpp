@@ -9,6 +9,15 @@ namespace engine {
 Component::Component() = default;
 Component::~Component() = default;
 
+void Component::Update() {
+  noUpdate_ = true;
+  engine().Relist(*this);
+}
+void Component::LateUpdate() {
+  noLateUpdate_ = true;
+  engine().Relist(*this);
+}
+
 Transform& Component::transform() const { return owner_->transform(); }
 Engine& Component::engine() const { return owner_->engine(); }
 
@@ -38,9 +47,11 @@ void Component::RefreshActive() {
   const bool shouldBeLive = isActiveAndEnabled();
   if (shouldBeLive && !live_) {
     live_ = true;
+    engine().Relist(*this);
     OnEnable();
   } else if (!shouldBeLive && live_) {
     live_ = false;
+    engine().Relist(*this);
     OnDisable();
   }
 }
@@ -50,10 +61,12 @@ void Component::DestroyNow() {
   dying_ = true;
   if (live_) {
     live_ = false;
+    if (owner_ != nullptr) engine().Relist(*this);
     OnDisable();
   }
   if (awoken_) OnDestroy();
   MarkDestroyed();
+  if (owner_ != nullptr) engine().Relist(*this);  // in case OnDisable or OnDestroy re-enabled it
   if (owner_ != nullptr) engine().NoteDestroyed();
   if (owner_ != nullptr) StopAllTasks();
   messages_.clear();

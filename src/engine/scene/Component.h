@@ -52,8 +52,8 @@ class Component : public Object {
   virtual void Start() {}
   // Reached only by components that do not override them: those are then left out of the
   // frame loop's calls. An override therefore never calls these (they do nothing).
-  virtual void Update() { noUpdate_ = true; }
-  virtual void LateUpdate() { noLateUpdate_ = true; }
+  virtual void Update();
+  virtual void LateUpdate();
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
   virtual void OnApplicationPause(bool /*paused*/) {}
@@ -70,7 +70,9 @@ class Component : public Object {
   void RefreshActive();
   void DestroyNow();
 
-  // Read by the frame loop for every component every frame.
+  // The frame loop lists a component for a phase while it is live, started and overrides the
+  // phase's call.
+  std::uint64_t order_ = 0;  // creation number in the frame, 0 for the transform
   bool live_ = false;  // OnEnable ran without a matching OnDisable
   bool started_ = false;
   bool noUpdate_ = false;
