@@ -87,11 +87,13 @@ BENCHMARK(BM_ConfigTableVsSplit)->Unit(benchmark::kMillisecond);
 
 void BM_LanguageTableVsSplit(benchmark::State& state) {
   const std::string text = LanguageTable(20000);
+  const std::string args[] = {"a", "b"};
   bench::CompareWithBaseline(
       state,
       [&] {
+        // Loaded and looked up as the localization does.
         data::OrnLanguage table(text);
-        benchmark::DoNotOptimize(table.Entries().data());
+        benchmark::DoNotOptimize(table.Get("提示文本19999", args));
       },
       [&] { benchmark::DoNotOptimize(SplitCells(text, '=')); });
   state.counters["MB"] = static_cast<double>(text.size()) / (1024 * 1024);

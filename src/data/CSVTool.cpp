@@ -1,5 +1,6 @@
 #include "data/CSVTool.h"
 
+#include <cstring>
 #include <stdexcept>
 
 #include "data/FileBytes.h"
@@ -33,7 +34,8 @@ CSVTool::Table CSVTool::ReadBytes(std::span<const std::uint8_t> bytes, TextEncod
 
 // Walks UTF-8 bytes rather than 16-bit units with the same result: the separator and the quote
 // mark are ASCII, which never occurs inside a multi-byte sequence, so the flags change only at
-// character boundaries, and the last-unit rule adds the same characters either way.
+// character boundaries, and the last-unit rule adds the same characters either way. Runs of
+// plain text up to the next separator (outside quotes) or quote mark (inside) are copied whole.
 CSVTool::Row CSVTool::ParseLine(std::string_view line) {
   Row row;
   std::string buffer;
@@ -46,39 +48,47 @@ CSVTool::Row CSVTool::ParseLine(std::string_view line) {
     inField = false;
     inQuotes = false;
   };
-  const std::size_t last = line.size() - 1;
-  for (std::size_t i = 0; i < line.size(); ++i) {
-    const char c = line[i];
-    if (!inField && c == kQuote) {
+  // The position of `c` at or after `from`, or the end of the line.
+  const auto next = [&](std::size_t from, char c) {
+    const void* at = std::memchr(line.data() + from, c, line.size() - from);
+    return at != nullptr ? static_cast<std::size_t>(static_cast<const char*>(at) - line.data())
+                         : line.size();
+  };
+  std::size_t i = 0;
+  while (i < line.size()) {
+    if (!inField && line[i] == kQuote) {
       inField = true;
       inQuotes = true;
+      ++i;
       continue;
     }
     inField = true;
     if (!inQuotes) {
-      if (c == kSeparator) {
-        endField();
-      } else {
-        buffer += c;
-      }
-    } else if (i == last) {
-      if (c == kQuote) {
-        inQuotes = false;
-      } else {
-        buffer += c;
-        unfinished = true;
-      }
-    } else if (c != kQuote) {
-      buffer += c;
-    } else if (line[i + 1] == kSeparator) {
+      const std::size_t comma = next(i, kSeparator);
+      buffer.append(line, i, comma - i);
+      if (comma == line.size()) break;
       endField();
-      ++i;
-    } else if (line[i + 1] == kQuote) {
+      i = comma + 1;
+      continue;
+    }
+    const std::size_t quote = next(i, kQuote);
+    buffer.append(line, i, quote - i);
+    if (quote == line.size()) {
+      unfinished = true;  // the line ends inside quotes
+      break;
+    }
+    if (quote == line.size() - 1) {
+      inQuotes = false;
+      break;
+    }
+    if (line[quote + 1] == kSeparator) {
+      endField();
+    } else if (line[quote + 1] == kQuote) {
       buffer += kQuote;
-      ++i;
     } else {
       throw std::runtime_error("格式错误，错误的双引号转义");
     }
+    i = quote + 2;
   }
   if (inField) {
     if (unfinished) buffer += kLineBreak;

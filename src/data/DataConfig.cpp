@@ -1,5 +1,7 @@
 #include "data/DataConfig.h"
 
+#include <algorithm>
+#include <cstring>
 #include <exception>
 #include <limits>
 #include <optional>
@@ -23,20 +25,28 @@ DataConfig::Texts SplitCells(std::string_view line) {
   }
 }
 
-// Lines ended by CR, LF or CR LF; a break at the very end adds no empty line.
-std::vector<std::string_view> SplitLines(std::string_view text) {
-  std::vector<std::string_view> lines;
-  std::size_t start = 0;
-  while (start < text.size()) {
-    const std::size_t end = text.find_first_of("\r\n", start);
-    if (end == std::string_view::npos) {
-      lines.push_back(text.substr(start));
-      break;
-    }
-    lines.push_back(text.substr(start, end - start));
-    start = end + (text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n' ? 2 : 1);
+// Calls `line` with each line of `text`, ended by CR, LF or CR LF; a break at the very end adds
+// no empty line. The next CR and the next LF are each searched for once with memchr and kept
+// until passed, so the text is scanned about twice in all.
+template <class Line>
+void ForEachLine(std::string_view text, Line&& line) {
+  const char* p = text.data();
+  const char* const end = p + text.size();
+  const char* cr = nullptr;  // the next CR at or after p, or end; null before the first search
+  const char* lf = nullptr;
+  const auto next = [&](const char*& at, char c) {
+    if (at != nullptr && at >= p) return;
+    const void* found = std::memchr(p, c, static_cast<std::size_t>(end - p));
+    at = found != nullptr ? static_cast<const char*>(found) : end;
+  };
+  while (p < end) {
+    next(cr, '\r');
+    next(lf, '\n');
+    const char* stop = std::min(cr, lf);
+    line(std::string_view(p, static_cast<std::size_t>(stop - p)));
+    if (stop == end) return;
+    p = stop + (*stop == '\r' && stop + 1 < end && stop[1] == '\n' ? 2 : 1);
   }
-  return lines;
 }
 
 // Decimal 32-bit integer with an optional sign and surrounding ASCII white space.
@@ -62,7 +72,7 @@ std::optional<std::int32_t> ParseId(std::string_view cell) {
   return static_cast<std::int32_t>(value);
 }
 
-const std::string& CellAt(const DataConfig::Texts& row, std::size_t column) {
+const std::string& TextAt(const DataConfig::Texts& row, std::size_t column) {
   static const std::string empty;
   return column < row.size() ? row[column] : empty;
 }
@@ -80,30 +90,54 @@ bool DataConfig::LoadConfig(std::string_view configName, DataConfigSource& sourc
   mConfigName = configName;
   const std::optional<DataConfigSource::Table> table = source.Load(configName);
   if (!table) return false;
-  std::string text;
   try {
-    text = TextCodec::Decode(table->bytes, table->encoding);
+    mText = TextCodec::Decode(table->bytes, table->encoding);
   } catch (const std::exception& e) {
     engine::Log::Error("读取配置文件失败 = " + table->assetName + " (" + e.what() + ")");
     return false;
   }
-  Parse(text);
+  if (mText.size() > std::numeric_limits<std::uint32_t>::max()) {
+    engine::Log::Error("读取配置文件失败 = " + table->assetName + " (too large)");
+    mText.clear();
+    return false;
+  }
+  Parse();
   return true;
 }
 
-void DataConfig::Parse(std::string_view text) {
-  const std::vector<std::string_view> lines = SplitLines(text);
-  if (lines.size() < 4) {
-    engine::Log::Error("配置表中没有有效内容 " + mConfigName);
-  } else {
-    mDataKeys = SplitCells(lines[3]);
-  }
-  if (lines.size() < 5) {
-    engine::Log::Error("配置表中没有有效内容" + mConfigName);
-  } else {
-    mDataTypes = SplitCells(lines[4]);
-  }
-  for (std::size_t i = 5; i < lines.size(); ++i) mDataMap.push_back(SplitCells(lines[i]));
+void DataConfig::Parse() {
+  const std::string_view text = mText;
+  std::size_t lineCount = 0;
+  ForEachLine(text, [&](std::string_view line) {
+    const std::size_t index = lineCount++;
+    if (index == 3) mDataKeys = SplitCells(line);
+    if (index == 4) mDataTypes = SplitCells(line);
+    if (index < 5) return;
+    Row row{static_cast<std::uint32_t>(mCells.size()), 0};
+    const char* p = line.data();
+    const char* const end = p + line.size();
+    for (;;) {
+      const void* comma = std::memchr(p, ',', static_cast<std::size_t>(end - p));
+      const char* stop = comma != nullptr ? static_cast<const char*>(comma) : end;
+      mCells.push_back({static_cast<std::uint32_t>(p - text.data()),
+                        static_cast<std::uint32_t>(stop - p)});
+      ++row.count;
+      if (comma == nullptr) break;
+      p = stop + 1;
+    }
+    mDataMap.push_back(row);
+    if (index == 5) {
+      // Rows are alike: the first one tells about how many the text holds. Never more cells
+      // than bytes: each cell but the last of a line takes a comma.
+      const std::size_t bytesPerRow = line.size() + 1;
+      const std::size_t rows = (text.size() - static_cast<std::size_t>(p - text.data())) /
+                                   bytesPerRow * 9 / 8 + 1;
+      mDataMap.reserve(rows);
+      mCells.reserve(rows * row.count);
+    }
+  });
+  if (lineCount < 4) engine::Log::Error("配置表中没有有效内容 " + mConfigName);
+  if (lineCount < 5) engine::Log::Error("配置表中没有有效内容" + mConfigName);
 }
 
 std::int64_t DataConfig::GetCount() const {
@@ -119,7 +153,7 @@ DataConfig::Texts DataConfig::GetFullDataByColumnName(std::string_view colName,
                                                       std::string_view colValue) const {
   const std::int64_t column = ColumnOf(colName);
   if (column >= 0) {
-    for (const Texts& row : mDataMap) {
+    for (const Row& row : mDataMap) {
       if (CellAt(row, static_cast<std::size_t>(column)) == colValue) return PairList(row);
     }
   }
@@ -133,8 +167,8 @@ DataConfig::Texts DataConfig::GetDataByIndex(std::int64_t index, std::string_vie
 }
 
 DataConfig::Texts DataConfig::GetDataByID(std::int64_t ID, std::string_view colName) const {
-  for (const Texts& row : mDataMap) {
-    const std::optional<std::int32_t> id = ParseId(row.front());
+  for (const Row& row : mDataMap) {
+    const std::optional<std::int32_t> id = ParseId(CellAt(row, 0));
     if (id && *id == ID) return Cell(row, colName);
   }
   return {"", "", "未找到数据 " + mConfigName + ", " + std::to_string(ID)};
@@ -147,21 +181,27 @@ std::int64_t DataConfig::ColumnOf(std::string_view colName) const {
   return -1;
 }
 
-DataConfig::Texts DataConfig::PairList(const Texts& row) const {
+std::string_view DataConfig::CellAt(const Row& row, std::size_t column) const {
+  if (column >= row.count) return {};
+  const Piece& piece = mCells[row.first + column];
+  return std::string_view(mText).substr(piece.begin, piece.size);
+}
+
+DataConfig::Texts DataConfig::PairList(const Row& row) const {
   Texts pairs;
   pairs.reserve(mDataKeys.size() * 2);
   for (std::size_t k = 0; k < mDataKeys.size(); ++k) {
     pairs.push_back(mDataKeys[k]);
-    pairs.push_back(CellAt(row, k));
+    pairs.emplace_back(CellAt(row, k));
   }
   return pairs;
 }
 
-DataConfig::Texts DataConfig::Cell(const Texts& row, std::string_view colName) const {
+DataConfig::Texts DataConfig::Cell(const Row& row, std::string_view colName) const {
   const std::int64_t column = ColumnOf(colName);
   if (column < 0) return {"", "", ""};
   const auto k = static_cast<std::size_t>(column);
-  return {CellAt(row, k), CellAt(mDataTypes, k), ""};
+  return {std::string(CellAt(row, k)), TextAt(mDataTypes, k), ""};
 }
 
 DataConfig::Texts DataConfig::IndexMiss(std::int64_t index) const {

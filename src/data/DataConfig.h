@@ -33,17 +33,34 @@ class DataConfig {
 
  private:
   bool LoadConfig(std::string_view configName, DataConfigSource& source);
-  void Parse(std::string_view text);
+  // Cuts mText into lines and cells.
+  void Parse();
   // Position of the first key equal to `colName`, or -1.
   std::int64_t ColumnOf(std::string_view colName) const;
-  Texts PairList(const Texts& row) const;
-  Texts Cell(const Texts& row, std::string_view colName) const;
   Texts IndexMiss(std::int64_t index) const;
+
+  // A cell of a data row: a piece of mText. Offsets rather than views, so that copies and moves
+  // of the table stay valid.
+  struct Piece {
+    std::uint32_t begin = 0;
+    std::uint32_t size = 0;
+  };
+  // A data row: its cells are mCells[first, first + count).
+  struct Row {
+    std::uint32_t first = 0;
+    std::uint32_t count = 0;
+  };
+
+  std::string_view CellAt(const Row& row, std::size_t column) const;
+  Texts PairList(const Row& row) const;
+  Texts Cell(const Row& row, std::string_view colName) const;
 
   std::string mConfigName;
   Texts mDataKeys;
   Texts mDataTypes;
-  std::vector<Texts> mDataMap;
+  std::string mText;  // the decoded table, which the data rows point into
+  std::vector<Piece> mCells;
+  std::vector<Row> mDataMap;
 };
 
 }  // namespace data

@@ -11,6 +11,12 @@ bool UnicodeText::IsWhiteSpace(char32_t c) {
 }
 
 std::string_view UnicodeText::Trim(std::string_view text) {
+  // Most texts start and end with a plain ASCII character that is no space: nothing to decode.
+  const auto plain = [](char c) {
+    const auto u = static_cast<unsigned char>(c);
+    return u < 0x80 && u != 0x20 && (u < 0x09 || u > 0x0D);
+  };
+  if (!text.empty() && plain(text.front()) && plain(text.back())) return text;
   std::size_t begin = 0;
   while (begin < text.size()) {
     std::size_t next = begin;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -143,6 +144,37 @@ TEST(OrnLanguageFind, IsExactAndRaw) {
   EXPECT_EQ(*table.Find("k"), "{0}");
   EXPECT_EQ(table.Find(" k"), nullptr);
   EXPECT_EQ(table.Find("K"), nullptr);
+}
+
+// The entries point into the table's own copy of the text: copies, moves and changes made before
+// or after the owned pairs were first asked for all read the same.
+TEST(OrnLanguageStorage, CopiesMovesAndChangesKeepEveryEntry) {
+  std::string text = "a = 1\nlong key that is not short = a value longer than fifteen bytes\n";
+  auto original = std::make_unique<OrnLanguage>(text);
+  text.assign(text.size(), 'x');  // the table holds no view into the caller's text
+  OrnLanguage copy = *original;
+  copy.Set("a", "2");
+  copy.Set("new", "3");
+  original.reset();
+  const Entries expected{{"a", "2"},
+                         {"long key that is not short", "a value longer than fifteen bytes"},
+                         {"new", "3"}};
+  EXPECT_EQ(copy.Entries(), expected);
+  copy.Set("a", "4");  // after the pairs were made
+  EXPECT_EQ(*copy.Find("a"), "4");
+  EXPECT_EQ(copy.Get("a"), "4");
+  OrnLanguage moved = std::move(copy);
+  EXPECT_TRUE(moved.Remove("long key that is not short"));
+  moved.Set("later", "5");
+  EXPECT_EQ(moved.Entries(), (Entries{{"a", "4"}, {"new", "3"}, {"later", "5"}}));
+  EXPECT_EQ(moved.GetFormatString(), "a = 4\nnew = 3\nlater = 5\n");
+  // A table of many lines, longer than its first line suggests, keeps them all in order.
+  std::string many = "k = v\n";
+  for (int i = 0; i < 3000; ++i) many += "key" + std::to_string(i) + " = " + std::string(40, 'v') + "\n";
+  const OrnLanguage big(many);
+  ASSERT_EQ(big.Entries().size(), 3001u);
+  EXPECT_EQ(big.Entries()[2999].first, "key2998");
+  EXPECT_EQ(*big.Find("key2999"), std::string(40, 'v'));
 }
 
 }  // namespace
