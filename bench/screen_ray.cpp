@@ -57,16 +57,30 @@ struct World {
       w.autoResizeBoxCollider = true;
       w.ResizeCollider();
       plain.push_back({x - 60, y - 30, x + 60, y + 30, w.depth});
+      widgets.push_back(go.get());
     }
     for (int i = 0; i < kColliders; ++i) {
       auto go = engine::GameObject::Create(*engine, "world");
       go->transform().setLocalPosition({-600 + 6.0f * static_cast<float>(i), 0, 10});
-      go->AddComponent<engine::BoxCollider>().size = {40, 40, 40};
+      go->AddComponent<engine::BoxCollider>().setSize({40, 40, 40});
     }
     engine->Step();
   }
+  // The linear scan's answer: the widget under the screen point, or null.
+  engine::GameObject* Scan(engine::Vector2 p) const {
+    const float x = p.x - 640;
+    const float y = p.y - 360;
+    const Rect* best = nullptr;
+    for (const Rect& r : plain)
+      if (x >= r.x0 && x <= r.x1 && y >= r.y0 && y <= r.y1 &&
+          (best == nullptr || r.depth > best->depth))
+        best = &r;
+    return best != nullptr ? widgets[static_cast<std::size_t>(best - plain.data())] : nullptr;
+  }
+
   std::unique_ptr<engine::Engine> engine;
   std::vector<Rect> plain;
+  std::vector<engine::GameObject*> widgets;
 };
 
 const engine::Vector2 kPoints[] = {{640, 360}, {100, 100}, {1200, 650}, {300, 500},
@@ -75,6 +89,18 @@ const engine::Vector2 kPoints[] = {{640, 360}, {100, 100}, {1200, 650}, {300, 50
 void BM_ScreenRayQueryVsLinearScan(benchmark::State& state) {
   World world;
   script::ScreenRaycaster& caster = script::ScreenRaycaster::Shared(*world.engine);
+  // Both sides must name the same widget all over the screen (off the widgets' edges, where
+  // the rounding of the screen-to-world mapping decides).
+  for (int gx = 0; gx < 64; ++gx)
+    for (int gy = 0; gy < 36; ++gy) {
+      const engine::Vector2 p{20.0f * static_cast<float>(gx) + 3.3f,
+                              20.0f * static_cast<float>(gy) + 4.7f};
+      const auto hit = caster.Raycast(p);
+      if ((hit ? hit->object : nullptr) != world.Scan(p)) {
+        state.SkipWithError("the query and the linear scan disagree");
+        return;
+      }
+    }
   std::size_t next = 0;
   bench::CompareWithBaseline(
       state,

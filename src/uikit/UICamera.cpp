@@ -70,15 +70,18 @@ std::optional<engine::RaycastHit> UICamera::RaycastWidgets(const engine::Camera&
   int bestDepth = 0;
   for (const engine::RaycastHit& hit : hits) {
     engine::GameObject& go = hit.collider->gameObject();
+    int depth = 0;
     if (auto* w = go.GetComponent<UIWidget>()) {
       if (!w->isVisible() || (w->hitCheck && !w->hitCheck(hit.point))) continue;
       const UIPanel* p = w->panel();
       if (p != nullptr && !p->IsVisible(hit.point)) continue;
+      depth = w->raycastDepth();
     } else if (const UIRect* r = UIRect::FindInParents(go);
                r != nullptr && r->finalAlpha() < 0.001f) {
       continue;
+    } else {
+      depth = UIWidget::CalculateRaycastDepth(go);
     }
-    const int depth = UIWidget::CalculateRaycastDepth(go);
     if (!best || depth > bestDepth) {
       best = hit;
       bestDepth = depth;

@@ -1,5 +1,6 @@
 #include "uikit/UIRect.h"
 
+#include "engine/core/Engine.h"
 #include "engine/scene/GameObject.h"
 
 namespace uikit {
@@ -11,8 +12,13 @@ UIRect* UIRect::FindInParents(engine::GameObject& object) {
 }
 
 UIRect* UIRect::parentRect() const {
-  engine::GameObject* p = gameObject().parent();
-  return p != nullptr ? FindInParents(*p) : nullptr;
+  const std::uint64_t version = engine().hierarchyVersion();
+  if (parentRectVersion_ != version) {
+    engine::GameObject* p = gameObject().parent();
+    parentRect_ = p != nullptr ? FindInParents(*p) : nullptr;
+    parentRectVersion_ = version;
+  }
+  return parentRect_;
 }
 
 float UIRect::finalAlpha() const {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 
 #include "engine/core/Ref.h"
 #include "engine/math/Vector3.h"
@@ -33,7 +34,8 @@ class UIRect : public engine::Component {
   virtual void setAlpha(float value) = 0;
   // This rectangle's alpha times the final alpha of the nearest rectangle above it.
   float finalAlpha() const;
-  // The nearest rectangle on the objects above this one (not on its own object).
+  // The nearest rectangle on the objects above this one (not on its own object); kept while the
+  // hierarchy stays as it was.
   UIRect* parentRect() const;
 
   // Bottom-left, top-left, top-right, bottom-right.
@@ -57,6 +59,9 @@ class UIRect : public engine::Component {
   void Update() override;
   // Moves and sizes this rectangle after its anchors.
   virtual void OnAnchor() = 0;
+ private:
+  mutable UIRect* parentRect_ = nullptr;
+  mutable std::uint64_t parentRectVersion_ = 0;
 };
 
 }  // namespace uikit

@@ -3,6 +3,7 @@
 #include <climits>
 #include <cmath>
 
+#include "engine/core/Engine.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/scene/GameObject.h"
 #include "uikit/UIPanel.h"
@@ -59,7 +60,12 @@ std::array<engine::Vector3, 4> UIWidget::worldCorners() const {
 }
 
 UIPanel* UIWidget::panel() const {
-  return UIPanel::Find(gameObject());
+  const std::uint64_t version = engine().hierarchyVersion();
+  if (panelVersion_ != version) {
+    panel_ = UIPanel::Find(gameObject());
+    panelVersion_ = version;
+  }
+  return panel_;
 }
 
 UIPanel* UIWidget::CreatePanel() {
@@ -116,8 +122,8 @@ void UIWidget::ResizeCollider() {
     box = &gameObject().AddComponent<engine::BoxCollider>();
   }
   const auto c = localCorners();
-  box->center = (c[0] + c[2]) * 0.5f;
-  box->size = {static_cast<float>(width), static_cast<float>(height), 0};
+  box->setCenter((c[0] + c[2]) * 0.5f);
+  box->setSize({static_cast<float>(width), static_cast<float>(height), 0});
 }
 
 engine::Bounds UIWidget::CalculateBounds(const engine::Transform& relativeTo) const {

@@ -75,6 +75,10 @@ class UIWidget : public UIRect {
  protected:
   void Update() override;
   void OnAnchor() override;
+
+ private:
+  mutable UIPanel* panel_ = nullptr;  // kept while the hierarchy stays as it was
+  mutable std::uint64_t panelVersion_ = 0;
 };
 
 }  // namespace uikit

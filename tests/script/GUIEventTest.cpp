@@ -81,7 +81,7 @@ TEST_F(GUIEventTest, ResultsAreOrderedByWidgetAndPanelDepth) {
   auto high = Widget("high", panel.get(), 3, 10);
   auto loose = engine::GameObject::Create(engine(), "loose");
   loose->setLayer(5);
-  loose->AddComponent<engine::BoxCollider>().size = {50, 50, 0};
+  loose->AddComponent<engine::BoxCollider>().setSize({50, 50, 0});
   engine::PointerEventData data;
   data.position = {640, 360};
   std::vector<engine::RaycastResult> results;

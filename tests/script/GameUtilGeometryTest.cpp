@@ -38,7 +38,7 @@ class GameUtilGeometryTest : public scripttest::ScriptFixture {
     auto go = engine::GameObject::Create(engine(), name);
     go->transform().setLocalPosition(at);
     go->setLayer(layer);
-    go->AddComponent<engine::BoxCollider>().size = size;
+    go->AddComponent<engine::BoxCollider>().setSize(size);
     return *go;
   }
 

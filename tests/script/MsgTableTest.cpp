@@ -91,7 +91,7 @@ class MsgTableTest : public scripttest::ScriptFixture {
   engine::GameObject& Box(const std::string& name, engine::Vector3 at, float size = 4) {
     auto go = engine::GameObject::Create(engine(), name, screen.get());
     go->transform().setLocalPosition(at);
-    go->AddComponent<engine::BoxCollider>().size = {size, size, 0.1f};
+    go->AddComponent<engine::BoxCollider>().setSize({size, size, 0.1f});
     return *go;
   }
   template <class T>

@@ -97,7 +97,7 @@ class RoutingFixture : public testsupport::EngineFixture {
                                           engine::GameObject* parent, float size = 4) {
     auto go = engine::GameObject::Create(engine(), name, parent);
     go->transform().setLocalPosition(at);
-    go->AddComponent<engine::BoxCollider>().size = {size, size, 0.1f};
+    go->AddComponent<engine::BoxCollider>().setSize({size, size, 0.1f});
     return go;
   }
 

@@ -52,7 +52,7 @@ TEST_F(ScreenRaycasterTest, TransparentSpritePixelsLetTheObjectBehindThrough) {
   };
   for (const Case& c : cases) {
     auto front = Box("front", c.position, nullptr);
-    front->GetComponent<engine::BoxCollider>()->center = c.colliderCenter;
+    front->GetComponent<engine::BoxCollider>()->setCenter(c.colliderCenter);
     front->AddComponent<engine::SpriteRenderer>().sprite =
         routingtest::HalfTransparentSprite(c.pivot);
     EXPECT_EQ(At(ScreenOf(-1, 0.5f)), back.get()) << c.what;          // a transparent pixel

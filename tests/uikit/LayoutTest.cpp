@@ -43,8 +43,8 @@ TEST_F(LayoutTest, CornersFollowThePivot) {
   EXPECT_EQ(w.width, 60);
   EXPECT_EQ(w.height, 10);
   const auto* box = w.gameObject().GetComponent<engine::BoxCollider>();
-  EXPECT_EQ(box->size, (Vector3{60, 10, 0}));
-  EXPECT_EQ(box->center, (Vector3{30, 5, 0}));
+  EXPECT_EQ(box->size(), (Vector3{60, 10, 0}));
+  EXPECT_EQ(box->center(), (Vector3{30, 5, 0}));
 }
 
 TEST_F(LayoutTest, AlphaMultipliesDownTheTree) {

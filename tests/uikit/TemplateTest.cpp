@@ -51,7 +51,7 @@ TEST_F(TemplateTest, BuildsAConfiguredScreen) {
   auto* sprite = name.GetComponent<uikit::UISprite>();
   EXPECT_EQ(sprite->pivot, uikit::UIWidget::Pivot::TopLeft);
   EXPECT_EQ(sprite->color, engine::Color::Red);
-  EXPECT_EQ(name.GetComponent<engine::BoxCollider>()->size, (engine::Vector3{200, 40, 0}));
+  EXPECT_EQ(name.GetComponent<engine::BoxCollider>()->size(), (engine::Vector3{200, 40, 0}));
   auto* input = name.GetComponent<uikit::UIInput>();
   EXPECT_EQ(input->resolvedLabel()->text, "your name");
   EXPECT_EQ(input->resolvedLabel()->fontSize, 24);

@@ -93,7 +93,7 @@ TEST_F(UIHitTest, ObjectsWithoutWidgetsFollowTheirRectangle) {
   auto& panel = panelObject->AddComponent<uikit::UIPanel>();
   auto plain = engine::GameObject::Create(engine(), "plain", panelObject.get());
   plain->setLayer(kUILayer);
-  plain->AddComponent<engine::BoxCollider>().size = {100, 100, 0};
+  plain->AddComponent<engine::BoxCollider>().setSize({100, 100, 0});
   // Its depth comes from the widgets below it.
   Widget("child", {0, 0, 0}, 10, 10, 7, plain.get())
       .gameObject()

@@ -79,8 +79,15 @@ void Engine::Track(std::shared_ptr<Component> component) {
 
 template <void (Component::*Call)()>
 void Engine::Run(Phase& phase) {
+  if (phase.holes) {
+    std::erase(phase.list, nullptr);
+    phase.orders.clear();
+    for (const Component* c : phase.list) phase.orders.push_back(c->order_);
+    phase.holes = false;
+  }
   for (std::size_t i = 0; i < phase.list.size(); ++i) {
     Component* c = phase.list[i];
+    if (c == nullptr) continue;
     phase.current = c;
     (c->*Call)();
     if (phase.shift != 0) {
@@ -99,20 +106,20 @@ void Engine::Relist(Component& c) {
 }
 
 void Engine::Place(Phase& phase, Component& c, bool listed) {
-  const auto at = std::lower_bound(
-      phase.list.begin(), phase.list.end(), c.order_,
-      [](const Component* a, std::uint64_t order) { return a->order_ < order; });
-  const bool present = at != phase.list.end() && *at == &c;
-  if (present == listed) return;
-  // Components are alive until the end of the frame, so `current` can be read even when it has
-  // left the list.
-  const bool behind = phase.current != nullptr && c.order_ <= phase.current->order_;
-  if (listed) {
-    phase.list.insert(at, &c);
-  } else {
-    phase.list.erase(at);
+  const auto at = std::lower_bound(phase.orders.begin(), phase.orders.end(), c.order_);
+  const auto index = static_cast<std::size_t>(at - phase.orders.begin());
+  if (at != phase.orders.end() && *at == c.order_) {
+    Component*& slot = phase.list[index];
+    if (!listed && slot != nullptr) phase.holes = true;
+    slot = listed ? &c : nullptr;
+    return;
   }
-  if (behind) phase.shift += listed ? 1 : -1;
+  if (!listed) return;
+  phase.orders.insert(at, c.order_);
+  phase.list.insert(phase.list.begin() + static_cast<std::ptrdiff_t>(index), &c);
+  // Components are alive until the end of the frame, so `current` can be read even when it has
+  // left the list. One joining behind it was passed this frame.
+  if (phase.current != nullptr && c.order_ <= phase.current->order_) ++phase.shift;
 }
 
 void Engine::RunStarts() {
@@ -159,8 +166,8 @@ void Engine::Shutdown() {
   tasks_.CancelAll();
   tasks_.ResumeAll(tasks_.now());
   pendingStart_.clear();
-  updaters_.list.clear();
-  lateUpdaters_.list.clear();
+  updaters_ = {};
+  lateUpdaters_ = {};
   components_.clear();
   web_.reset();
 }

@@ -78,17 +78,26 @@ class Engine {
 
   std::size_t componentCount() const { return components_.size(); }
 
+  // Changes whenever a component is added or destroyed or an object is destroyed or moves to
+  // another parent, so that lookups through the hierarchy can be kept alongside the number.
+  std::uint64_t hierarchyVersion() const { return hierarchyVersion_; }
+  void NoteHierarchyChange() { ++hierarchyVersion_; }
+
  private:
   friend class GameObject;
   friend class Component;
 
   // A per-frame phase: the started, live components that override its call, creation order.
-  // While it runs, `current` is the one called last; a component joining or leaving at or before
-  // it moves the loop's index by `shift`, so that nobody is skipped or called twice.
+  // A component leaving the phase leaves a hole (its pointer cleared, its number kept, so the
+  // list stays sorted and a return fills the hole again); holes are closed before the next run.
+  // While it runs, `current` is the one called last; a component joining at or before it moves
+  // the loop's index by `shift`, so that nobody is skipped or called twice.
   struct Phase {
     std::vector<Component*> list;
+    std::vector<std::uint64_t> orders;  // the creation numbers of `list`, holes included
     const Component* current = nullptr;
     std::ptrdiff_t shift = 0;
+    bool holes = false;
   };
 
   void Track(std::shared_ptr<Component> component);
@@ -125,6 +134,7 @@ class Engine {
   Phase updaters_;
   Phase lateUpdaters_;
   std::uint64_t tracked_ = 0;  // creation numbers given so far
+  std::uint64_t hierarchyVersion_ = 1;
   std::size_t destroyedSinceDrop_ = 0;
   bool shutDown_ = false;
 };

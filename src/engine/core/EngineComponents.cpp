@@ -33,12 +33,12 @@ void RegisterEngineComponents(ComponentRegistry& registry) {
       });
   registry.Register<BoxCollider>()
       .Field("isTrigger", &BoxCollider::isTrigger)
-      .Field("center", &BoxCollider::center)
-      .Field("size", &BoxCollider::size);
+      .Field("center", &BoxCollider::setCenter)
+      .Field("size", &BoxCollider::setSize);
   registry.Register<SphereCollider>()
       .Field("isTrigger", &SphereCollider::isTrigger)
-      .Field("center", &SphereCollider::center)
-      .Field("radius", &SphereCollider::radius);
+      .Field("center", &SphereCollider::setCenter)
+      .Field("radius", &SphereCollider::setRadius);
   registry.Register<BoxCollider2D>()
       .Field("isTrigger", &BoxCollider2D::isTrigger)
       .Field("offset", &BoxCollider2D::offset)

@@ -8,24 +8,46 @@
 
 namespace engine {
 
+void BoxCollider::setCenter(const Vector3& center) {
+  center_ = center;
+  ShapeChanged();
+}
+
+void BoxCollider::setSize(const Vector3& size) {
+  size_ = size;
+  ShapeChanged();
+}
+
+Bounds BoxCollider::WorldBounds() {
+  const Frame& f = WorldFrame();
+  Bounds b;
+  b.center = f.worldCenter;
+  for (int i = 0; i < 3; ++i) {
+    const Vector3 a = f.axis[i];
+    const float e = i == 0 ? f.extents.x : (i == 1 ? f.extents.y : f.extents.z);
+    b.extents = b.extents + Vector3{std::fabs(a.x), std::fabs(a.y), std::fabs(a.z)} * e;
+  }
+  return b;
+}
+
 const BoxCollider::Frame& BoxCollider::WorldFrame() {
   const std::uint64_t stamp = transform().worldStamp();
-  if (stamp == frame_.stamp && center == frame_.center && size == frame_.size) return frame_;
+  if (stamp == frame_.stamp && center_ == frame_.center && size_ == frame_.size) return frame_;
   // The box's frame: centred, along the object's axes, extents scaled. One world matrix gives
   // all three: its columns are the scaled axes.
   const Matrix4x4& m = transform().localToWorldMatrix();
   frame_.stamp = stamp;
-  frame_.center = center;
-  frame_.size = size;
-  frame_.worldCenter = m.MultiplyPoint3x4(center);
+  frame_.center = center_;
+  frame_.size = size_;
+  frame_.worldCenter = m.MultiplyPoint3x4(center_);
   float scale[3];
   for (int i = 0; i < 3; ++i) {
     const Vector3 col{m(0, i), m(1, i), m(2, i)};
     scale[i] = col.Magnitude();
     frame_.axis[i] = scale[i] > 0.0f ? col / scale[i] : Vector3{};
   }
-  frame_.extents = {std::fabs(size.x) * scale[0] * 0.5f, std::fabs(size.y) * scale[1] * 0.5f,
-                    std::fabs(size.z) * scale[2] * 0.5f};
+  frame_.extents = {std::fabs(size_.x) * scale[0] * 0.5f, std::fabs(size_.y) * scale[1] * 0.5f,
+                    std::fabs(size_.z) * scale[2] * 0.5f};
   frame_.boundingRadius = frame_.extents.Magnitude();
   return frame_;
 }

@@ -13,10 +13,13 @@ class BoxCollider : public Collider {
  public:
   static constexpr std::string_view kTypeName = "BoxCollider";
 
-  Vector3 center;
-  Vector3 size{1, 1, 1};
+  const Vector3& center() const { return center_; }
+  void setCenter(const Vector3& center);
+  const Vector3& size() const { return size_; }
+  void setSize(const Vector3& size);
 
   std::optional<RaycastHit> Cast(const Ray& ray, float radius, float maxDistance) override;
+  Bounds WorldBounds() override;
 
  private:
   // The box in world space, kept while the transform, center and size stay as they were.
@@ -31,6 +34,8 @@ class BoxCollider : public Collider {
   };
   const Frame& WorldFrame();
 
+  Vector3 center_;
+  Vector3 size_{1, 1, 1};
   Frame frame_;
 };
 

@@ -41,6 +41,8 @@ class Physics {
   // Colliders announce themselves while they are enabled in an active object.
   virtual void Add(Collider& collider) = 0;
   virtual void Remove(Collider& collider) = 0;
+  // An enabled collider's world shape or layer may have changed.
+  virtual void Moved(Collider& collider) = 0;
   virtual void Add(Collider2D& collider) = 0;
   virtual void Remove(Collider2D& collider) = 0;
 };

@@ -8,13 +8,31 @@
 
 namespace engine {
 
+void SphereCollider::setCenter(const Vector3& center) {
+  center_ = center;
+  ShapeChanged();
+}
+
+void SphereCollider::setRadius(float radius) {
+  radius_ = radius;
+  ShapeChanged();
+}
+
+Bounds SphereCollider::WorldBounds() {
+  const float r = worldRadius();
+  Bounds b;
+  b.center = worldCenter();
+  b.extents = {r, r, r};
+  return b;
+}
+
 Vector3 SphereCollider::worldCenter() const {
-  return transform().TransformPoint(center);
+  return transform().TransformPoint(center_);
 }
 
 float SphereCollider::worldRadius() const {
   const Vector3 s = transform().lossyScale();
-  return radius * std::max({std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)});
+  return radius_ * std::max({std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)});
 }
 
 std::optional<RaycastHit> SphereCollider::Cast(const Ray& ray, float castRadius,

@@ -12,12 +12,19 @@ class SphereCollider : public Collider {
  public:
   static constexpr std::string_view kTypeName = "SphereCollider";
 
-  Vector3 center;
-  float radius = 0.5f;
+  const Vector3& center() const { return center_; }
+  void setCenter(const Vector3& center);
+  float radius() const { return radius_; }
+  void setRadius(float radius);
 
   std::optional<RaycastHit> Cast(const Ray& ray, float radius, float maxDistance) override;
+  Bounds WorldBounds() override;
   Vector3 worldCenter() const;
   float worldRadius() const;
+
+ private:
+  Vector3 center_;
+  float radius_ = 0.5f;
 };
 
 }  // namespace engine

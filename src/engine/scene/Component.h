@@ -58,10 +58,14 @@ class Component : public Object {
   virtual void OnDestroy() {}
   virtual void OnApplicationPause(bool /*paused*/) {}
   virtual void OnApplicationQuit() {}
+  // For components watching their transform (Transform::Watch): the object's world placement
+  // or its layer may have changed.
+  virtual void OnPlacementChanged() {}
 
  private:
   friend class GameObject;
   friend class Engine;
+  friend class Transform;
 
   // `hold` keeps the owner alive while the component is referenced (null for the transform,
   // which lives inside its object).

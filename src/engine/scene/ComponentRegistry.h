@@ -41,6 +41,19 @@ class ComponentRegistry {
       };
       return *this;
     }
+    // A field set through a member function (taking the value or a const reference to it).
+    template <class B, class Arg>
+    Builder& Field(const std::string& name, void (B::*set)(Arg)) {
+      type_.fields[name] = [set](Component& c, const nlohmann::json& v) -> std::string {
+        try {
+          (static_cast<B&>(static_cast<T&>(c)).*set)(v.get<std::decay_t<Arg>>());
+          return {};
+        } catch (const std::exception& e) {
+          return e.what();
+        }
+      };
+      return *this;
+    }
     // A field with its own setter.
     Builder& Field(const std::string& name, std::function<std::string(T&, const nlohmann::json&)> set) {
       type_.fields[name] = [set](Component& c, const nlohmann::json& v) {

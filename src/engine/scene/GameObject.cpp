@@ -33,7 +33,9 @@ void GameObject::setLayer(int layer) {
     Log::Error("layer out of range: " + std::to_string(layer));
     return;
   }
+  if (layer_ == layer) return;
   layer_ = layer;
+  transform_.NotifyWatchers();
 }
 
 const std::string& GameObject::sceneName() const {
@@ -50,6 +52,7 @@ void GameObject::AttachComponent(std::shared_ptr<Component> component, std::stri
   }
   component->Attach(*this, std::static_pointer_cast<GameObject>(shared_from_this()), typeName);
   components_.push_back(component);
+  engine_->NoteHierarchyChange();
   engine_->Track(component);  // joins the frame in creation order
   component->RefreshActive();
 }
@@ -100,6 +103,7 @@ bool GameObject::SendMessage(const std::string& method, const MessageArgs& args)
 
 void GameObject::DestroyComponent(Component& component) {
   const auto keep = component.self();
+  engine_->NoteHierarchyChange();
   component.DestroyNow();
   std::erase_if(components_, [&](const std::shared_ptr<Component>& c) { return c.get() == &component; });
 }
@@ -108,6 +112,7 @@ void GameObject::Destroy() {
   if (destroyed()) return;
   const auto self = shared_from_this();
   MarkDestroyed();
+  engine_->NoteHierarchyChange();
   const auto children = children_;
   for (const auto& child : children) child->Destroy();
   const auto components = components_;

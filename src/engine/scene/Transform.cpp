@@ -38,11 +38,27 @@ const Matrix4x4& Transform::worldToLocalMatrix() const {
   return inverseWorld_;
 }
 
+// A watcher reads the world matrix when it takes the placement in (which keeps it), so a kept
+// matrix is the only one whose change it must hear of.
 void Transform::Changed() {
   if (!worldKept_ && !inverseKept_) return;
   worldKept_ = false;
   inverseKept_ = false;
+  NotifyWatchers();
   for (const auto& child : gameObject().children_) child->transform_.Changed();
+}
+
+void Transform::Watch(Component& watcher) {
+  if (std::find(watchers_.begin(), watchers_.end(), &watcher) == watchers_.end())
+    watchers_.push_back(&watcher);
+}
+
+void Transform::Unwatch(Component& watcher) {
+  std::erase(watchers_, &watcher);
+}
+
+void Transform::NotifyWatchers() {
+  for (std::size_t i = 0; i < watchers_.size(); ++i) watchers_[i]->OnPlacementChanged();
 }
 
 Vector3 Transform::position() const {
@@ -121,6 +137,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     self.engine().scenes().AddRoot(scene != nullptr ? *scene : self.engine().scenes().activeScene(),
                                    std::move(held));
   }
+  self.engine().NoteHierarchyChange();
   Changed();
   if (worldPositionStays) {
     setPosition(worldPos);

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string_view>
+#include <vector>
 
 #include "engine/math/Matrix4x4.h"
 #include "engine/math/Quaternion.h"
@@ -80,6 +81,12 @@ class Transform : public Component {
   Transform* Find(std::string_view path) const;
   bool IsChildOf(const Transform& other) const;
 
+  // Watchers hear of every change of this object's world placement (its own, an ancestor's or
+  // a new parent) and of its layer; used to keep world bounds without checking them on reads.
+  void Watch(Component& watcher);
+  void Unwatch(Component& watcher);
+  void NotifyWatchers();
+
  private:
   // Drops the kept world matrices of this transform and its descendants. A transform without
   // them has descendants without them, so the walk stops there.
@@ -93,6 +100,7 @@ class Transform : public Component {
   mutable std::uint64_t worldStamp_ = 0;
   mutable bool worldKept_ = false;
   mutable bool inverseKept_ = false;
+  std::vector<Component*> watchers_;
 };
 
 }  // namespace engine

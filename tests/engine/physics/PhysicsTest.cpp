@@ -109,7 +109,7 @@ TEST_F(PhysicsTest, ScaledAndTurnedShapes) {
   // A box with a zero size along one axis is flat but still hit face-on.
   sphere.gameObject().Destroy();
   auto& flat = Make<engine::BoxCollider>({0, 0, 0});
-  flat.size = {1, 1, 0};
+  flat.setSize({1, 1, 0});
   hit = physics().Raycast(down_z, kInf, Physics::kAllLayers, true);
   ASSERT_TRUE(hit);
   EXPECT_NEAR(hit->distance, 10.0f, 1e-4f);
@@ -135,9 +135,9 @@ TEST_F(PhysicsTest, HitsFollowMovesOfTheBoxItsParentAndItsFields) {
   EXPECT_FLOAT_EQ(distance(), 11.5f);
   parent->transform().setLocalPosition({0, 0, -2});
   EXPECT_FLOAT_EQ(distance(), 9.5f);
-  box.size = {1, 1, 3};
+  box.setSize({1, 1, 3});
   EXPECT_FLOAT_EQ(distance(), 8.5f);
-  box.center = {0, 0, 1};
+  box.setCenter({0, 0, 1});
   EXPECT_FLOAT_EQ(distance(), 9.5f);
   parent->transform().setLocalScale({1, 1, 2});  // centre at z 4, 6 deep: from z 1
   EXPECT_FLOAT_EQ(distance(), 11.0f);
