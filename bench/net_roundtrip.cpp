@@ -173,7 +173,9 @@ class BlockingClient {
   void Send(int proto, const Bytes& body) {
     m_frame.clear();
     net::TCPFrame::Append(m_frame, proto, body);
-    const std::span<const std::uint8_t> bytes = m_frame.data();
+    Write(m_frame.data());
+  }
+  void Write(std::span<const std::uint8_t> bytes) {
     for (std::size_t sent = 0; sent < bytes.size();) {
       const ssize_t w = ::send(m_fd, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
       if (w <= 0) throw std::runtime_error("BlockingClient: send");
@@ -193,6 +195,32 @@ class BlockingClient {
  private:
   int m_fd = -1;
   net::MessageStream m_frame;
+};
+
+// The one-way baseline: a blocking socket that frames messages into a buffer of its own and
+// writes it whole when it fills up and when flushed, as a plain buffered client does.
+class BufferedClient {
+ public:
+  static constexpr std::size_t kBufferSize = 64 * 1024;
+
+  BufferedClient() : m_socket() { m_out.reserve(kBufferSize + net::TCPFrame::kMaxFrameSize); }
+
+  void Send(int proto, const Bytes& body) {
+    m_frame.clear();
+    net::TCPFrame::Append(m_frame, proto, body);
+    const std::span<const std::uint8_t> bytes = m_frame.data();
+    m_out.insert(m_out.end(), bytes.begin(), bytes.end());
+    if (m_out.size() >= kBufferSize) Flush();
+  }
+  void Flush() {
+    m_socket.Write(m_out);
+    m_out.clear();
+  }
+
+ private:
+  BlockingClient m_socket;
+  net::MessageStream m_frame;
+  Bytes m_out;
 };
 
 void WaitForPeerFrames(std::uint64_t target, const std::function<void()>& frame) {
@@ -245,7 +273,7 @@ void BM_NetOneWay(benchmark::State& state) {
   const int messages = int(state.range(0));
   const Bytes body(kBodySize, 0x5A);
   SystemClient system;
-  BlockingClient baseline;
+  BufferedClient baseline;
   double systemSeconds = 0;
   double baselineSeconds = 0;
   for (auto _ : state) {
@@ -258,6 +286,7 @@ void BM_NetOneWay(benchmark::State& state) {
     start = Clock::now();
     target = Peer().Frames() + std::uint64_t(messages);
     for (int i = 0; i < messages; ++i) baseline.Send(kSinkProto, body);
+    baseline.Flush();
     WaitForPeerFrames(target, [] { std::this_thread::yield(); });
     baselineSeconds += Seconds(Clock::now() - start);
   }
@@ -268,15 +297,42 @@ void BM_NetOneWay(benchmark::State& state) {
 }
 BENCHMARK(BM_NetOneWay)->Arg(100000)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// Round trips, one message in flight at a time, with the latency distribution of each path.
+// Round trips paced as a game at 60 frames per second: the message is sent at the start of a
+// frame, and each frame runs Update once, then sleeps out the rest of its 16.7 ms; the time runs
+// to the frame whose Update delivers the echo.
+std::vector<double> PacedTrips(SystemClient& system, const Bytes& body, int trips) {
+  constexpr auto kFrame = std::chrono::microseconds(16667);
+  std::vector<double> ms;
+  auto frame = Clock::now();
+  for (int i = 0; i < trips; ++i) {
+    const std::uint64_t before = system.received;
+    const auto start = Clock::now();
+    system.mgr.SendMessage(system.id, kEchoProto, body);
+    for (;;) {
+      system.mgr.Update();
+      if (system.received != before) break;
+      frame += kFrame;
+      std::this_thread::sleep_until(frame);
+    }
+    ms.push_back(Seconds(Clock::now() - start) * 1e3);
+    frame += kFrame;
+    std::this_thread::sleep_until(frame);
+  }
+  return ms;
+}
+
+// Round trips, one message in flight at a time, with the latency distribution of each path:
+// frames back to back, then frames at 60 per second.
 void BM_NetRoundTrip(benchmark::State& state) {
   const int systemTrips = int(state.range(0));
   const int baselineTrips = int(state.range(1));
+  const int pacedTrips = int(state.range(2));
   const Bytes body(kBodySize, 0xA5);
   SystemClient system;
   BlockingClient baseline;
   std::vector<double> systemMs;
   std::vector<double> baselineUs;
+  std::vector<double> pacedMs;
   for (auto _ : state) {
     for (int i = 0; i < systemTrips; ++i) {
       const std::uint64_t before = system.received;
@@ -286,11 +342,14 @@ void BM_NetRoundTrip(benchmark::State& state) {
       systemMs.push_back(Seconds(Clock::now() - start) * 1e3);
     }
     TimeBaselineTrips(baseline, body, baselineTrips, baselineUs);
+    pacedMs = PacedTrips(system, body, pacedTrips);
   }
   ReportRoundTrips(state, "sys", systemMs, baselineUs);
+  state.counters["sys60fps_p50_ms"] = Percentile(pacedMs, 0.50);
+  state.counters["sys60fps_p99_ms"] = Percentile(pacedMs, 0.99);
 }
 BENCHMARK(BM_NetRoundTrip)
-    ->Args({200, 5000})
+    ->Args({200, 5000, 100})
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
