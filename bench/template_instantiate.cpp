@@ -54,7 +54,7 @@ engine::GameObject& BoardCell(engine::Engine& engine, const char* name, int x, i
   auto& sprite = go->AddComponent<uikit::UISprite>();
   sprite.width = 90;
   sprite.height = 90;
-  go->AddComponent<engine::BoxCollider>().size = {90, 90, 1};
+  go->AddComponent<engine::BoxCollider>().setSize({90, 90, 1});
   return *go;
 }
 

@@ -147,7 +147,7 @@ TEST_F(EngineSurface, ACollidersSizedFromScriptsIsHitByRays) {
                   "far = GameObject.New('far') far.transform.position = Vector3.New(0, 0, 20)\n"
                   "far:AddComponent('SphereCollider').radius = 3"));
   Frame();  // colliders join the queries when enabled
-  EXPECT_EQ(Only<engine::BoxCollider>("wall").size, (Vector3{4, 4, 2}));
+  EXPECT_EQ(Only<engine::BoxCollider>("wall").size(), (Vector3{4, 4, 2}));
   Check({
       {"local h = Physics.Raycast(Vector3.New(1.5, 0, 0), Vector3.New(0, 0, 1), 100) "
        "return h.collider == box, h.distance, tostring(h.point)",
