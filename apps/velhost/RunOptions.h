@@ -26,6 +26,7 @@ struct RunOptions {
   bool watch = false;  // restart the scripts when a file under Lua/ changes
   std::optional<std::string> platformFile;     // phone simulator file
   std::optional<std::string> platformJournal;  // JSON-lines journal of every SDK call
+  std::optional<std::string> audioOut;  // WAV file of the mixed sound
 };
 
 // Exit codes of `velhost run`.

@@ -10,6 +10,10 @@
 #include "ProjectHost.h"
 #include "RunOptions.h"
 #include "engine/app/StopRequest.h"
+#include "engine/audio/AudioMixer.h"
+#include "engine/audio/none/NullAudioOutput.h"
+#include "engine/audio/sdl/SdlAudioOutput.h"
+#include "engine/audio/wav/WavFileOutput.h"
 #include "RunView.h"
 #include "ScriptWatcher.h"
 #include "engine/core/Engine.h"
@@ -123,6 +127,26 @@ void RestartOnChange(engine::Engine& engine, ScriptWatcher& watcher, const std::
   engine.scenes().LoadSceneNow(scene);
 }
 
+// Where the sound goes: the WAV file when asked for (its writer is kept in `wav`), the default
+// device in a window (none, with a warning, when there is no device), else nowhere. Null (error
+// logged) when the file cannot be made.
+std::unique_ptr<engine::AudioOutput> OpenAudio(const RunOptions& options,
+                                               engine::WavFileOutput*& wav) {
+  std::string error;
+  if (options.audioOut) {
+    auto file =
+        engine::WavFileOutput::Open(*options.audioOut, engine::NullAudioOutput::kRate, error);
+    if (!file) engine::Log::Error("--audio-out: " + error);
+    wav = file.get();
+    return file;
+  }
+  if (options.window) {
+    if (auto device = engine::SdlAudioOutput::Open(error)) return device;
+    engine::Log::Warning("velhost run: no sound: " + error);
+  }
+  return std::make_unique<engine::NullAudioOutput>();
+}
+
 }  // namespace
 
 int RunProject(const RunOptions& options) {
@@ -167,6 +191,9 @@ int RunProject(const RunOptions& options) {
     Log::Error("velhost run: " + viewError);
     return kExitBadInput;
   }
+  engine::WavFileOutput* wav = nullptr;
+  std::unique_ptr<engine::AudioOutput> audio = OpenAudio(options, wav);
+  if (!audio) return kExitBadInput;
   std::unique_ptr<engine::InputBackend> input;
   engine::SdlWindowInput* windowInput = nullptr;
   if (viewOptions.window) {
@@ -181,6 +208,7 @@ int RunProject(const RunOptions& options) {
       PhoneOptions{options.platformFile, options.platformJournal});
   if (!host) return kExitBadInput;
   engine::Engine& engine = host->engine();
+  engine.audio().SetOutput(std::move(audio));
   engine::Application& app = engine.application();
   engine.screen().SetResolution(viewOptions.width, viewOptions.height);
   if (windowInput != nullptr) view->Connect(engine, *windowInput);
@@ -227,9 +255,15 @@ int RunProject(const RunOptions& options) {
   }
   const bool shot = view->Finish(engine);
   engine.Shutdown();
+  bool sound = true;
+  if (wav != nullptr) {
+    std::string error;
+    sound = wav->Finish(error);
+    if (!sound) Log::Error("--audio-out: " + error);
+  }
   Log::Info("velhost run: stopped after " + std::to_string(frame) + " frames");
   if (timedOut) return kExitTimeout;
-  if (!shot) return kExitErrorLogged;
+  if (!shot || !sound) return kExitErrorLogged;
   const bool errors =
       Log::Count(engine::LogType::Error) + Log::Count(engine::LogType::Exception) > 0;
   return options.failOnError && errors ? kExitErrorLogged : kExitOk;

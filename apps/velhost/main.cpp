@@ -89,6 +89,11 @@ int main(int argc, char** argv) {
   runCmd->add_flag("--watch", run.watch,
                    "Restart the scripts (new state, preload, StartGame) when a file under the "
                    "project's Lua folder changes");
+  runCmd
+      ->add_option("--audio-out", run.audioOut,
+                   "Write the mixed sound as a WAV file (32-bit float stereo, 48 kHz) instead "
+                   "of playing it")
+      ->check(kNonEmpty);
 
   velhost::UpdateOptions update;
   CLI::App* updateCmd = app.add_subcommand(

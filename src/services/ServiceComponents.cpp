@@ -6,6 +6,7 @@
 #include "services/OrnHttpRequest.h"
 #include "services/VelGizmosManager.h"
 #include "services/VelSceneManager.h"
+#include "services/VelSoundManager.h"
 
 namespace services {
 
@@ -23,6 +24,7 @@ void RegisterServiceComponents(engine::ComponentRegistry& registry) {
       .Field("Test_UC_Channel", &HttpManager::Test_UC_Channel)
       .Field("Test_UC_Secret", &HttpManager::Test_UC_Secret);
   registry.Register<VelGizmosManager>();
+  registry.Register<VelSoundManager>();
   registry.Register<CommonUserData>()
       .Field("strValue", &CommonUserData::strValue)
       .Field("intValue", &CommonUserData::intValue)

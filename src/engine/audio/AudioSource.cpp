@@ -1,47 +1,76 @@
 #include "engine/audio/AudioSource.h"
 
 #include <algorithm>
+#include <cmath>
 
+#include "engine/audio/AudioMixer.h"
 #include "engine/core/Engine.h"
 
 namespace engine {
 
-void AudioSource::setVolume(float volume) { volume_ = std::clamp(volume, 0.0f, 1.0f); }
-
-void AudioSource::Play() {
-  time_ = 0;
-  playing_ = clip != nullptr && clip->length() > 0;
+AudioSource::~AudioSource() {
+  if (registered_) engine().audio().Remove(*this);
 }
 
-void AudioSource::Stop() {
-  playing_ = false;
-  time_ = 0;
+void AudioSource::setVolume(float volume) {
+  volume_ = std::isnan(volume) ? 0.0f : std::clamp(volume, 0.0f, 1.0f);
+}
+
+void AudioSource::Play() {
+  main_.reset();
+  if (clip && clip->samples() > 0) main_.emplace(clip, loop);
 }
 
 void AudioSource::PlayOneShot(std::shared_ptr<AudioClipAsset> oneShot, float volumeScale) {
-  if (!oneShot || oneShot->length() <= 0) return;
-  oneShots_.push_back({std::move(oneShot), std::clamp(volume_ * volumeScale, 0.0f, 1.0f), 0});
+  if (!oneShot || oneShot->samples() == 0) return;
+  const float scale = std::isnan(volumeScale) ? 0.0f : std::max(volumeScale, 0.0f);
+  shots_.push_back({AudioVoice(std::move(oneShot), false), scale});
 }
 
-void AudioSource::Update() {
-  const double dt = engine().time().deltaTime();
-  if (playing_) {
-    if (!clip) {
-      Stop();
-    } else {
-      time_ += dt;
-      const double length = clip->length();
-      if (time_ >= length) {
-        if (loop) {
-          time_ -= length * static_cast<long long>(time_ / length);
-        } else {
-          Stop();
-        }
-      }
-    }
-  }
-  for (OneShot& shot : oneShots_) shot.time += dt;
-  std::erase_if(oneShots_, [](const OneShot& shot) { return shot.time >= shot.clip->length(); });
+void AudioSource::Stop() {
+  main_.reset();
+  shots_.clear();
+}
+
+bool AudioSource::isPlaying() const {
+  return (main_ && main_->playing()) ||
+         std::any_of(shots_.begin(), shots_.end(), [](const Shot& s) { return s.voice.playing(); });
+}
+
+double AudioSource::time() const {
+  return main_ && main_->playing() ? main_->position() / main_->clip().frequency() : 0.0;
+}
+
+void AudioSource::MixInto(float* out, std::size_t frames, int rate) {
+  if (main_) main_->MixInto(out, frames, rate, volume_);
+  for (Shot& s : shots_) s.voice.MixInto(out, frames, rate, volume_ * s.scale);
+  Prune();
+}
+
+void AudioSource::Advance(std::size_t frames, int rate) {
+  if (main_) main_->Advance(frames, rate);
+  for (Shot& s : shots_) s.voice.Advance(frames, rate);
+  Prune();
+}
+
+void AudioSource::Prune() {
+  if (main_ && !main_->playing()) main_.reset();
+  std::erase_if(shots_, [](const Shot& s) { return !s.voice.playing(); });
+}
+
+void AudioSource::OnEnable() {
+  if (!registered_) engine().audio().Add(*this);
+  registered_ = true;
+}
+
+void AudioSource::OnDisable() {
+  Stop();
+  if (registered_) engine().audio().Remove(*this);
+  registered_ = false;
+}
+
+void AudioSource::OnDestroy() {
+  OnDisable();
 }
 
 }  // namespace engine

@@ -1,53 +1,67 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string_view>
 #include <vector>
 
+#include "engine/audio/AudioVoice.h"
 #include "engine/resources/AudioClipAsset.h"
 #include "engine/scene/Component.h"
 
 namespace engine {
 
-// A sound player on a scene object: its clip, volume and looping, and what is playing. It keeps
-// the playing state in step with game time (a clip plays for its length, a looping clip until
-// stopped); the sound output reads that state.
+// Plays a clip on its object: the main clip (looping or not) and any number of one-shot clips on
+// top. It moves on with game time (the engine's mixer drives it), so a paused game holds it;
+// it never starts by itself, and stops when disabled or destroyed.
 class AudioSource : public Component {
  public:
   static constexpr std::string_view kTypeName = "AudioSource";
 
+  ~AudioSource() override;
+
+  // Both take effect at the next Play.
   std::shared_ptr<AudioClipAsset> clip;
   bool loop = false;
 
   float volume() const { return volume_; }
-  // Clamped to 0..1.
+  // Clamped to 0..1 (a value that is not a number counts as 0); applies to what plays now too.
   void setVolume(float volume);
 
-  // Plays the clip from its start (nothing without a clip).
+  // Starts the clip from its beginning (nothing when there is none); one-shots go on.
   void Play();
+  // Plays `oneShot` once on top of whatever plays, at the source's volume times `volumeScale`;
+  // the source counts as playing until it ends.
+  void PlayOneShot(std::shared_ptr<AudioClipAsset> oneShot, float volumeScale = 1.0f);
+  // Stops the clip and every one-shot.
   void Stop();
-  bool isPlaying() const { return playing_; }
-  // Seconds into the clip.
-  double time() const { return time_; }
+  bool isPlaying() const;
+  // Seconds into the main clip, 0 when it does not play.
+  double time() const;
 
-  // Plays a clip once over whatever plays, at volume() * volumeScale; it does not count as the
-  // source playing, and Stop does not end it.
-  void PlayOneShot(std::shared_ptr<AudioClipAsset> oneShot, float volumeScale = 1);
-  struct OneShot {
-    std::shared_ptr<AudioClipAsset> clip;
-    float volume = 1;
-    double time = 0;
+  // The mixer's side: adds (or only moves on by) `frames` output frames at `rate`.
+  struct Shot {
+    AudioVoice voice;
+    float scale;
   };
-  const std::vector<OneShot>& oneShots() const { return oneShots_; }
+  // The one-shots still playing.
+  const std::vector<Shot>& oneShots() const { return shots_; }
+
+  void MixInto(float* out, std::size_t frames, int rate);
+  void Advance(std::size_t frames, int rate);
 
  protected:
-  void Update() override;
+  void OnEnable() override;
+  void OnDisable() override;
+  void OnDestroy() override;
 
  private:
-  float volume_ = 1;
-  bool playing_ = false;
-  double time_ = 0;
-  std::vector<OneShot> oneShots_;
+  void Prune();
+
+  float volume_ = 1.0f;
+  std::optional<AudioVoice> main_;
+  std::vector<Shot> shots_;
+  bool registered_ = false;
 };
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/audio/AudioMixer.h"
 #include "engine/core/EngineComponents.h"
 #include "engine/input/HeadlessInput.h"
 #include "engine/io/FileWriteWorker.h"
@@ -19,6 +20,7 @@ Engine::Engine() : Engine(std::make_unique<SystemClock>(), std::make_unique<Head
 
 Engine::Engine(std::unique_ptr<Clock> clock, std::unique_ptr<InputBackend> input)
     : physics_(std::make_unique<BruteForcePhysics>()),
+      audio_(std::make_unique<AudioMixer>()),
       clock_(std::move(clock)),
       inputBackend_(std::move(input)),
       clockStart_(clock_->Now()),
@@ -52,6 +54,8 @@ void Engine::Step() {
   // 1. time
   time_.BeginFrame(clock_->Now() - clockStart_);
   tasks_.SetNow({time_.frameCount(), time_.time(), time_.realtimeSinceStartup()});
+  // The sources as the last frame left them play the game time that has passed since.
+  audio_->RunTo(time_.time());
   // 2. input
   inputBackend_->Fill(input_, time_.frameCount());
   if (const auto pause = input_.pauseChange()) DeliverPause(*pause);

@@ -20,13 +20,14 @@
 
 namespace engine {
 
+class AudioMixer;
 class Component;
 class FileWriteWorker;
 class Preferences;
 class WebRequests;
 
 // Owns the frame. One Step():
-//   1. clock -> real time and game time;  2. input backend fills this frame's input, web
+//   1. clock -> real time and game time, the audio mixer mixes the game time just passed;  2. input backend fills this frame's input, web
 //      request results are delivered;
 //   3. Start for components added since, then Update for every active component, in creation
 //      order;  4. finished background file writes report back, then tasks resume in start
@@ -60,6 +61,8 @@ class Engine {
   WebRequests& web();
   // The background file writer; its thread starts with the first write.
   FileWriteWorker& fileWriter();
+  // Mixes the audio sources for the audio output (none unless one is set).
+  AudioMixer& audio() { return *audio_; }
   // Ray and point queries over the enabled colliders of the loaded scenes.
   Physics& physics() { return *physics_; }
 
@@ -114,6 +117,7 @@ class Engine {
   // Declared first so that they outlive everything components may touch while being destroyed.
   std::vector<std::pair<const void*, std::shared_ptr<void>>> services_;
   std::unique_ptr<Physics> physics_;
+  std::unique_ptr<AudioMixer> audio_;
   std::unique_ptr<Clock> clock_;
   std::unique_ptr<InputBackend> inputBackend_;
   double clockStart_ = 0;

@@ -14,7 +14,7 @@
 namespace engine {
 namespace {
 
-enum class Kind { Unknown, Manifest, Template, Material, Atlas, Text, Texture, Audio };
+enum class Kind { Unknown, Manifest, Template, Material, Atlas, Text, Texture, Audio, Ogg };
 
 Kind KindOf(std::string_view name) {
   if (name == AssetBundleManifest::kAssetName) return Kind::Manifest;
@@ -28,6 +28,7 @@ Kind KindOf(std::string_view name) {
     if (name.ends_with(ext)) return Kind::Text;
   if (name.ends_with(".png") || name.ends_with(".jpg")) return Kind::Texture;
   if (name.ends_with(".wav")) return Kind::Audio;
+  if (name.ends_with(".ogg")) return Kind::Ogg;
   return Kind::Unknown;
 }
 
@@ -87,6 +88,9 @@ std::shared_ptr<Asset> AssetDecoder::Decode(std::string_view name, std::vector<s
       break;
     case Kind::Audio:
       asset = AudioClipAsset::FromWav(bytes, error);
+      break;
+    case Kind::Ogg:
+      asset = AudioClipAsset::FromOgg(bytes, error);
       break;
   }
   if (asset) asset->setName(ObjectName(name));

@@ -1,5 +1,7 @@
 #include "engine/resources/AudioClipAsset.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <optional>
 #include <string_view>
@@ -25,6 +27,45 @@ constexpr std::uint16_t kFormatExtensible = 0xFFFE;
 
 std::size_t AudioClipAsset::samples() const {
   return data_.size() / (static_cast<std::size_t>(channels_) * (bitsPerSample_ / 8));
+}
+
+const std::vector<float>& AudioClipAsset::pcm() const {
+  if (converted_) return pcm_;
+  converted_ = true;
+  const std::size_t count = samples() * static_cast<std::size_t>(channels_);
+  pcm_.resize(count);
+  const std::uint8_t* p = data_.data();
+  if (format_ == Format::Float) {
+    for (std::size_t i = 0; i < count; ++i, p += 4) {
+      const std::uint32_t bits = U32(p);
+      float v;
+      std::memcpy(&v, &bits, 4);
+      pcm_[i] = std::isfinite(v) ? std::clamp(v, -1.0f, 1.0f) : 0.0f;
+    }
+    return pcm_;
+  }
+  switch (bitsPerSample_) {
+    case 8:  // unsigned, centred on 128
+      for (std::size_t i = 0; i < count; ++i) pcm_[i] = (static_cast<int>(p[i]) - 128) / 128.0f;
+      break;
+    case 16:
+      for (std::size_t i = 0; i < count; ++i, p += 2)
+        pcm_[i] = static_cast<std::int16_t>(U16(p)) / 32768.0f;
+      break;
+    case 24:
+      for (std::size_t i = 0; i < count; ++i, p += 3) {
+        const std::int32_t v = static_cast<std::int32_t>(
+            (static_cast<std::uint32_t>(p[0]) << 8) | (static_cast<std::uint32_t>(p[1]) << 16) |
+            (static_cast<std::uint32_t>(p[2]) << 24));
+        pcm_[i] = static_cast<float>(v / 2147483648.0);
+      }
+      break;
+    default:  // 32
+      for (std::size_t i = 0; i < count; ++i, p += 4)
+        pcm_[i] = static_cast<float>(static_cast<std::int32_t>(U32(p)) / 2147483648.0);
+      break;
+  }
+  return pcm_;
 }
 
 std::shared_ptr<AudioClipAsset> AudioClipAsset::FromWav(std::span<const std::uint8_t> bytes,

@@ -10,7 +10,8 @@
 
 namespace engine {
 
-// A sound from a RIFF WAVE file holding integer PCM or 32-bit float samples.
+// A sound from a RIFF WAVE file holding integer PCM or 32-bit float samples, or from an Ogg
+// Vorbis file (decoded on load to 32-bit float samples).
 class AudioClipAsset : public Asset {
  public:
   enum class Format { Pcm, Float };
@@ -27,6 +28,10 @@ class AudioClipAsset : public Asset {
   static std::shared_ptr<AudioClipAsset> FromWav(std::span<const std::uint8_t> bytes,
                                                  std::string& error);
 
+  // Null, with the reason in `error`, when the bytes are not a decodable Ogg Vorbis file.
+  static std::shared_ptr<AudioClipAsset> FromOgg(std::span<const std::uint8_t> bytes,
+                                                 std::string& error);
+
   Format format() const { return format_; }
   int channels() const { return channels_; }
   int frequency() const { return frequency_; }
@@ -36,6 +41,8 @@ class AudioClipAsset : public Asset {
   // Sample frames (one sample per channel each).
   std::size_t samples() const;
   double length() const { return static_cast<double>(samples()) / frequency_; }
+  // The samples as interleaved floats in [-1, 1], converted on first use and kept.
+  const std::vector<float>& pcm() const;
 
  private:
   Format format_;
@@ -43,6 +50,8 @@ class AudioClipAsset : public Asset {
   int frequency_;
   int bitsPerSample_;
   std::vector<std::uint8_t> data_;
+  mutable std::vector<float> pcm_;
+  mutable bool converted_ = false;
 };
 
 }  // namespace engine

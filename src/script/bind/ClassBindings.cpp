@@ -19,6 +19,7 @@ void RegisterClassBindings(lua_State* L, ScriptContext& context) {
       &BindCommonUserData,
       &BindVelSceneManager,
       &BindVelGizmosManager,
+      &BindVelSoundManager,
       &BindGUIMsgHandler,
       &BindUIWidget,
       &BindUILabel,

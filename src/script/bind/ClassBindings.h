@@ -23,6 +23,7 @@ void BindObjectDontDestroy(lua_State* L, ScriptContext& context);
 void BindCommonUserData(lua_State* L, ScriptContext& context);
 void BindVelSceneManager(lua_State* L, ScriptContext& context);
 void BindVelGizmosManager(lua_State* L, ScriptContext& context);
+void BindVelSoundManager(lua_State* L, ScriptContext& context);
 void BindGUIMsgHandler(lua_State* L, ScriptContext& context);
 void BindUIWidget(lua_State* L, ScriptContext& context);
 void BindUILabel(lua_State* L, ScriptContext& context);

@@ -1,0 +1,54 @@
+#include "engine/audio/sdl/SdlAudioOutput.h"
+
+#include <vector>
+
+namespace engine {
+namespace {
+
+constexpr double kLeadSeconds = 0.05;
+// More than this queued means frames come faster than the device plays them (a run faster than
+// real time): further mixes are dropped instead of piling up.
+constexpr double kMaxQueuedSeconds = 0.5;
+constexpr Uint32 kSdlBytesPerFrame = 2 * sizeof(float);
+
+}  // namespace
+
+std::unique_ptr<SdlAudioOutput> SdlAudioOutput::Open(std::string& error) {
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    error = SDL_GetError();
+    return nullptr;
+  }
+  SDL_AudioSpec want{};
+  want.freq = 48000;
+  want.format = AUDIO_F32SYS;
+  want.channels = 2;
+  want.samples = 1024;
+  SDL_AudioSpec have{};
+  const SDL_AudioDeviceID device =
+      SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
+  if (device == 0) {
+    error = SDL_GetError();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return nullptr;
+  }
+  SDL_PauseAudioDevice(device, 0);
+  return std::unique_ptr<SdlAudioOutput>(new SdlAudioOutput(device, have.freq));
+}
+
+SdlAudioOutput::~SdlAudioOutput() {
+  SDL_CloseAudioDevice(device_);
+  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+void SdlAudioOutput::Write(std::span<const float> frames) {
+  if (!started_) {
+    started_ = true;
+    const std::vector<float> lead(static_cast<std::size_t>(kLeadSeconds * rate_) * 2, 0.0f);
+    SDL_QueueAudio(device_, lead.data(), static_cast<Uint32>(lead.size() * sizeof(float)));
+  }
+  if (frames.empty()) return;
+  if (SDL_GetQueuedAudioSize(device_) > kMaxQueuedSeconds * rate_ * kSdlBytesPerFrame) return;
+  SDL_QueueAudio(device_, frames.data(), static_cast<Uint32>(frames.size() * sizeof(float)));
+}
+
+}  // namespace engine

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <SDL.h>
+
+#include <memory>
+#include <string>
+
+#include "engine/audio/AudioOutput.h"
+
+namespace engine {
+
+// The default audio device through SDL2, fed from a queue: each frame's mix is queued as it is
+// made, behind a short lead of silence that absorbs uneven frames.
+class SdlAudioOutput : public AudioOutput {
+ public:
+  // Null, with SDL's reason in `error`, when there is no device to open.
+  static std::unique_ptr<SdlAudioOutput> Open(std::string& error);
+  ~SdlAudioOutput() override;
+
+  int rate() const override { return rate_; }
+  bool listening() const override { return true; }
+  void Write(std::span<const float> frames) override;
+
+ private:
+  SdlAudioOutput(SDL_AudioDeviceID device, int rate) : device_(device), rate_(rate) {}
+
+  SDL_AudioDeviceID device_;
+  int rate_;
+  bool started_ = false;
+};
+
+}  // namespace engine
