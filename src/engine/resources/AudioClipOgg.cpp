@@ -19,6 +19,7 @@ std::size_t OggRead(void* out, std::size_t size, std::size_t count, void* source
   auto& m = *static_cast<OggMemory*>(source);
   if (size == 0) return 0;
   const std::size_t n = std::min(count, (m.bytes.size() - m.at) / size);
+  if (n == 0) return 0;  // an empty span may have no data pointer to copy from
   std::memcpy(out, m.bytes.data() + m.at, n * size);
   m.at += n * size;
   return n;
