@@ -32,8 +32,8 @@ struct Idle : engine::Component, Ticker {
   [[gnu::noinline]] void LateTick() override { benchmark::ClobberMemory(); }
 };
 
-struct World {
-  World() {
+struct IdleWorld {
+  IdleWorld() {
     auto clock = std::make_unique<engine::ManualClock>();
     manual = clock.get();
     engine = std::make_unique<engine::Engine>(std::move(clock),
@@ -50,7 +50,7 @@ struct World {
 };
 
 void BM_FrameLoopVsVirtualLoop(benchmark::State& state) {
-  World world;
+  IdleWorld world;
   bench::CompareWithBaseline(
       state,
       [&] {
