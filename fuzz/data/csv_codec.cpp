@@ -9,6 +9,7 @@
 #include "data/CSVTool.h"
 #include "engine/core/Utf8.h"
 #include "engine/log/Log.h"
+#include "QuietLog.h"
 
 namespace {
 
@@ -76,11 +77,7 @@ void TableRoundTrip(const CSVTool::Row& cells) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static const bool quiet = [] {
-    engine::Log::SetSink([](engine::LogType, std::string_view, std::string_view) {});
-    return true;
-  }();
-  (void)quiet;
+  QuietLogOnce();
   const std::string_view input(reinterpret_cast<const char*>(data), size);
   ParseAnything(input, data, size);
   const CSVTool::Row cells = SplitCells(input);

@@ -10,6 +10,7 @@
 #include "data/OrnLanguage.h"
 #include "data/UnicodeText.h"
 #include "engine/log/Log.h"
+#include "QuietLog.h"
 
 namespace {
 
@@ -20,11 +21,7 @@ void Check(bool ok) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static const bool quiet = [] {
-    engine::Log::SetSink([](engine::LogType, std::string_view, std::string_view) {});
-    return true;
-  }();
-  (void)quiet;
+  QuietLogOnce();
   const std::string_view input(reinterpret_cast<const char*>(data), size);
   const data::OrnLanguage table(input);
 

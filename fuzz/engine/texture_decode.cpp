@@ -7,6 +7,7 @@
 
 #include "engine/log/Log.h"
 #include "engine/render/Texture2D.h"
+#include "QuietLog.h"
 
 namespace {
 
@@ -17,11 +18,7 @@ void Check(bool ok) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static const bool quiet = [] {
-    engine::Log::SetSink([](engine::LogType, std::string_view, std::string_view) {});
-    return true;
-  }();
-  (void)quiet;
+  QuietLogOnce();
   const std::span<const std::uint8_t> bytes(data, size);
   for (const auto format : {engine::Texture2D::Format::RGB24, engine::Texture2D::Format::RGBA32}) {
     const auto texture = engine::Texture2D::Decode(bytes, format);

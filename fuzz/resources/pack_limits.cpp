@@ -14,6 +14,7 @@
 #include "engine/resources/SpriteAsset.h"
 #include "engine/resources/TextAsset.h"
 #include "engine/resources/TextureAsset.h"
+#include "QuietLog.h"
 
 namespace {
 
@@ -51,11 +52,7 @@ void Open(std::vector<std::uint8_t> bytes) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static const bool quiet = [] {
-    engine::Log::SetSink([](engine::LogType, std::string_view, std::string_view) {});
-    return true;
-  }();
-  (void)quiet;
+  QuietLogOnce();
   std::vector<std::uint8_t> pack(data, data + size);
   std::string error;
   if (engine::PackCipher::Decrypt(pack, "0123456789abcdef", error)) Open(std::move(pack));

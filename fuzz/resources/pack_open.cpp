@@ -9,6 +9,7 @@
 #include "engine/log/Log.h"
 #include "engine/resources/AssetBundle.h"
 #include "engine/resources/PackCipher.h"
+#include "QuietLog.h"
 
 namespace {
 
@@ -27,11 +28,7 @@ void Open(std::vector<std::uint8_t> bytes) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static const bool quiet = [] {
-    engine::Log::SetSink([](engine::LogType, std::string_view, std::string_view) {});
-    return true;
-  }();
-  (void)quiet;
+  QuietLogOnce();
   Open(std::vector<std::uint8_t>(data, data + size));
   std::vector<std::uint8_t> pack(data, data + size);
   std::string error;

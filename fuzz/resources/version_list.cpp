@@ -16,6 +16,7 @@
 #include "host/VelGlobal.h"
 #include "resources/PackPath.h"
 #include "resources/VersionListSigner.h"
+#include "QuietLog.h"
 
 namespace {
 
@@ -84,11 +85,7 @@ void CheckSignature(const std::uint8_t* data, std::size_t size) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static const bool quiet = [] {
-    engine::Log::SetSink([](engine::LogType, std::string_view, std::string_view) {});
-    return true;
-  }();
-  (void)quiet;
+  QuietLogOnce();
   const data::OrnLanguage remote(std::string_view(reinterpret_cast<const char*>(data), size));
   static const data::OrnLanguage local(
       std::string_view("\xEF\xBB\xBF" "ab_lua = 0123\nAndroid = 4567\nui/main = 89ab\n"));
