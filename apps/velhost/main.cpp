@@ -1,6 +1,7 @@
 #include <CLI/CLI.hpp>
 #include <cmath>
 #include <iostream>
+#include <string>
 
 #include "PackCommand.h"
 #include "RunOptions.h"
@@ -117,7 +118,11 @@ int main(int argc, char** argv) {
     return app.exit(e);
   } catch (const CLI::ParseError& e) {
     const CLI::App* failed = Innermost(app);
-    std::cerr << "velhost: " << e.what() << "\n"
+    // A first word that names no command is a mistyped command, not a missing one.
+    const bool unknownCommand = failed == &app && argv[1][0] != '-';
+    std::cerr << "velhost: "
+              << (unknownCommand ? "unknown command '" + std::string(argv[1]) + "'" : e.what())
+              << "\n"
               << CLI::Formatter().make_usage(failed, CommandPath(failed))
               << "Run with --help for more information.\n";
     return velhost::kExitBadInput;
