@@ -8,6 +8,7 @@
 #include "ToneMeter.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/audio/AudioVoice.h"
 #include "engine/audio/wav/WavFileOutput.h"
 #include "engine/scene/GameObject.h"
 
@@ -163,6 +164,69 @@ TEST_F(Audio, ChannelsMapToStereoAndOtherRatesAreResampled) {
   const auto tone = MeasureTone(mixed.data(), mixed.size() / 2, 2, 48000);
   EXPECT_NEAR(tone.frequency, 440, 0.5);
   EXPECT_NEAR(tone.peak, 0.5, 0.01);
+}
+
+// Linear interpolation worked out in doubles: output frame k of a clip of `channels` at `rate`
+// heard at `outRate`, left or right (mono on both sides); the frame after the last is the first
+// again when looping, silence otherwise.
+double InterpolatedSample(const std::vector<float>& s, int channels, int rate, bool loop,
+                          int outRate, std::size_t k, int side) {
+  const std::size_t length = s.size() / channels;
+  double at = static_cast<double>(k) * rate / outRate;
+  if (at >= length && !loop) return 0;
+  at = std::fmod(at, static_cast<double>(length));
+  const auto a = static_cast<std::size_t>(at);
+  const std::size_t ch = channels > 1 ? side : 0;
+  const double from = s[a * channels + ch];
+  const double to = a + 1 < length ? s[(a + 1) * channels + ch] : loop ? s[ch] : 0.0;
+  return from + (at - a) * (to - from);
+}
+
+TEST(AudioVoice, ResamplesLikeLinearInterpolationInPiecesOfAnySize) {
+  struct Case {
+    int channels, rate;
+    bool loop;
+  };
+  const Case cases[] = {{1, 44100, false}, {2, 44100, true}, {3, 22050, false}, {2, 96000, true},
+                        {1, 48000, true},  {2, 8000, false}, {2, 48000, false}};
+  constexpr int kOut = 48000;
+  constexpr std::size_t kFrames = 4000;
+  const std::size_t pieces[] = {1, 7, 2, 333, 64, 5, 1000};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.channels << " channels at " << c.rate
+                                    << (c.loop ? " looping" : ""));
+    std::vector<float> s(static_cast<std::size_t>(c.channels) * 557);  // shorter than the run
+    for (std::size_t i = 0; i < s.size(); ++i)
+      s[i] = static_cast<float>(std::sin(0.37 * i + 0.1 * (i % 3)));
+    const auto clip = FloatClip(s, c.channels, c.rate);
+
+    engine::AudioVoice whole(clip, c.loop);
+    std::vector<float> once(2 * kFrames, 0.0f);
+    whole.MixInto(once.data(), kFrames, kOut, 0.5f);
+    for (std::size_t k = 0; k < kFrames; ++k) {
+      for (int side = 0; side < 2; ++side) {
+        ASSERT_NEAR(once[2 * k + side],
+                    0.5 * InterpolatedSample(s, c.channels, c.rate, c.loop, kOut, k, side), 1e-5)
+            << k;
+      }
+    }
+    EXPECT_EQ(whole.playing(), c.loop);
+
+    // Mixed in uneven pieces, or moved on without mixing and then mixed: the same samples.
+    engine::AudioVoice piecewise(clip, c.loop);
+    std::vector<float> inPieces(2 * kFrames, 0.0f);
+    for (std::size_t done = 0, p = 0; done < kFrames; ++p) {
+      const std::size_t n = std::min(pieces[p % std::size(pieces)], kFrames - done);
+      piecewise.MixInto(inPieces.data() + 2 * done, n, kOut, 0.5f);
+      done += n;
+    }
+    EXPECT_EQ(inPieces, once);
+    engine::AudioVoice skipped(clip, c.loop);
+    skipped.Advance(777, kOut);
+    std::vector<float> tail(2 * (kFrames - 777), 0.0f);
+    skipped.MixInto(tail.data(), kFrames - 777, kOut, 0.5f);
+    EXPECT_TRUE(std::equal(tail.begin(), tail.end(), once.begin() + 2 * 777));
+  }
 }
 
 TEST_F(Audio, LoudSumsStayInsideFullScaleAndQuietOnesPassUnchanged) {
