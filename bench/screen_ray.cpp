@@ -14,7 +14,7 @@
 #include "engine/render/Camera.h"
 #include "engine/scene/GameObject.h"
 #include "engine/time/ManualClock.h"
-#include "script/routing/ScreenRaycaster.h"
+#include "gesture/ScreenRaycaster.h"
 #include "uikit/UIPanel.h"
 #include "uikit/UISprite.h"
 
@@ -39,8 +39,8 @@ struct World {
     c.orthographicSize = 360;
     c.nearClipPlane = -100;
     c.farClipPlane = 100;
-    c.cullingMask = script::ScreenRaycaster::kUILayerMask;
-    script::ScreenRaycaster::Shared(*engine).AddCamera(c);
+    c.cullingMask = gesture::ScreenRaycaster::kUILayerMask;
+    gesture::ScreenRaycaster::Shared(*engine).AddCamera(c);
     auto panel = engine::GameObject::Create(*engine, "panel");
     panel->AddComponent<uikit::UIPanel>();
     // Widgets of 120 x 60 on a 25 x 20 grid, overlapping their neighbours.
@@ -88,7 +88,7 @@ const engine::Vector2 kPoints[] = {{640, 360}, {100, 100}, {1200, 650}, {300, 50
 
 void BM_ScreenRayQueryVsLinearScan(benchmark::State& state) {
   World world;
-  script::ScreenRaycaster& caster = script::ScreenRaycaster::Shared(*world.engine);
+  gesture::ScreenRaycaster& caster = gesture::ScreenRaycaster::Shared(*world.engine);
   // Both sides must name the same widget all over the screen (off the widgets' edges, where
   // the rounding of the screen-to-world mapping decides).
   for (int gx = 0; gx < 64; ++gx)

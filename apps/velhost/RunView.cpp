@@ -80,6 +80,7 @@ void RunView::Connect(engine::Engine& engine, engine::SdlWindowInput& input) {
                                       std::to_string(h));
                 },
                 [e] { e->application().RequestQuit(); }, [e] { return e->screen().height(); }});
+  engine.application().SetClipboardWriter(engine::SdlWindowInput::SetClipboardText);
 }
 
 void RunView::AfterFrame(engine::Engine& engine, long frame) {

@@ -15,8 +15,8 @@
 #include "luabind/wLua.h"
 #include "script/routing/GUIMsgHandler.h"
 #include "script/routing/GestureHandler.h"
-#include "script/routing/ScreenRaycaster.h"
-#include "script/routing/ScreenRaycasterCamera.h"
+#include "gesture/ScreenRaycaster.h"
+#include "gesture/ScreenRaycasterCamera.h"
 #include "script/routing/UIEventComponents.h"
 #include "uikit/EventDelegate.h"
 #include "uikit/TweenPosition.h"
@@ -75,7 +75,7 @@ class MsgTableTest : public scripttest::ScriptFixture {
     cameraObject = engine::GameObject::Create(engine(), "camera");
     cameraObject->transform().setLocalPosition({0, 0, -10});
     camera = &cameraObject->AddComponent<engine::Camera>();
-    cameraObject->AddComponent<script::ScreenRaycasterCamera>();
+    cameraObject->AddComponent<gesture::ScreenRaycasterCamera>();
     screen = engine::GameObject::Create(engine(), "screen");
     Box("left", {-3, 0, 0});
     Box("right", {3, 0, 0});
@@ -256,7 +256,7 @@ TEST_F(MsgTableTest, ATransparentSpritePixelSelectsTheObjectBehind) {
 }
 
 TEST_F(MsgTableTest, OnAUICameraTheHigherRaycastDepthWinsWhateverItsDistance) {
-  camera->cullingMask = script::ScreenRaycaster::kUILayerMask;
+  camera->cullingMask = gesture::ScreenRaycaster::kUILayerMask;
   auto& panel = *engine::GameObject::Create(engine(), "panel", screen.get());
   panel.setLayer(5);
   panel.AddComponent<uikit::UIPanel>();

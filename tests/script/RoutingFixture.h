@@ -13,7 +13,7 @@
 #include "engine/render/Texture2D.h"
 #include "engine/scene/GameObject.h"
 #include "script/routing/GUIMsgHandler.h"
-#include "script/routing/ScreenRaycasterCamera.h"
+#include "gesture/ScreenRaycasterCamera.h"
 #include "uikit/UISprite.h"
 
 namespace routingtest {
@@ -90,7 +90,7 @@ class RoutingFixture : public testsupport::EngineFixture {
     cameraObject = engine::GameObject::Create(engine(), "camera");
     cameraObject->transform().setLocalPosition({0, 0, -10});
     camera = &cameraObject->AddComponent<engine::Camera>();
-    cameraObject->AddComponent<script::ScreenRaycasterCamera>();
+    cameraObject->AddComponent<gesture::ScreenRaycasterCamera>();
   }
 
   std::shared_ptr<engine::GameObject> Box(const std::string& name, engine::Vector3 at,

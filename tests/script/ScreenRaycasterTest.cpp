@@ -3,7 +3,7 @@
 #include "RoutingFixture.h"
 #include "engine/physics/CircleCollider2D.h"
 #include "engine/render/SpriteRenderer.h"
-#include "script/routing/ScreenRaycaster.h"
+#include "gesture/ScreenRaycaster.h"
 #include "uikit/UIPanel.h"
 #include "uikit/UISprite.h"
 
@@ -11,7 +11,7 @@ namespace {
 
 using engine::Vector2;
 using engine::Vector3;
-using script::ScreenRaycaster;
+using gesture::ScreenRaycaster;
 
 // Pixels per world unit at z = 0 for the fixture's camera.
 const float kPx = 360.0f / (10.0f * std::tan(30.0f * 3.14159265f / 180.0f));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -48,6 +49,13 @@ class Application {
   // SHA-1 of the machine id and the user id; exposed for tests.
   static std::string DeviceIdentifierFor(std::string_view machineId, unsigned userId);
 
+  // The system clipboard, when there is one (a window sets its writer; headless runs have none).
+  using ClipboardWriter = std::function<bool(const std::string& text)>;
+  void SetClipboardWriter(ClipboardWriter writer) { clipboard_ = std::move(writer); }
+  bool hasClipboard() const { return static_cast<bool>(clipboard_); }
+  // Puts the text on the system clipboard; false when there is none or it refused the text.
+  bool SetClipboardText(const std::string& text) const { return clipboard_ && clipboard_(text); }
+
   // Headless: logs "OpenURL: <url>" and remembers the URL.
   void OpenURL(std::string_view url);
   const std::string& lastOpenedURL() const { return lastOpenedURL_; }
@@ -61,6 +69,7 @@ class Application {
   SystemLanguage systemLanguage_;
   std::string deviceUniqueIdentifier_;
   std::string lastOpenedURL_;
+  ClipboardWriter clipboard_;
 };
 
 }  // namespace engine

@@ -8,7 +8,7 @@
 #include "gesture/TapRecognizer.h"
 #include "script/routing/GUIMsgHandler.h"
 #include "script/routing/GestureListener.h"
-#include "script/routing/ScreenRaycaster.h"
+#include "gesture/ScreenRaycaster.h"
 
 namespace script {
 namespace {
@@ -24,7 +24,7 @@ engine::Ref<engine::GameObject> RefOf(engine::GameObject* go) {
 void GestureHandler::Start() {
   engine::Engine* eng = &engine();
   const gesture::GestureRecognizer::ScreenRayTester ray = [eng](engine::Vector2 p) {
-    const auto hit = ScreenRaycaster::Shared(*eng).Raycast(p);
+    const auto hit = gesture::ScreenRaycaster::Shared(*eng).Raycast(p);
     return hit ? hit->object : nullptr;
   };
   engine::GameObject& go = gameObject();

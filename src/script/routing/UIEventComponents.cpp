@@ -7,8 +7,8 @@
 #include "script/routing/GestureHandler.h"
 #include "script/routing/GestureListener.h"
 #include "script/OrnUILanguage.h"
-#include "script/routing/ScreenRaycaster.h"
-#include "script/routing/ScreenRaycasterCamera.h"
+#include "gesture/ScreenRaycaster.h"
+#include "gesture/ScreenRaycasterCamera.h"
 
 namespace script {
 
@@ -17,11 +17,11 @@ void RegisterUIEventComponents(engine::ComponentRegistry& registry) {
   registry.Register<GestureListener>();
   registry.Register<GestureHandler>().Field("LongPressDuration",
                                             &GestureHandler::LongPressDuration);
-  registry.Register<ScreenRaycaster>()
-      .Field("UsePhysics2D", &ScreenRaycaster::UsePhysics2D)
-      .Field("RayThickness", &ScreenRaycaster::RayThickness)
-      .Field("IgnoreLayerMask", &ScreenRaycaster::IgnoreLayerMask);
-  registry.Register<ScreenRaycasterCamera>();
+  registry.Register<gesture::ScreenRaycaster>()
+      .Field("UsePhysics2D", &gesture::ScreenRaycaster::UsePhysics2D)
+      .Field("RayThickness", &gesture::ScreenRaycaster::RayThickness)
+      .Field("IgnoreLayerMask", &gesture::ScreenRaycaster::IgnoreLayerMask);
+  registry.Register<gesture::ScreenRaycasterCamera>();
   registry.Register<GUIEventListener>().Field("longPressInterval",
                                               &GUIEventListener::longPressInterval);
   registry.Register<GUIEventRaycaster>();

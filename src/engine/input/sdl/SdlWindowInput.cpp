@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include "engine/log/Log.h"
+
 namespace engine {
 namespace {
 
@@ -43,6 +45,12 @@ int ButtonOf(Uint8 button) {
 
 SdlWindowInput::SdlWindowInput(std::unique_ptr<HeadlessInput> scripted)
     : inner_(std::move(scripted)) {}
+
+bool SdlWindowInput::SetClipboardText(const std::string& text) {
+  if (SDL_SetClipboardText(text.c_str()) == 0) return true;
+  Log::Warning(std::string("clipboard: ") + SDL_GetError());
+  return false;
+}
 
 void SdlWindowInput::Attach(std::uint32_t windowId, Handlers handlers) {
   windowId_ = windowId;

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "engine/input/HeadlessInput.h"
 #include "engine/input/InputBackend.h"
@@ -26,6 +27,9 @@ class SdlWindowInput : public InputBackend {
   };
 
   explicit SdlWindowInput(std::unique_ptr<HeadlessInput> scripted);
+
+  // Puts the text on the clipboard of the windows; false (SDL's reason logged) when it can't.
+  static bool SetClipboardText(const std::string& text);
 
   HeadlessInput& headless() { return *inner_; }
   // Set once the window exists; events of other windows are ignored.

@@ -15,7 +15,7 @@ class Camera;
 class GameObject;
 }  // namespace engine
 
-namespace script {
+namespace gesture {
 
 // The shared screen ray tester of the gesture layer: which object lies under a screen point.
 // Its cameras are tried highest depth first (disabled ones and those of inactive objects are
@@ -63,4 +63,4 @@ class ScreenRaycaster : public engine::Component {
   std::vector<engine::Ref<engine::Camera>> cameras_;
 };
 
-}  // namespace script
+}  // namespace gesture

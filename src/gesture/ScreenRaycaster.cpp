@@ -1,4 +1,4 @@
-#include "script/routing/ScreenRaycaster.h"
+#include "gesture/ScreenRaycaster.h"
 
 #include <algorithm>
 
@@ -10,7 +10,7 @@
 #include "engine/scene/ComponentSingleton.h"
 #include "uikit/UICamera.h"
 
-namespace script {
+namespace gesture {
 
 ScreenRaycaster& ScreenRaycaster::Shared(engine::Engine& engine) {
   return engine::ComponentSingleton<ScreenRaycaster>::Get(engine);
@@ -95,4 +95,4 @@ bool ScreenRaycaster::OpaqueAt(const engine::Camera& camera, engine::GameObject&
   return sprite.SampleBilinear(s, t).a > 0.5f;
 }
 
-}  // namespace script
+}  // namespace gesture

@@ -1,11 +1,11 @@
-#include "script/routing/ScreenRaycasterCamera.h"
+#include "gesture/ScreenRaycasterCamera.h"
 
 #include "engine/log/Log.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/GameObject.h"
-#include "script/routing/ScreenRaycaster.h"
+#include "gesture/ScreenRaycaster.h"
 
-namespace script {
+namespace gesture {
 
 void ScreenRaycasterCamera::Start() {
   auto* camera = gameObject().GetComponent<engine::Camera>();
@@ -16,4 +16,4 @@ void ScreenRaycasterCamera::Start() {
   ScreenRaycaster::Shared(engine()).AddCamera(*camera);
 }
 
-}  // namespace script
+}  // namespace gesture

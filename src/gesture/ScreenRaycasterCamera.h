@@ -4,7 +4,7 @@
 
 #include "engine/scene/Component.h"
 
-namespace script {
+namespace gesture {
 
 // Put on a camera whose view the gestures should see: it adds the camera to the shared
 // ScreenRaycaster when it starts.
@@ -16,4 +16,4 @@ class ScreenRaycasterCamera : public engine::Component {
   void Start() override;
 };
 
-}  // namespace script
+}  // namespace gesture
