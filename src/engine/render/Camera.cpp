@@ -5,6 +5,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/math/MathUtil.h"
+#include "engine/render/RenderTexture.h"
 #include "engine/scene/GameObject.h"
 
 namespace engine {
@@ -37,15 +38,15 @@ void Camera::OnDisable() {
 
 Rect Camera::pixelRect() const {
   const Screen& s = engine().screen();
-  const float w = static_cast<float>(s.width());
-  const float h = static_cast<float>(s.height());
+  const float w = static_cast<float>(targetTexture ? targetTexture->width() : s.width());
+  const float h = static_cast<float>(targetTexture ? targetTexture->height() : s.height());
   return {rect.x * w, rect.y * h, rect.width * w, rect.height * h};
 }
 
 void Camera::setPixelRect(const Rect& pixels) {
   const Screen& s = engine().screen();
-  const float w = static_cast<float>(s.width());
-  const float h = static_cast<float>(s.height());
+  const float w = static_cast<float>(targetTexture ? targetTexture->width() : s.width());
+  const float h = static_cast<float>(targetTexture ? targetTexture->height() : s.height());
   rect = {pixels.x / w, pixels.y / h, pixels.width / w, pixels.height / h};
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string_view>
 #include <vector>
 
@@ -12,6 +13,8 @@
 #include "engine/scene/Component.h"
 
 namespace engine {
+
+class RenderTexture;
 
 // A view into the world from its object's position and rotation, looking along its +z. Viewport
 // coordinates run 0..1 across the camera's rectangle of the screen; screen coordinates are pixels
@@ -35,6 +38,10 @@ class Camera : public Component {
   Rect rect{0, 0, 1, 1};  // the part of the screen it draws to, in screen fractions
   ClearFlags clearFlags = ClearFlags::Skybox;
   Color backgroundColor{0.192f, 0.302f, 0.475f, 0};
+  // Where the camera draws: none for the screen, else this texture (whose size then stands for
+  // the screen's in the pixel rectangle, projections and conversions). Targets are drawn before
+  // the screen, so that the screen's cameras show this frame's pictures.
+  std::shared_ptr<RenderTexture> targetTexture;
 
   // The first enabled camera (in enable order) whose object is tagged "MainCamera".
   static Camera* main(Engine& engine);

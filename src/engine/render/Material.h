@@ -2,6 +2,7 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -27,6 +28,11 @@ class Material : public Object {
   float GetFloat(std::string_view property) const {
     const auto it = floats_.find(property);
     return it == floats_.end() ? 0.0f : it->second;
+  }
+  // The number if the material has it.
+  std::optional<float> FindFloat(std::string_view property) const {
+    const auto it = floats_.find(property);
+    return it == floats_.end() ? std::nullopt : std::optional<float>(it->second);
   }
   Color GetColor(std::string_view property) const;
   void SetColor(std::string_view property, Color value) { colors_[std::string(property)] = value; }

@@ -4,17 +4,21 @@
 #include <string_view>
 
 #include "engine/core/Ref.h"
+#include "engine/render/Drawable.h"
 #include "engine/render/Material.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/GameObject.h"
 
 namespace engine {
 
-class GameObject;
-
-// Draws its object's mesh with a shared material.
-class MeshRenderer : public Component {
+// Draws the mesh of its object's mesh filter with a shared material: its "_MainTex" tinted by
+// its colour and the vertex colours, or as its built-in shader says (see BuiltinShaders.h).
+// Higher sorting orders draw later.
+class MeshRenderer : public Component, public Drawable {
  public:
   static constexpr std::string_view kTypeName = "MeshRenderer";
+
+  int sortingOrder = 0;
 
   const std::shared_ptr<Material>& sharedMaterial() const { return sharedMaterial_; }
   void setSharedMaterial(std::shared_ptr<Material> material) {
@@ -38,6 +42,12 @@ class MeshRenderer : public Component {
   // Combines the active mesh renderers under `root` (its own included) into one static batch
   // rooted there.
   static void CombineStatic(GameObject& root);
+
+  void CollectDraws(const RenderView& view, DrawList& list) override;
+
+ protected:
+  void OnEnable() override { Drawable::Register(engine(), this); }
+  void OnDisable() override { Drawable::Unregister(engine(), this); }
 
  private:
   std::shared_ptr<Material> sharedMaterial_;

@@ -5,6 +5,9 @@
 
 #include "engine/render/Animation.h"
 #include "engine/render/LineRenderer.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleRenderer.h"
 #include "engine/scene/ComponentRegistry.h"
 
 namespace engine {
@@ -35,6 +38,9 @@ void RegisterRenderComponents(ComponentRegistry& registry) {
       .Field("endColor", [](LineRenderer& line, const nlohmann::json& v) {
         return ReadColor(v, line.endColor);
       });
+  registry.Register<MeshFilter>();
+  registry.Register<MeshRenderer>().Field("sortingOrder", &MeshRenderer::sortingOrder);
+  registry.Register<ParticleRenderer>().Field("sortingOrder", &ParticleRenderer::sortingOrder);
   registry.Register<Animation>().Field("clips", [](Animation& animation, const nlohmann::json& v) {
     if (!v.is_array()) return std::string("clips must be an array of names");
     for (const auto& name : v) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <vector>
 
@@ -48,6 +49,11 @@ class Renderer {
   virtual bool ReadPixels(Image& out) = 0;
   // Shows the frame (a window); an off-screen target finishes drawing it.
   virtual void Present() = 0;
+  // Another target of the size, off screen, for cameras that draw into textures; null when the
+  // backend has none (those cameras are then not drawn).
+  virtual std::unique_ptr<Renderer> CreateOffscreen(int /*width*/, int /*height*/) {
+    return nullptr;
+  }
 };
 
 }  // namespace engine

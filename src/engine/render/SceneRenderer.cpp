@@ -2,17 +2,53 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 #include "engine/core/Engine.h"
+#include "engine/log/Log.h"
 #include "engine/math/MathUtil.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Drawable.h"
 #include "engine/render/GlyphTextures.h"
+#include "engine/render/ImageEffect.h"
+#include "engine/render/RenderTexture.h"
 #include "engine/render/RenderView.h"
-#include "engine/render/Renderer.h"
+#include "engine/scene/GameObject.h"
 
 namespace engine {
+namespace {
+
+// Off-screen targets of a size no camera drew into for this many frames are let go.
+constexpr std::uint64_t kOffscreenIdleFrames = 60;
+
+// The image effects on the camera's object, in component order.
+std::vector<ImageEffect*> EffectsOf(const Camera& camera) {
+  std::vector<ImageEffect*> effects;
+  for (const auto& c : camera.gameObject().components()) {
+    if (c->destroyed() || !c->enabled()) continue;
+    if (auto* e = dynamic_cast<ImageEffect*>(c.get())) effects.push_back(e);
+  }
+  return effects;
+}
+
+// The rows of `image` from `rect` (top-left origin) as a texture's rows (bottom row first).
+std::vector<std::uint8_t> FlippedRows(const Image& image, const PixelRect& rect) {
+  const std::size_t row = static_cast<std::size_t>(rect.width) * 4;
+  std::vector<std::uint8_t> out(row * static_cast<std::size_t>(rect.height));
+  for (int y = 0; y < rect.height; ++y) {
+    const std::uint8_t* from =
+        image.rgba.data() +
+        ((static_cast<std::size_t>(rect.y + y) * image.width) + rect.x) * 4;
+    std::memcpy(out.data() + static_cast<std::size_t>(rect.height - 1 - y) * row, from, row);
+  }
+  return out;
+}
+
+}  // namespace
+
+SceneRenderer::SceneRenderer() = default;
+SceneRenderer::~SceneRenderer() = default;
 
 RenderView SceneRenderer::ViewOf(const Camera& camera, int targetHeight) {
   const Rect r = camera.pixelRect();
@@ -37,36 +73,107 @@ RenderView SceneRenderer::ViewOf(const Camera& camera, int targetHeight) {
   return view;
 }
 
+Renderer* SceneRenderer::OffscreenFor(Renderer& screen, int width, int height) {
+  for (Offscreen& o : offscreens_) {
+    if (o.width == width && o.height == height) {
+      o.lastFrame = frame_;
+      return o.renderer.get();
+    }
+  }
+  std::unique_ptr<Renderer> r = screen.CreateOffscreen(width, height);
+  if (!r) return nullptr;
+  offscreens_.push_back({width, height, std::move(r), frame_});
+  return offscreens_.back().renderer.get();
+}
+
+void SceneRenderer::DrawCamera(Engine& engine, const Camera& camera, Renderer& renderer,
+                               int w, int h) {
+  const Rect r = camera.pixelRect();
+  // The camera's rectangle in whole target pixels, top-left origin.
+  const int x0 = std::clamp(static_cast<int>(std::lround(r.x)), 0, w);
+  const int x1 = std::clamp(static_cast<int>(std::lround(r.xMax())), 0, w);
+  const int y0 = std::clamp(static_cast<int>(std::lround(h - r.yMax())), 0, h);
+  const int y1 = std::clamp(static_cast<int>(std::lround(h - r.y)), 0, h);
+  if (x1 <= x0 || y1 <= y0) return;
+  const PixelRect clip{x0, y0, x1 - x0, y1 - y0};
+  renderer.SetClip(clip);
+  if (camera.clearFlags == Camera::ClearFlags::Skybox ||
+      camera.clearFlags == Camera::ClearFlags::SolidColor) {
+    Color32 c = Color32::FromColor(camera.backgroundColor);
+    // The screen is opaque; a target keeps the colour's alpha (a model on a clear background).
+    if (!camera.targetTexture) c.a = 255;
+    renderer.Clear(c);
+  }
+  const RenderView view = ViewOf(camera, h);
+  list_.Clear();
+  for (Drawable* d : Drawable::All(engine)) d->CollectDraws(view, list_);
+  list_.Submit(renderer);
+
+  const std::vector<ImageEffect*> effects = EffectsOf(camera);
+  if (effects.empty() || !renderer.ReadPixels(image_)) return;
+  Image picture{clip.width, clip.height, {}};
+  picture.rgba.resize(static_cast<std::size_t>(clip.width) * clip.height * 4);
+  for (int y = 0; y < clip.height; ++y) {
+    std::memcpy(picture.rgba.data() + static_cast<std::size_t>(y) * clip.width * 4,
+                image_.rgba.data() + ((static_cast<std::size_t>(y0 + y) * image_.width) + x0) * 4,
+                static_cast<std::size_t>(clip.width) * 4);
+  }
+  for (ImageEffect* e : effects) e->OnRenderImage(picture);
+  if (picture.width != clip.width || picture.height != clip.height ||
+      picture.rgba.size() != static_cast<std::size_t>(clip.width) * clip.height * 4) {
+    Log::Error("renderer: an image effect changed the picture's size; its result is dropped");
+    return;
+  }
+  std::vector<std::uint8_t> rows = FlippedRows(picture, {0, 0, clip.width, clip.height});
+  if (!effectTexture_ || effectTexture_->width() != clip.width ||
+      effectTexture_->height() != clip.height) {
+    effectTexture_ = Texture2D::Create(clip.width, clip.height, std::move(rows));
+  } else {
+    effectTexture_->SetPixels(std::move(rows));
+  }
+  // The result replaces the rectangle: cleared, then drawn with its own alpha over nothing.
+  renderer.SetClip(clip);
+  renderer.Clear({0, 0, 0, 0});
+  const float fx0 = static_cast<float>(x0);
+  const float fy0 = static_cast<float>(y0);
+  const float fx1 = static_cast<float>(x1);
+  const float fy1 = static_cast<float>(y1);
+  const RenderVertex quad[4] = {{fx0, fy0, 255, 255, 255, 255, 0, 1},
+                                {fx0, fy1, 255, 255, 255, 255, 0, 0},
+                                {fx1, fy1, 255, 255, 255, 255, 1, 0},
+                                {fx1, fy0, 255, 255, 255, 255, 1, 1}};
+  const int indices[6] = {0, 1, 2, 0, 2, 3};
+  renderer.Draw(effectTexture_.get(), quad, indices);
+}
+
 void SceneRenderer::Render(Engine& engine, Renderer& renderer) {
-  const int w = engine.screen().width();
-  const int h = engine.screen().height();
-  renderer.BeginFrame(w, h);
+  ++frame_;
   engine.Service<GlyphTextures>().BeginFrame();
-  renderer.Clear({0, 0, 0, 255});
   std::vector<const Camera*> cameras(Camera::allCameras(engine).begin(),
                                      Camera::allCameras(engine).end());
   std::stable_sort(cameras.begin(), cameras.end(),
                    [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
   for (const Camera* camera : cameras) {
-    const Rect r = camera->pixelRect();
-    // The camera's rectangle in whole target pixels, top-left origin.
-    const int x0 = std::clamp(static_cast<int>(std::lround(r.x)), 0, w);
-    const int x1 = std::clamp(static_cast<int>(std::lround(r.xMax())), 0, w);
-    const int y0 = std::clamp(static_cast<int>(std::lround(h - r.yMax())), 0, h);
-    const int y1 = std::clamp(static_cast<int>(std::lround(h - r.y)), 0, h);
-    if (x1 <= x0 || y1 <= y0) continue;
-    renderer.SetClip({x0, y0, x1 - x0, y1 - y0});
-    if (camera->clearFlags == Camera::ClearFlags::Skybox ||
-        camera->clearFlags == Camera::ClearFlags::SolidColor) {
-      Color32 c = Color32::FromColor(camera->backgroundColor);
-      c.a = 255;
-      renderer.Clear(c);
-    }
-    const RenderView view = ViewOf(*camera, h);
-    list_.Clear();
-    for (Drawable* d : Drawable::All(engine)) d->CollectDraws(view, list_);
-    list_.Submit(renderer);
+    RenderTexture* target = camera->targetTexture.get();
+    if (target == nullptr) continue;
+    Renderer* off = OffscreenFor(renderer, target->width(), target->height());
+    if (off == nullptr) continue;
+    off->BeginFrame(target->width(), target->height());
+    off->Clear({0, 0, 0, 0});
+    DrawCamera(engine, *camera, *off, target->width(), target->height());
+    off->Present();
+    if (off->ReadPixels(image_))
+      target->SetPixels(FlippedRows(image_, {0, 0, target->width(), target->height()}));
   }
+  std::erase_if(offscreens_,
+                [this](const Offscreen& o) { return frame_ - o.lastFrame > kOffscreenIdleFrames; });
+
+  const int w = engine.screen().width();
+  const int h = engine.screen().height();
+  renderer.BeginFrame(w, h);
+  renderer.Clear({0, 0, 0, 255});
+  for (const Camera* camera : cameras)
+    if (!camera->targetTexture) DrawCamera(engine, *camera, renderer, w, h);
 }
 
 }  // namespace engine

@@ -63,6 +63,13 @@ std::shared_ptr<Texture2D> Texture2D::Create(int width, int height,
   return std::make_shared<Texture2D>(width, height, Format::RGBA32, std::move(rgba));
 }
 
+bool Texture2D::SetPixels(std::vector<std::uint8_t> pixels) {
+  if (pixels.size() != pixels_.size()) return false;
+  pixels_ = std::move(pixels);
+  ++revision_;
+  return true;
+}
+
 Color Texture2D::GetPixel(int x, int y) const {
   x = std::clamp(x, 0, width_ - 1);
   y = std::clamp(y, 0, height_ - 1);

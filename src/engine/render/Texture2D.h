@@ -34,6 +34,10 @@ class Texture2D : public Object {
   Format format() const { return format_; }
   int channels() const { return format_ == Format::RGB24 ? 3 : 4; }
   const std::vector<std::uint8_t>& pixels() const { return pixels_; }
+  // Replaces the pixels with as many bytes as there are (false, nothing changed, otherwise);
+  // counts a new revision so drawing backends upload the texture again.
+  bool SetPixels(std::vector<std::uint8_t> pixels);
+  std::uint64_t revision() const { return revision_; }
 
   // The pixel at (x, y), each clamped to the image; RGB images read opaque.
   Color GetPixel(int x, int y) const;
@@ -46,6 +50,7 @@ class Texture2D : public Object {
   int height_;
   Format format_;
   std::vector<std::uint8_t> pixels_;
+  std::uint64_t revision_ = 0;
 };
 
 }  // namespace engine

@@ -155,6 +155,15 @@ SDL_Texture* SdlRenderer::TextureFor(const Texture2D& texture) {
   const auto it = textures_.find(texture.instanceId());
   if (it != textures_.end()) {
     it->second.lastFrame = frame_;
+    if (it->second.revision == texture.revision()) return it->second.texture;
+    // The pixels changed (a camera's target): the same size and format, uploaded again.
+    if (SDL_UpdateTexture(it->second.texture, nullptr, texture.pixels().data(),
+                          texture.width() * texture.channels()) != 0) {
+      Log::Error("renderer: texture of " + std::to_string(texture.width()) + "x" +
+                 std::to_string(texture.height()) + " not updated: " + SDL_GetError());
+      return nullptr;
+    }
+    it->second.revision = texture.revision();
     return it->second.texture;
   }
   const bool rgba = texture.format() == Texture2D::Format::RGBA32;
@@ -171,7 +180,7 @@ SDL_Texture* SdlRenderer::TextureFor(const Texture2D& texture) {
   }
   SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
   SDL_SetTextureScaleMode(t, SDL_ScaleModeNearest);
-  textures_.emplace(texture.instanceId(), Cached{t, frame_});
+  textures_.emplace(texture.instanceId(), Cached{t, frame_, texture.revision()});
   return t;
 }
 
@@ -202,6 +211,10 @@ bool SdlRenderer::ReadPixels(Image& out) {
     return false;
   }
   return true;
+}
+
+std::unique_ptr<Renderer> SdlRenderer::CreateOffscreen(int width, int height) {
+  return CreateHeadless(width, height);
 }
 
 void SdlRenderer::Present() {

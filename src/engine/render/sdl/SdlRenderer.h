@@ -35,6 +35,7 @@ class SdlRenderer : public Renderer {
             std::span<const int> indices) override;
   bool ReadPixels(Image& out) override;
   void Present() override;
+  std::unique_ptr<Renderer> CreateOffscreen(int width, int height) override;
 
   // The window's SDL id (0 headless), to match window events.
   std::uint32_t windowId() const;
@@ -49,6 +50,7 @@ class SdlRenderer : public Renderer {
   struct Cached {
     SDL_Texture* texture;
     std::uint64_t lastFrame;
+    std::uint64_t revision;
   };
 
   SDL_Window* window_ = nullptr;
