@@ -1,0 +1,177 @@
+#pragma once
+
+#include <array>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "engine/core/Ref.h"
+#include "engine/math/Vector2.h"
+#include "engine/math/Vector3.h"
+#include "engine/scene/Component.h"
+#include "engine/task/Task.h"
+#include "mapeditor/BlockState.h"
+#include "mapeditor/BrushType.h"
+#include "mapeditor/MapGestureReceiver.h"
+#include "mapeditor/MapLattice.h"
+
+namespace engine {
+class Asset;
+class Camera;
+class GameObject;
+class LineRenderer;
+class TemplateAsset;
+}  // namespace engine
+
+namespace mapeditor {
+
+class MapEditorBlock;
+class MapEditorPanel;
+class MapEditorPlant;
+
+// The core of the stage map editor: a mapSize x mapSize grid of blocks on an oblique lattice,
+// each under its position key, with the lattice and limit lines, the figures standing on the
+// blocks, the brushes that change them, and the stage load, import and save flows.
+class MapEditor : public engine::Component, public MapGestureReceiver {
+ public:
+  static constexpr std::string_view kTypeName = "MapEditor";
+  static constexpr int DEF_ID_STAGE_MAIN = 200000;
+  // Stage file rows by their position key, in file order; a row maps column keys to cells.
+  using StageRow = std::map<std::string, std::string, std::less<>>;
+  using StageRows = std::vector<std::pair<std::string, StageRow>>;
+  // Figures by position key: item ID and box ID.
+  using PlantDatas = std::vector<std::pair<std::string, std::pair<int, int>>>;
+
+  // Template names in the pack "ab_map".
+  static constexpr std::string_view kMapPack = "ab_map";
+  static constexpr std::string_view kBlockTemplate = "Assets/Arts/models/map/Blocks/block";
+  static constexpr std::string_view kLineTemplate = "Assets/Arts/models/map/line";
+  static constexpr std::string_view kLimitTemplate = "Assets/Arts/models/map/lineDebug";
+  static constexpr std::string_view kFrameTemplate = "Assets/Arts/models/map/block_frame";
+
+  // Brush state.
+  BrushType brushType = BrushType::Block;
+  int brushBlockID = 0;
+  BlockState brushBlockState = BlockState::Active;
+  int brushGroupID = 0;  // the group and the lock brush
+  int brushPlantID = 0;
+  int plantShowType = 1;  // 1: the Plant brush places plants, 2: it sets boxes
+  std::string keypadInputString;  // digits typed for the HP brush
+
+  // Selection.
+  engine::Ref<MapEditorBlock> currentSeletedBlock;  // the block the HP brush last touched
+  engine::Ref<MapEditorBlock> currentSeletedBlockPlus;  // the block whose events the panel shows
+  engine::Vector2 currentBlockPosition;  // x and y of the last tapped cell
+  int currentBlockX = 0;  // its row
+  int currentBlockY = 0;  // its column
+
+  // Scene parts.
+  engine::Ref<engine::GameObject> objRoot;  // "stage"
+  engine::Ref<engine::GameObject> objLineRoot;  // "lines"
+  engine::Ref<engine::GameObject> objBlockRoot;  // "blocks"
+  engine::Ref<engine::GameObject> objPlantRoot;  // "plants"
+  engine::Ref<engine::GameObject> objBlockFrame;  // the selection frame
+  std::map<int, std::array<engine::Ref<engine::LineRenderer>, 2>> mLines;
+  engine::Ref<engine::LineRenderer> m_LineLimits;
+  engine::Ref<engine::Camera> mainCamera;
+
+  // Cell maps, by position key.
+  std::map<std::string, engine::Ref<MapEditorBlock>, std::less<>> mBlocks;
+  std::unordered_map<std::string, GridCell> mRowLines;  // first row and column of a key
+  std::unordered_map<std::string, GridCell> mGridKeyPos;
+  std::map<GridCell, std::string> mGridPosKey;
+  std::unordered_map<std::string, std::string> mOldNewBlock;  // a row's own key -> its cell's
+  std::map<std::string, engine::Ref<MapEditorPlant>, std::less<>> mPlants;
+
+  int mapSize = 10;
+  MapLattice lattice;
+  float cameraZoomFactor = 0.1f;
+  bool IsNewEditor = false;
+  bool IsMapStoneMode = false;
+  // Drag anchors of the middle-button pan.
+  engine::Vector3 m_PosMouse;
+  engine::Vector3 m_PosCamera;
+
+  // The panel, when there is one; it must call this before it goes (or it is simply gone).
+  void SetPanel(MapEditorPanel* panel);
+  MapEditorPanel* panel() const;
+
+  // Grid.
+  void LoadBlocks(const StageRows* blockDatas);
+  void LoadLines();
+  void LoadLimitLines(const std::vector<engine::Vector3>& points);
+  void BrushBlockAB();
+  void updateCornerInf(const std::map<std::string, engine::Ref<MapEditorBlock>, std::less<>>& tBlocks);
+  MapEditorBlock* FindBlock(std::string_view key) const;
+  MapEditorBlock* FindBlock(int row, int column) const;
+
+  // Stages.
+  bool OnLoadStage(int stageID);
+  void OnLoadDesign();
+  void OnImportOldStage(int stageID);
+  void OnSave(const std::string& stageName, int stageID, int section, const std::string& path);
+
+  // The asset at a project path in development runs, or none.
+  static std::shared_ptr<engine::Asset> GetEditorAssets(engine::Engine& engine,
+                                                        std::string_view assetName);
+
+  // Taps and drags on the grid.
+  void onClick(engine::GameObject& sender) override;
+  void onDraging(engine::GameObject& sender, engine::GameObject& target) override;
+
+  // Brush setting.
+  void OnSetBrushType(BrushType type);
+  void OnSetBlockID(int index) { brushBlockID = index; }
+  void OnSetBlockState(BlockState state) { brushBlockState = state; }
+  void OnSetGroupID(int index) { brushGroupID = index; }
+  void OnSetPlantID(int index, int showType) {
+    brushPlantID = index;
+    plantShowType = showType;
+  }
+
+  // Grid operations of the panel.
+  void Clean();
+  void OnSetMapSize(std::string_view strSize);
+  void SetDebugEdgeShow(bool isDebug);
+  void BrushBlockUIState(bool b, int type);
+  void savePlusEvent();
+
+  // Brush operations on the block at a key.
+  void BrushBlockID(std::string_view key, int id);
+  void BrushBlockState(std::string_view key, BlockState state);
+  void BrushBlockGroup(std::string_view key, int group);
+  void BrushBlockLock(std::string_view key, int lock);
+  void BrushBlockHP(std::string_view key, int hp);
+  // From typing: on the selected block.
+  void BrushBlockHP(int hp);
+  void BrushBlockPlus(MapEditorBlock& block, std::string strPlus, std::string strItemPlus);
+  void SelectBlockPlus(std::string_view key);
+  void SetObjBlockFrame(bool active, engine::GameObject* parent);
+
+  // Figures.
+  void CreatePlant(int plantID, float nX, float nY, int boxID);
+  void BrushPlant(std::string_view strPos, int plantID);
+  void LoadPlants(const PlantDatas* plantDatas);
+
+ protected:
+  void Start() override;
+  void OnDestroy() override;
+
+ private:
+  engine::Task StartUp();
+  // Loads a template from "ab_map"; `then` gets it, or nothing after the failure was logged.
+  void LoadTemplate(std::string_view name,
+                    std::function<void(const std::shared_ptr<engine::TemplateAsset>&)> then);
+  void BuildCells(const engine::TemplateAsset& blockTemplate, const StageRows* blockDatas);
+  void FillBlock(MapEditorBlock& block, const StageRow& row);
+  void DestroyGrid();
+  MapEditorPanel* m_MapEditorUI = nullptr;
+  std::weak_ptr<const void> panelAlive_;
+};
+
+}  // namespace mapeditor
