@@ -53,8 +53,9 @@ export DISPLAY=":$number"
 # The login screen is still: the window shows what the headless run draws.
 run --scene UpdateGame --fixed-dt 0.016666 --frames 30 --size 640x360 \
     --screenshot "$tmp/login.png" >/dev/null 2>&1 || fail "headless login screen failed"
-# (Started directly, not through run(), so that $! is the game's own process.)
-env ASAN_OPTIONS="$window_asan" "$velhost" run "$demo" --data-dir "$tmp/data" --scene UpdateGame \
+# (Started directly, not through run(), so that $! is the game's own process.) No audio driver
+# to open: the run goes on without sound.
+env ASAN_OPTIONS="$window_asan" SDL_AUDIODRIVER=velhost-no-such-driver "$velhost" run "$demo" --data-dir "$tmp/data" --scene UpdateGame \
   --window --size 640x360 --fixed-dt 0.016666 --fps 30 --timeout 30 > "$tmp/window.log" 2>&1 &
 game=$!
 window=$(xdotool search --all --sync --onlyvisible --pid "$game" --name '^demo$' | head -n 1)
@@ -75,9 +76,12 @@ echo "window and screenshot differ in $differ pixels"
 kill "$game"
 wait "$game" 2>/dev/null
 game=""
+grep -qF "velhost run: no sound: " "$tmp/window.log" \
+  || fail "no warning that there is no sound: $(cat "$tmp/window.log")"
 
-# A click on the window reaches the scripts as OnClickScreen(0); the demo quits after 3 s.
-env ASAN_OPTIONS="$window_asan" "$velhost" run "$demo" --data-dir "$tmp/data" --window \
+# A click on the window reaches the scripts as OnClickScreen(0); the demo quits after 3 s. Sound
+# goes to SDL's device (the dummy driver here).
+env ASAN_OPTIONS="$window_asan" SDL_AUDIODRIVER=dummy "$velhost" run "$demo" --data-dir "$tmp/data" --window \
   --size 640x360 --timeout 30 > "$tmp/demo.log" 2>&1 &
 game=$!
 window=$(xdotool search --all --sync --onlyvisible --pid "$game" --name '^demo$' | head -n 1)
@@ -97,4 +101,5 @@ game=""
 grep -qF "OnClickScreen(0)" "$tmp/demo.log" \
   || fail "the click did not arrive: $(cat "$tmp/demo.log")"
 grep -qF "timer: 3 s are up, quitting" "$tmp/demo.log" || fail "no quit: $(cat "$tmp/demo.log")"
+grep -qF "no sound" "$tmp/demo.log" && fail "the audio device did not open: $(cat "$tmp/demo.log")"
 echo "ok"

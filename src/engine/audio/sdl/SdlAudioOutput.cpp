@@ -40,6 +40,10 @@ SdlAudioOutput::~SdlAudioOutput() {
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
+double SdlAudioOutput::queuedSeconds() const {
+  return SDL_GetQueuedAudioSize(device_) / (static_cast<double>(rate_) * kSdlBytesPerFrame);
+}
+
 void SdlAudioOutput::Write(std::span<const float> frames) {
   if (!started_) {
     started_ = true;

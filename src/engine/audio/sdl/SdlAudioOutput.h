@@ -20,6 +20,8 @@ class SdlAudioOutput : public AudioOutput {
   int rate() const override { return rate_; }
   bool listening() const override { return true; }
   void Write(std::span<const float> frames) override;
+  // Seconds of sound queued that the device has not played yet.
+  double queuedSeconds() const;
 
  private:
   SdlAudioOutput(SDL_AudioDeviceID device, int rate) : device_(device), rate_(rate) {}

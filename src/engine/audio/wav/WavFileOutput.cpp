@@ -10,7 +10,9 @@ namespace {
 
 constexpr int kWavChannels = 2;
 constexpr int kWavBytesPerFrame = kWavChannels * 4;
-constexpr std::size_t kWavHeaderBytes = 44;
+// RIFF header, a format chunk of 18 bytes (a float format carries its extension size, 0), the
+// fact chunk with the frame count that non-integer formats need, the data chunk's header.
+constexpr std::size_t kWavHeaderBytes = 12 + 8 + 18 + 8 + 4 + 8;
 // RIFF sizes are 32-bit: the data chunk stops short of that.
 constexpr std::uint64_t kMaxWavDataBytes = 0xFFFFFFFFull - kWavHeaderBytes;
 
@@ -24,18 +26,23 @@ void PutU16(std::uint8_t* p, std::uint16_t v) {
 
 std::array<std::uint8_t, kWavHeaderBytes> WavHeader(int rate, std::uint32_t dataBytes) {
   std::array<std::uint8_t, kWavHeaderBytes> h{};
-  std::memcpy(h.data(), "RIFF", 4);
-  PutU32(h.data() + 4, static_cast<std::uint32_t>(kWavHeaderBytes - 8 + dataBytes));
-  std::memcpy(h.data() + 8, "WAVEfmt ", 8);
-  PutU32(h.data() + 16, 16);
-  PutU16(h.data() + 20, 3);  // IEEE float
-  PutU16(h.data() + 22, kWavChannels);
-  PutU32(h.data() + 24, static_cast<std::uint32_t>(rate));
-  PutU32(h.data() + 28, static_cast<std::uint32_t>(rate * kWavBytesPerFrame));
-  PutU16(h.data() + 32, kWavBytesPerFrame);
-  PutU16(h.data() + 34, 32);
-  std::memcpy(h.data() + 36, "data", 4);
-  PutU32(h.data() + 40, dataBytes);
+  std::uint8_t* p = h.data();
+  std::memcpy(p, "RIFF", 4);
+  PutU32(p + 4, static_cast<std::uint32_t>(kWavHeaderBytes - 8 + dataBytes));
+  std::memcpy(p + 8, "WAVEfmt ", 8);
+  PutU32(p + 16, 18);
+  PutU16(p + 20, 3);  // IEEE float
+  PutU16(p + 22, kWavChannels);
+  PutU32(p + 24, static_cast<std::uint32_t>(rate));
+  PutU32(p + 28, static_cast<std::uint32_t>(rate * kWavBytesPerFrame));
+  PutU16(p + 32, kWavBytesPerFrame);
+  PutU16(p + 34, 32);
+  PutU16(p + 36, 0);
+  std::memcpy(p + 38, "fact", 4);
+  PutU32(p + 42, 4);
+  PutU32(p + 46, dataBytes / kWavBytesPerFrame);
+  std::memcpy(p + 50, "data", 4);
+  PutU32(p + 54, dataBytes);
   return h;
 }
 
