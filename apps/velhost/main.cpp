@@ -118,11 +118,15 @@ int main(int argc, char** argv) {
     return app.exit(e);
   } catch (const CLI::ParseError& e) {
     const CLI::App* failed = Innermost(app);
-    // A first word that names no command is a mistyped command, not a missing one.
-    const bool unknownCommand = failed == &app && argv[1][0] != '-';
-    std::cerr << "velhost: "
-              << (unknownCommand ? "unknown command '" + std::string(argv[1]) + "'" : e.what())
-              << "\n"
+    // With no command parsed, the first word is a mistyped command or an option velhost lacks
+    // (--help and --version never get here), not a missing command.
+    std::string reason = e.what();
+    if (failed == &app) {
+      const std::string first = argv[1];
+      reason = first.starts_with('-') ? "unknown option '" + first + "'"
+                                      : "unknown command '" + first + "'";
+    }
+    std::cerr << "velhost: " << reason << "\n"
               << CLI::Formatter().make_usage(failed, CommandPath(failed))
               << "Run with --help for more information.\n";
     return velhost::kExitBadInput;

@@ -162,6 +162,8 @@ done <<CASES
 2|Usage: velhost run [OPTIONS] [project]|run --no-such-option
 2|The following argument was not expected: --no-such-option|run --no-such-option
 2|Usage: velhost [OPTIONS] SUBCOMMAND|--no-such-option
+2|velhost: unknown option '--no-such-option'|--no-such-option
+2|velhost: unknown option '--bogus'|--bogus
 2|velhost: unknown command 'rnu'|rnu "\$demo"
 2|Usage: velhost [OPTIONS] SUBCOMMAND|rnu "\$demo"
 2|Usage: velhost pack [OPTIONS] SUBCOMMAND|pack
