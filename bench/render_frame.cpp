@@ -144,7 +144,10 @@ void BM_RenderFrame(benchmark::State& state) {
   }
   engine::SceneRenderer scene;
   Recorder recorder(*backend);
-  scene.Render(engine, recorder);  // warms the glyph atlas and the textures, records the frame
+  // Warms the glyph atlas first: while labels add glyphs the atlas pages get new textures and
+  // the ones they replace are freed a frame later, so only a settled frame may be recorded.
+  scene.Render(engine, *backend);
+  scene.Render(engine, recorder);
   const engine::Color32 background = engine::Color32::FromColor(camera.backgroundColor);
 
   bench::CompareWithBaseline(
