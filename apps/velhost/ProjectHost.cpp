@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "data/tools/DataToolComponents.h"
 #include "engine/app/StopRequest.h"
 #include "engine/log/Log.h"
 #include "host/EntryPoint.h"
@@ -182,6 +183,7 @@ std::unique_ptr<ProjectHost> ProjectHost::OpenChecked(const std::string& project
       [&engine] { return std::make_unique<resources::ResourcesScriptSource>(engine); });
   script::InstallScriptSurface(engine);
   startup::RegisterStartupComponents(engine.registry());
+  data::RegisterDataToolComponents(engine.registry());
 
   std::signal(SIGINT, OnSignal);
   std::signal(SIGTERM, OnSignal);

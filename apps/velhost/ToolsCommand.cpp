@@ -26,6 +26,11 @@ ToolsCommand::ToolsCommand(CLI::App& app) {
                    "into PROJECT/Output/_Languages");
   translate_->add_flag("--check", check_,
                        "List the Chinese texts with their tables; write no tables");
+  for (CLI::App* sub : {languageExport_, transcode_}) {
+    sub->add_flag("--window", window_,
+                  "Open the tool's panel in a window instead: its buttons run the tool, its "
+                  "log shows what it did");
+  }
   for (CLI::App* sub : {languageExport_, transcode_, translate_}) {
     sub->add_option("project", project_, "Project folder")
         ->required()
@@ -37,6 +42,13 @@ bool ToolsCommand::parsed() const { return tools_->parsed(); }
 
 int ToolsCommand::Run() const {
   const std::filesystem::path assets = std::filesystem::path(project_) / "client" / "Assets";
+  if (window_) {
+    RunOptions run;
+    run.project = project_;
+    run.scene = languageExport_->parsed() ? "CSVLanguageTool" : "OrnTranscoding";
+    run.window = true;
+    return RunProject(run);
+  }
   bool ok = false;
   if (languageExport_->parsed()) {
     data::CSVLanguageTool tool(assets);

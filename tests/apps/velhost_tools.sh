@@ -35,4 +35,9 @@ grep -q "1,Sword" "$work/p/Output/_Languages/1_items.CSV" || fail "not translate
 
 "$velhost" tools translate "$work/nope" >/dev/null 2>&1; rc=$?
 [ $rc -eq 2 ] || fail "missing project: exit $rc"
+# A panel needs a display: refused before any frame.
+echo '{}' > "$work/p/velhost.json"
+out=$(env -u DISPLAY -u WAYLAND_DISPLAY "$velhost" tools language-export "$work/p" --window 2>&1); rc=$?
+[ $rc -eq 2 ] || fail "window without a display: exit $rc"
+echo "$out" | grep -qF "no display" || fail "window without a display: $out"
 echo ok
