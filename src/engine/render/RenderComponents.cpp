@@ -9,6 +9,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleRenderer.h"
 #include "engine/scene/ComponentRegistry.h"
+#include "engine/scene/JsonValues.h"
 
 namespace engine {
 namespace {
@@ -37,6 +38,19 @@ void RegisterRenderComponents(ComponentRegistry& registry) {
       })
       .Field("endColor", [](LineRenderer& line, const nlohmann::json& v) {
         return ReadColor(v, line.endColor);
+      })
+      .Field("positions", [](LineRenderer& line, const nlohmann::json& v) -> std::string {
+        if (!v.is_array()) return "positions must be an array of [x, y, z] points";
+        std::vector<Vector3> points;
+        try {
+          for (const auto& point : v) points.push_back(point.get<Vector3>());
+        } catch (const std::exception& e) {
+          return std::string("positions: ") + e.what();
+        }
+        line.setPositionCount(static_cast<int>(points.size()));
+        for (std::size_t n = 0; n < points.size(); ++n)
+          line.SetPosition(static_cast<int>(n), points[n]);
+        return {};
       });
   registry.Register<MeshFilter>();
   registry.Register<MeshRenderer>().Field("sortingOrder", &MeshRenderer::sortingOrder);

@@ -24,7 +24,8 @@ class RenderComponents : public testsupport::EngineFixture {
 TEST_F(RenderComponents, TemplatesConfigureLinesAndAnimations) {
   const auto node = nlohmann::json::parse(R"({"name": "fx", "components": [
       {"type": "LineRenderer", "fields": {"startWidth": 0.5, "endWidth": 2, "useWorldSpace": false,
-                                          "startColor": [1, 0, 0], "endColor": [0, 0, 1, 0.5]}},
+                                          "startColor": [1, 0, 0], "endColor": [0, 0, 1, 0.5],
+                                          "positions": [[0, 0, 0], [1, 2, 3], [4, 5, 6]]}},
       {"type": "Animation", "fields": {"clips": ["idle", "run", "idle", "jump"]}}]})");
   auto object = engine::Templates::Build(engine(), node);
   auto* line = object->GetComponent<engine::LineRenderer>();
@@ -34,6 +35,7 @@ TEST_F(RenderComponents, TemplatesConfigureLinesAndAnimations) {
   EXPECT_FALSE(line->useWorldSpace);
   EXPECT_EQ(line->startColor, Color(1, 0, 0, 1));
   EXPECT_EQ(line->endColor, Color(0, 0, 1, 0.5f));
+  EXPECT_EQ(line->positions(), (std::vector<Vector3>{{0, 0, 0}, {1, 2, 3}, {4, 5, 6}}));
   auto* animation = object->GetComponent<engine::Animation>();
   ASSERT_NE(animation, nullptr);
   EXPECT_EQ(animation->stateNames(), (std::vector<std::string>{"idle", "run", "jump"}));
@@ -42,12 +44,13 @@ TEST_F(RenderComponents, TemplatesConfigureLinesAndAnimations) {
 
 TEST_F(RenderComponents, BadFieldsAreLoggedAndLeaveTheDefaults) {
   const auto node = nlohmann::json::parse(R"({"components": [
-      {"type": "LineRenderer", "fields": {"startColor": [1, "x", 0]}},
+      {"type": "LineRenderer", "fields": {"startColor": [1, "x", 0], "positions": [[1, 2]]}},
       {"type": "Animation", "fields": {"clips": ["a", 3]}}]})");
   auto object = engine::Templates::Build(engine(), node);
   EXPECT_EQ(object->GetComponent<engine::LineRenderer>()->startColor, Color::White);
+  EXPECT_EQ(object->GetComponent<engine::LineRenderer>()->positionCount(), 0);
   EXPECT_EQ(object->GetComponent<engine::Animation>()->GetClipCount(), 0);
-  EXPECT_EQ(capture.Errors().size(), 2u);
+  EXPECT_EQ(capture.Errors().size(), 3u);
 }
 
 TEST_F(RenderComponents, LinePointsFollowTheCountAndRejectBadIndices) {
