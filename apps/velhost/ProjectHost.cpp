@@ -12,6 +12,7 @@
 #include "host/EntryPoint.h"
 #include "host/HostComponents.h"
 #include "host/VelGlobal.h"
+#include "mapeditor/MapEditorComponents.h"
 #include "resources/ResourcesScriptSource.h"
 #include "sdk/PhoneSimulator.h"
 #include "script/ScriptSurface.h"
@@ -184,6 +185,7 @@ std::unique_ptr<ProjectHost> ProjectHost::OpenChecked(const std::string& project
   script::InstallScriptSurface(engine);
   startup::RegisterStartupComponents(engine.registry());
   data::RegisterDataToolComponents(engine.registry());
+  mapeditor::RegisterMapEditorComponents(engine.registry());
 
   std::signal(SIGINT, OnSignal);
   std::signal(SIGTERM, OnSignal);

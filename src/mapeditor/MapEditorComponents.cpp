@@ -3,12 +3,14 @@
 #include "engine/scene/ComponentRegistry.h"
 #include "mapeditor/MapEditor.h"
 #include "mapeditor/MapEditorBlock.h"
+#include "mapeditor/MapEditorDataManger.h"
 #include "mapeditor/MapEditorPlant.h"
 #include "mapeditor/MapGestureListener.h"
 
 namespace mapeditor {
 
 void RegisterMapEditorComponents(engine::ComponentRegistry& registry) {
+  registry.Register<MapEditorDataManger>();
   registry.Register<MapEditor>()
       .Field("IsNewEditor", &MapEditor::IsNewEditor)
       .Field("IsMapStoneMode", &MapEditor::IsMapStoneMode)
