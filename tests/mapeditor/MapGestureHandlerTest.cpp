@@ -1,0 +1,100 @@
+#include <gtest/gtest.h>
+
+#include "EngineFixture.h"
+#include "engine/input/InputEvent.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/render/Camera.h"
+#include "engine/scene/GameObject.h"
+#include "gesture/ScreenRaycaster.h"
+#include "mapeditor/MapGestureHandler.h"
+#include "mapeditor/MapGestureListener.h"
+#include "mapeditor/MapGestureReceiver.h"
+
+namespace {
+
+using engine::InputEventType;
+using engine::Vector2;
+
+// Writes what it receives.
+class Recorder : public engine::Component, public mapeditor::MapGestureReceiver {
+ public:
+  static constexpr std::string_view kTypeName = "Recorder";
+  std::vector<std::string> calls;
+  void onClick(engine::GameObject& sender) override { calls.push_back("click " + sender.name()); }
+  void onDraging(engine::GameObject& sender, engine::GameObject& target) override {
+    calls.push_back("drag " + sender.name() + " " + target.name());
+  }
+};
+
+// A 1280x720 screen under an orthographic camera showing 10 units from bottom to top (72
+// pixels a unit), centred on the origin; two one-unit boxes side by side, one with a listener
+// pointing at the recorder, one pointing at nobody.
+class MapGestureHandlerTest : public testsupport::EngineFixture {
+ protected:
+  MapGestureHandlerTest() {
+    engine().screen().SetResolution(1280, 720);
+    auto cameraObject = engine::GameObject::Create(engine(), "Main Camera");
+    cameraObject->transform().setPosition({0, 0, -10});
+    auto& camera = cameraObject->AddComponent<engine::Camera>();
+    camera.orthographic = true;
+    camera.orthographicSize = 5;
+    gesture::ScreenRaycaster::Shared(engine()).AddCamera(camera);
+    recorder = &engine::GameObject::Create(engine(), "Editor")->AddComponent<Recorder>();
+    Cell("cell_a", 0, recorder);
+    Cell("cell_b", 1, recorder);
+    Cell("cell_c", 2, nullptr);
+    engine::GameObject::Create(engine(), "Input")->AddComponent<mapeditor::MapGestureHandler>();
+    Frame();
+  }
+
+  void Cell(const std::string& name, float x, mapeditor::MapGestureReceiver* to) {
+    auto cell = engine::GameObject::Create(engine(), name);
+    cell->transform().setPosition({x, 0, 0});
+    cell->AddComponent<engine::BoxCollider>().setSize({1, 1, 1});
+    mapeditor::MapGestureListener::Get(*cell, to);
+  }
+
+  // The screen point over world x on the row y = 0.
+  static Vector2 Over(float x) { return {640 + 72 * x, 360}; }
+
+  void Touch(InputEventType type, Vector2 at) {
+    engine::InputEvent e;
+    e.type = type;
+    e.position = at;
+    input().Inject(e);
+    Frame();
+  }
+
+  Recorder* recorder = nullptr;
+};
+
+TEST_F(MapGestureHandlerTest, ATapReachesTheReceiverOfTheTappedCollider) {
+  Touch(InputEventType::TouchBegin, Over(0));
+  Touch(InputEventType::TouchEnd, Over(0));
+  Touch(InputEventType::TouchBegin, Over(2));  // no receiver
+  Touch(InputEventType::TouchEnd, Over(2));
+  Touch(InputEventType::TouchBegin, Over(5));  // nothing there
+  Touch(InputEventType::TouchEnd, Over(5));
+  EXPECT_EQ(recorder->calls, std::vector<std::string>{"click cell_a"});
+}
+
+TEST_F(MapGestureHandlerTest, ADragPaintsEveryCellItPassesOver) {
+  Touch(InputEventType::TouchBegin, Over(-0.4f));
+  Touch(InputEventType::TouchMove, Over(0.3f));  // past the drag threshold: started
+  Touch(InputEventType::TouchMove, Over(0.4f));
+  Touch(InputEventType::TouchMove, Over(1.2f));
+  Touch(InputEventType::TouchMove, Over(2.1f));  // a cell without a receiver
+  Touch(InputEventType::TouchEnd, Over(2.1f));
+  const std::vector<std::string> expected = {"drag cell_a cell_a", "drag cell_b cell_b"};
+  EXPECT_EQ(recorder->calls, expected);
+}
+
+TEST_F(MapGestureHandlerTest, AGoneReceiverGetsNothing) {
+  recorder->gameObject().Destroy();
+  Frame();
+  Touch(InputEventType::TouchBegin, Over(0));
+  Touch(InputEventType::TouchEnd, Over(0));  // no crash, no call
+  SUCCEED();
+}
+
+}  // namespace
