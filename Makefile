@@ -1,7 +1,8 @@
 # Thin wrapper over the CMake presets. `make run` installs the sample game from its packs and
-# plays a scripted round headless, writing screenshots to build/match-shots; `make play` opens the
-# game in a window. `make run-demo` runs the demo project and writes its last frame to
-# build/demo.png (`make run-packs` runs it from its packs), `make test` runs every test.
+# plays a scripted round headless, writing screenshots to build/match-shots and its sound to
+# build/match-round.wav; `make play` opens the game in a window. `make run-demo` runs the demo
+# project and writes its last frame to build/demo.png (`make run-packs` runs it from its packs),
+# `make test` runs every test.
 GAME ?= examples/match
 GAME_CONTENT ?= $(abspath build/match-content)
 GAME_DATA ?= build/match-data
@@ -37,8 +38,9 @@ run: velhost
 	rm -rf build/match-run-data $(GAME_SHOTS)
 	sh $(GAME)/install.sh $(VELHOST) $(GAME_CONTENT) build/match-run-data
 	$(VELHOST) run $(GAME) --resources internet --data-dir build/match-run-data $(GAME_RUN_ARGS) \
-	  --screenshot-every 300 $(GAME_SHOTS)
+	  --screenshot-every 300 $(GAME_SHOTS) --audio-out build/match-round.wav
 	@echo "screenshots: $(abspath $(GAME_SHOTS)) (title frame 300, board 600, pause 1500, result 3300)"
+	@echo "sound: $(abspath build/match-round.wav)"
 
 # A window on the display in $$DISPLAY (see the README for a machine without one); the best score
 # stays in $(GAME_DATA) from one play to the next.

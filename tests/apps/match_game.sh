@@ -10,7 +10,7 @@ tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 fail() { echo "FAIL: $*"; exit 1; }
 cp -r "$2" "$tmp/match"
-rm -rf "$tmp/match/client/Sprites" "$tmp/match/client/Persistent"
+rm -rf "$tmp/match/client/Sprites" "$tmp/match/client/Sounds" "$tmp/match/client/Persistent"
 game="$tmp/match"
 
 out=$(sh "$game/install.sh" "$velhost" "$tmp/content" "$tmp/data" 2>&1) || fail "install: $out"
@@ -21,7 +21,8 @@ run() {
   "$velhost" run "$game" --resources internet --data-dir "$tmp/data" --fixed-dt 0.016666 \
     --timeout 60 --fail-on-error "$@" 2>&1
 }
-out=$(run --frames 3300 --input "$game/input.jsonl" --screenshot-every 300 "$tmp/shots") \
+out=$(run --frames 3300 --input "$game/input.jsonl" --screenshot-every 300 "$tmp/shots" \
+  --audio-out "$tmp/round.wav") \
   || fail "the round exited with $?: $out"
 for line in "screen: title" "title: best 0" "screen: board" "swap: (1,1) with (1,2)" \
             "screen: pause" "screen: resume" "round: time is up"; do
@@ -31,6 +32,28 @@ done
   || fail "fewer than seven swaps made runs: $out"
 score=$(echo "$out" | sed -n 's/.*screen: result, score \([0-9]*\), best \1 (new)$/\1/p')
 [ -n "$score" ] && [ "$score" -gt 0 ] || fail "no result with a new best score: $out"
+
+# Sound: the music from the start, each effect as it happens, louder than the music; never past
+# full scale.
+for line in "sound: music of 8.0 s" "sound: click at" "sound: swap at" "sound: pop at" \
+            "sound: timeup at" "sound: best at" "sound: the music played through once at 8."; do
+  echo "$out" | grep -qF "$line" || fail "missing '$line' in: $out"
+done
+stat() {  # stat START LENGTH FIELD: sox's figure for the left channel over that stretch
+  sox "$tmp/round.wav" -n remix 1 trim "$1" "$2" stat 2>&1 | sed -n "s/^$3: *//p"
+}
+within() { awk -v v="$1" -v lo="$2" -v hi="$3" 'BEGIN { exit !(v >= lo && v <= hi) }'; }
+music=$(stat 1 3 "RMS     amplitude")
+echo "music on the title screen: RMS $music, peak $(stat 1 3 "Maximum amplitude")"
+within "$music" 0.01 0.05 || fail "the title music's RMS is $music"
+for effect in swap pop timeup; do
+  at=$(echo "$out" | sed -n "s/.*sound: $effect at \([0-9.]*\)$/\1/p" | head -n 1)
+  peak=$(stat "$at" 0.1 "Maximum amplitude")
+  echo "$effect at $at s: peak $peak"
+  within "$peak" 0.25 1 || fail "the $effect at $at s peaks at $peak"
+done
+peak=$(stat 0 -0 "Maximum amplitude")
+within "$peak" 0.25 1 || fail "the round peaks at $peak"
 
 # Pictures: the title, the board with gems, the pause dialog over it, the result panel.
 colour() { convert "$tmp/shots/frame-$1.png" -format "%[hex:p{$2,$3}]" info:; }

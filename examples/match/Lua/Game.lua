@@ -1,7 +1,8 @@
 -- Gem Garden: swap neighbouring gems to line up three or more before the time runs out.
 -- Screens: title, board (with a pause dialog) and result; the best score stays in the
--- preferences.
+-- preferences. Effects and a looping piece of music play through VelSoundManager (Match.Sound).
 local Board = require "Match.Board"
+local Sound = require "Match.Sound"
 local Texts = require "Match.Texts"
 local Ui = require "Match.Ui"
 
@@ -99,6 +100,7 @@ local function TrySwap(c1, r1, c2, r2)
   local a, z = round.gems[Key(c1, r1)], round.gems[Key(c2, r2)]
   b:Swap(c1, r1, c2, r2)
   round.gems[Key(c1, r1)], round.gems[Key(c2, r2)] = z, a
+  Sound.Play("swap")
   local moves = {TweenPosition.Begin(a, 0.15, CellPosition(c2, r2)),
                  TweenPosition.Begin(z, 0.15, CellPosition(c1, r1))}
   AfterAll(moves, function()
@@ -110,6 +112,7 @@ local function TrySwap(c1, r1, c2, r2)
       return Resolve(found, count)
     end
     print(string.format("swap: (%d,%d) with (%d,%d) makes no run, back", c1, r1, c2, r2))
+    Sound.Play("miss")
     b:Swap(c1, r1, c2, r2)
     round.gems[Key(c1, r1)], round.gems[Key(c2, r2)] = a, z
     AfterAll({TweenPosition.Begin(a, 0.15, CellPosition(c1, r1)),
@@ -159,6 +162,7 @@ Resolve = function(found, count)
   round.combo = round.combo + 1
   round.score = round.score + count * 10 * round.combo
   UpdateHud()
+  Sound.Play(round.combo > 1 and "combo" or "pop")
   if round.combo > 1 then
     Ui.SetText(round.comboLabel, Texts.Get("combo", round.combo), "ffd966")
     round.comboLabel.gameObject:SetActive(true)
@@ -305,6 +309,7 @@ ShowResult = function(score)
   Ui.Label(screen, "score", Texts.Get("your_score", score), 0, 90, 40, "2e7d32", 10)
   Ui.Label(screen, "best", Texts.Get("best", math.max(best, score)), 0, 35, 30, "8d6e63", 10)
   if newBest then
+    Sound.Play("best")
     local star = Ui.Sprite(screen, "star", "star", -150, -25, 56, 56, 5)
     local t = TweenScale.Begin(star, 0.5, Vector3.New(1.25, 1.25, 1))
     t.style = 2
@@ -331,6 +336,7 @@ function TickGame(dt)
     -- Whatever is still falling lands before the result shows.
     GameUtil.AddGlobalTimer(0.6, true, function() ShowResult(score) end)
     print("round: time is up")
+    Sound.Play("timeup")
   end
   UpdateHud()
 end

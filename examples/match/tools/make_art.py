@@ -1,13 +1,19 @@
 #!/usr/bin/env python3
-"""Draws the art of the sample game as PNG files (standard library only).
+"""Draws the art of the sample game as PNG files and makes its sounds.
 
-Usage: make_art.py OUT_DIR   -- writes OUT_DIR/*.png, the images of the game's atlas.
-Every picture is drawn from shapes with 4x4 supersampling, so edges are smooth.
+Usage: make_art.py SPRITE_DIR SOUND_DIR
+  SPRITE_DIR/*.png   the images of the game's atlas, drawn from shapes with 4x4 supersampling
+  SOUND_DIR/*.wav    the effects, 16-bit mono at 22.05 kHz, synthesised
+  SOUND_DIR/music.ogg  an 8-second loop of four chords, encoded to Ogg Vorbis with sox
+Standard library only, and sox for the Ogg file.
 """
 import math
 import os
+import shutil
 import struct
+import subprocess
 import sys
+import wave
 import zlib
 
 
@@ -187,10 +193,91 @@ def background(x, y):
     return mix(hexcolor("2b5876"), hexcolor("4e4376"), t) + (1,)
 
 
+# Sounds --------------------------------------------------------------------------------------
+
+RATE = 22050
+
+
+def write_wav(path, samples):
+    """Writes samples in [-1, 1] as 16-bit mono."""
+    with wave.open(path, "wb") as w:
+        w.setnchannels(1)
+        w.setsampwidth(2)
+        w.setframerate(RATE)
+        w.writeframes(b"".join(struct.pack("<h", round(max(-1, min(1, v)) * 32767)) for v in samples))
+
+
+def tone(seconds, pitch, level=0.8, attack=0.005, decay=8.0, partials=((1, 1.0),)):
+    """A note whose pitch(t) in Hz may glide, rising in `attack` s and dying away exponentially;
+    `partials` are (multiple, weight) pairs. It ends on zero."""
+    n = int(seconds * RATE)
+    phase = 0.0
+    out = []
+    total = sum(w for _, w in partials)
+    for i in range(n):
+        t = i / RATE
+        phase += 2 * math.pi * pitch(t) / RATE
+        env = min(1.0, t / attack) * math.exp(-decay * t) * min(1.0, (n - i) / (0.004 * RATE))
+        out.append(level * env * sum(w * math.sin(k * phase) for k, w in partials) / total)
+    return out
+
+
+def notes(pitches, each, **kw):
+    out = []
+    for p in pitches:
+        out += tone(each, lambda t, p=p: p, **kw)
+    return out
+
+
+def music():
+    """Four chords of two seconds (C, A minor, F, G), soft sines that swell and fade, so the loop
+    joins without a click."""
+    chords = [(261.63, 329.63, 392.00), (220.00, 261.63, 329.63), (174.61, 220.00, 261.63),
+              (196.00, 246.94, 293.66)]
+    out = []
+    n = 2 * RATE
+    for chord in chords:
+        for i in range(n):
+            t = i / RATE
+            env = math.sin(math.pi * i / n) ** 2
+            v = sum(math.sin(2 * math.pi * f * t) + 0.3 * math.sin(4 * math.pi * f * t) for f in chord)
+            bass = math.sin(math.pi * chord[0] * t)  # an octave below the root
+            out.append(0.25 * env * (v / (1.3 * len(chord)) * 0.7 + 0.3 * bass))
+    return out
+
+
+SOUNDS = [
+    ("click", lambda: tone(0.05, lambda t: 1400, level=0.5, attack=0.001, decay=60)),
+    ("swap", lambda: tone(0.12, lambda t: 500 + 3000 * t, level=0.6, decay=18)),
+    ("miss", lambda: tone(0.25, lambda t: 320 - 400 * t, level=0.7, decay=9, partials=((1, 1.0), (3, 0.3)))),
+    ("pop", lambda: tone(0.3, lambda t: 880, level=0.8, decay=14, partials=((1, 1.0), (2, 0.4), (3, 0.15)))),
+    ("combo", lambda: tone(0.35, lambda t: 1174.66, level=0.8, decay=11, partials=((1, 1.0), (2, 0.4), (3, 0.15)))),
+    ("timeup", lambda: notes([784, 659.25, 523.25], 0.22, level=0.8, decay=6)),
+    ("best", lambda: notes([523.25, 659.25, 783.99, 1046.5], 0.16, level=0.8, decay=5)),
+]
+
+
+def make_sounds(out):
+    os.makedirs(out, exist_ok=True)
+    for name, make in SOUNDS:
+        write_wav(os.path.join(out, name + ".wav"), make())
+    sox = shutil.which("sox")
+    if sox is None:
+        sys.exit("make_art.py: sox is needed to encode the music (scripts/install-deps.sh)")
+    raw = os.path.join(out, "music.tmp.wav")
+    write_wav(raw, music())
+    try:
+        subprocess.run([sox, raw, os.path.join(out, "music.ogg")], check=True)
+    finally:
+        os.remove(raw)
+    print("sounds: %d effects and the music in %s" % (len(SOUNDS), out))
+
+
 def main():
-    if len(sys.argv) != 2:
+    if len(sys.argv) != 3:
         sys.exit(__doc__)
     out = sys.argv[1]
+    make_sounds(sys.argv[2])
     os.makedirs(out, exist_ok=True)
     pictures = [(name, 80, 80, gem(color, shape)) for name, color, shape in GEMS]
     pictures += [

@@ -1,4 +1,5 @@
 -- Small builders of UI objects on layer 5: sprites of the game's atlas, labels, buttons.
+local Sound = require "Match.Sound"
 local Ui = {}
 
 Ui.atlas = nil  -- the game's atlas, loaded by preload
@@ -56,6 +57,7 @@ function Ui.Button(parent, name, caption, x, y, w, h, onClick, spriteName, depth
     local t = TweenScale.Begin(go, 0.08, Vector3.New(1.08, 1.08, 1))
     t.style = 2  -- ping-pong: back to its size
     t:AddOnFinished(function() go.transform.localScale = Vector3.New(1, 1, 1) end)
+    Sound.Play("click")
     onClick()
   end
   return go, label
