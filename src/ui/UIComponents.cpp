@@ -16,6 +16,7 @@
 #include "ui/UIScaledSnap.h"
 #include "ui/UITableResizeBackground.h"
 #include "ui/WidgetAlphaAnim.h"
+#include "ui/render/EffectComponents.h"
 #include "uikit/ComponentFields.h"
 
 namespace ui {
@@ -71,6 +72,7 @@ void RegisterComponents(engine::ComponentRegistry& registry) {
       .Field("pixelOffset", &UIBoundsAnchor::pixelOffset);
   registry.Register<UIResizedSnap>().Field("runOnlyOnce", &UIResizedSnap::runOnlyOnce);
   registry.Register<UIScaledSnap>().Field("runOnlyOnce", &UIScaledSnap::runOnlyOnce);
+  RegisterEffectComponents(registry);
 }
 
 }  // namespace ui

@@ -1,5 +1,7 @@
 #include "ui/WidgetAlphaAnim.h"
 
+#include "engine/scene/GameObject.h"
+
 namespace ui {
 
 void WidgetAlphaAnim::OnEnable() {

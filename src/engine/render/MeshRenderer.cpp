@@ -8,6 +8,7 @@
 #include "engine/render/MeshFilter.h"
 #include "engine/render/RenderColor.h"
 #include "engine/render/RenderView.h"
+#include "engine/render/SkeletonRenderer.h"
 #include "engine/render/Texture2D.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
@@ -67,6 +68,8 @@ void MeshRenderer::CollectDraws(const RenderView& view, DrawList& list) {
   if (filter == nullptr || !filter->mesh) return;
   const Mesh& mesh = *filter->mesh;
   const Material* m = sharedMaterial_.get();
+  if (const auto* skeleton = gameObject().GetComponent<SkeletonRenderer>())
+    m = skeleton->MaterialFor(sharedMaterial_).get();
   const bool sea = m != nullptr && m->shader == shaders::kSea;
   const bool clip = m != nullptr && m->shader == shaders::kUVClip;
   const Texture2D* texture = m != nullptr && !sea ? m->GetTexture("_MainTex").get() : nullptr;

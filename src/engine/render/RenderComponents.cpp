@@ -8,6 +8,7 @@
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleRenderer.h"
+#include "engine/render/SkeletonRenderer.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/JsonValues.h"
 
@@ -55,6 +56,7 @@ void RegisterRenderComponents(ComponentRegistry& registry) {
   registry.Register<MeshFilter>();
   registry.Register<MeshRenderer>().Field("sortingOrder", &MeshRenderer::sortingOrder);
   registry.Register<ParticleRenderer>().Field("sortingOrder", &ParticleRenderer::sortingOrder);
+  registry.Register<SkeletonRenderer>();
   registry.Register<Animation>().Field("clips", [](Animation& animation, const nlohmann::json& v) {
     if (!v.is_array()) return std::string("clips must be an array of names");
     for (const auto& name : v) {

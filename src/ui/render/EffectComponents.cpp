@@ -1,0 +1,98 @@
+#include "ui/render/EffectComponents.h"
+
+#include "engine/scene/ComponentRegistry.h"
+#include "engine/scene/JsonValues.h"
+#include "ui/render/Common3DUI.h"
+#include "ui/render/Common3DUIScale.h"
+#include "ui/render/CommonRenererLayerSet.h"
+#include "ui/render/ObjectModifyer.h"
+#include "ui/render/PlayFrameAnim.h"
+#include "ui/render/PlayHideAnim.h"
+#include "ui/render/RapidBlur.h"
+#include "ui/render/SeaRenderer.h"
+#include "ui/render/SortOrderPanel.h"
+#include "ui/render/SortOrderParticle.h"
+#include "ui/render/TextureMask_Oval.h"
+#include "ui/render/UI3DControl.h"
+#include "ui/render/UI3DFaceToCamera.h"
+#include "ui/render/UI3DLabel.h"
+#include "ui/render/UIEffect.h"
+#include "ui/render/UIModel.h"
+#include "ui/render/UIParticle.h"
+#include "uikit/ComponentFields.h"
+
+namespace ui {
+
+void RegisterEffectComponents(engine::ComponentRegistry& registry) {
+  using uikit::Enum;
+  using uikit::UIWidget;
+  registry.Register<UIParticle>()
+      .Field("width", &UIWidget::width)
+      .Field("height", &UIWidget::height)
+      .Field("depth", &UIWidget::depth);
+  registry.Register<UIModel>()
+      .Field("width", &UIWidget::width)
+      .Field("height", &UIWidget::height)
+      .Field("depth", &UIWidget::depth)
+      .Field("mOffsetX", &UIModel::mOffsetX)
+      .Field("mOffsetY", &UIModel::mOffsetY)
+      .Field("mOffsetZ", &UIModel::mOffsetZ)
+      .Field("mFov", &UIModel::mFov)
+      .Field("mFarClipPlane", &UIModel::mFarClipPlane)
+      .Field("mAutoDestroy", &UIModel::mAutoDestroy)
+      .Field("mOrthographic", &UIModel::setOrthographic);
+  registry.Register<Common3DUI>();
+  registry.Register<Common3DUIScale>()
+      .Field("updateScale", &Common3DUIScale::updateScale)
+      .Field("unitDistance", &Common3DUIScale::unitDistance)
+      .Field("unitScale", &Common3DUIScale::unitScale)
+      .Field("minScale", &Common3DUIScale::minScale);
+  registry.Register<UI3DControl>()
+      .Field("_faceToCamera", &UI3DControl::_faceToCamera)
+      .Field("_keepScale", &UI3DControl::_keepScale)
+      .Field("_minScale", &UI3DControl::_minScale)
+      .Field("_maxScale", &UI3DControl::_maxScale)
+      .Field("_scale", &UI3DControl::_scale);
+  registry.Register<UI3DFaceToCamera>();
+  registry.Register<UI3DLabel>();
+  registry.Register<RapidBlur>()
+      .Field("ShaderName", &RapidBlur::ShaderName)
+      .Field("DownSampleNum", &RapidBlur::DownSampleNum)
+      .Field("BlurSpreadSize", &RapidBlur::BlurSpreadSize)
+      .Field("BlurIterations", &RapidBlur::BlurIterations);
+  registry.Register<SeaRenderer>()
+      .Field("seaWidth", &SeaRenderer::seaWidth)
+      .Field("seaHeight", &SeaRenderer::seaHeight)
+      .Field("seaAttenuation", &SeaRenderer::seaAttenuation)
+      .Field("seaWaveAmplitude", &SeaRenderer::seaWaveAmplitude)
+      .Field("seaWaveM", &SeaRenderer::seaWaveM)
+      .Field("seaColor", &SeaRenderer::seaColor);
+  registry.Register<TextureMask_Oval>()
+      .Field("Running", &TextureMask_Oval::Running)
+      .Field("RadiusX", &TextureMask_Oval::RadiusX)
+      .Field("RadiusY", &TextureMask_Oval::RadiusY)
+      .Field("Softness", &TextureMask_Oval::Softness)
+      .Field("CenterX", &TextureMask_Oval::CenterX)
+      .Field("CenterY", &TextureMask_Oval::CenterY);
+  registry.Register<PlayFrameAnim>()
+      .Field("mIsPlaying", &PlayFrameAnim::mIsPlaying)
+      .Field("mIsLoop", &PlayFrameAnim::mIsLoop)
+      .Field("mSeconds", &PlayFrameAnim::mSeconds);
+  registry.Register<PlayHideAnim>()
+      .Field("mIsPlaying", &PlayHideAnim::mIsPlaying)
+      .Field("mIsLoop", &PlayHideAnim::mIsLoop)
+      .Field("mSeconds", &PlayHideAnim::mSeconds)
+      .Field("mMaxFrame", &PlayHideAnim::mMaxFrame);
+  registry.Register<SortOrderPanel>();
+  registry.Register<SortOrderParticle>().Field("isUsedParentOrder",
+                                               &SortOrderParticle::isUsedParentOrder);
+  registry.Register<CommonRenererLayerSet>().Field(
+      "orderInLayer",
+      Enum<CommonRenererLayerSet>(&CommonRenererLayerSet::orderInLayer, {-1, 0, 1, 2, 3, 4, 5, 6}));
+  registry.Register<ObjectModifyer>();
+  registry.Register<UIEffect>()
+      .Field("UseBgMask", &UIEffect::UseBgMask)
+      .Field("UseBgBlur", &UIEffect::UseBgBlur);
+}
+
+}  // namespace ui

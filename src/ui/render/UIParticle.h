@@ -1,0 +1,34 @@
+#pragma once
+
+#include <string_view>
+
+#include "engine/core/Ref.h"
+#include "engine/scene/GameObject.h"
+#include "uikit/UIWidget.h"
+
+namespace ui {
+
+// A widget standing in the interface for a 3D or particle object, so that the object is placed
+// (at the widget, when the widget is anchored) and ordered with the interface.
+class UIParticle : public uikit::UIWidget {
+ public:
+  static constexpr std::string_view kTypeName = "UIParticle";
+
+  engine::Ref<engine::GameObject> mModel;  // the hosted object
+
+  engine::GameObject* modelSceneObject() const { return mModel.get(); }
+  // A new object is hosted and activated, the one it replaces moved out of
+  // sight to (-10000, -10000, 0); none clears the host.
+  void setModelSceneObject(engine::GameObject* object);
+  // Hosts the object with no other effect.
+  void ChangeModelSceneObject(engine::GameObject* object) { mModel = object; }
+  virtual bool IsLayerChanglable() const { return true; }
+
+ protected:
+  void OnEnable() override;
+  void Start() override;
+  void Update() override;
+  void OnAnchor() override;
+};
+
+}  // namespace ui

@@ -1,0 +1,239 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <string>
+#include <memory>
+
+#include "PictureFixture.h"
+#include "engine/render/BuiltinShaders.h"
+#include "engine/render/Camera.h"
+#include "engine/render/PngFile.h"
+#include "engine/render/ParticleRenderer.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/scene/GameObject.h"
+#include "ui/render/RapidBlur.h"
+#include "ui/render/SeaRenderer.h"
+#include "ui/render/SortOrderParticle.h"
+#include "ui/render/TextureMask_Oval.h"
+#include "ui/render/UIModel.h"
+#include "uikit/UIPanel.h"
+#include "uikit/UIRoot.h"
+#include "uikit/UISprite.h"
+#include "uikit/UITexture.h"
+
+namespace {
+
+using engine::Color;
+using engine::Color32;
+using engine::GameObject;
+
+// A 200x100 screen under a UI root of active height 100: one UI unit is one pixel, the UI origin
+// at the screen's centre (100, 50). The UI camera draws layer 5 and clears to white.
+class EffectPictureTest : public testsupport::PictureFixture {
+ protected:
+  static constexpr int kUILayer = 5;
+
+  EffectPictureTest() {
+    root = GameObject::Create(engine(), "UI Root");
+    root->setLayer(kUILayer);
+    root->AddComponent<uikit::UIRoot>().setActiveHeight(100);
+    auto cam = GameObject::Create(engine(), "Camera", root.get());
+    cam->setLayer(kUILayer);
+    uiCamera = &cam->AddComponent<engine::Camera>();
+    uiCamera->orthographic = true;
+    uiCamera->orthographicSize = 1;
+    uiCamera->nearClipPlane = -10;
+    uiCamera->farClipPlane = 10;
+    uiCamera->cullingMask = 1u << kUILayer;
+    uiCamera->clearFlags = engine::Camera::ClearFlags::SolidColor;
+    uiCamera->backgroundColor = Color::White;
+  }
+
+  GameObject& Child(GameObject& parent, const char* name, engine::Vector3 at = {}) {
+    auto go = GameObject::Create(engine(), name, &parent);
+    go->setLayer(kUILayer);
+    go->transform().setLocalPosition(at);
+    return *go;
+  }
+  uikit::UIPanel& Panel(const char* name, int sortingOrder) {
+    auto& p = Child(*root, name).AddComponent<uikit::UIPanel>();
+    p.sortingOrder = sortingOrder;
+    return p;
+  }
+  uikit::UISprite& Square(uikit::UIPanel& panel, int side, Color color) {
+    auto& w = Child(panel.gameObject(), "square").AddComponent<uikit::UISprite>();
+    w.width = side;
+    w.height = side;
+    w.color = color;
+    return w;
+  }
+  static std::shared_ptr<engine::Texture2D> Solid(Color32 c, int side) {
+    std::vector<std::uint8_t> rgba;
+    for (int i = 0; i < side * side; ++i) rgba.insert(rgba.end(), {c.r, c.g, c.b, c.a});
+    return engine::Texture2D::Create(side, side, std::move(rgba));
+  }
+  // With VELHOST_PICTURE_DIR set, the picture is kept there to be looked at.
+  void Save(const char* name) {
+    const char* dir = std::getenv("VELHOST_PICTURE_DIR");
+    std::string error;
+    if (dir != nullptr) EXPECT_TRUE(engine::WritePng(std::string(dir) + "/" + name, image_, error)) << error;
+  }
+
+  std::shared_ptr<GameObject> root;
+  engine::Camera* uiCamera = nullptr;
+};
+
+TEST_F(EffectPictureTest, ModelRenderedIntoTheTextureWidgetAppearsInsideTheWidget) {
+  // A red model 1 x 1 unit standing on its pivot, on the model layer.
+  auto model = GameObject::Create(engine(), "model");
+  model->setLayer(ui::UIModel::kModelLayer);
+  auto& sprite = model->AddComponent<engine::SpriteRenderer>();
+  sprite.sprite = engine::Sprite::Create(Solid(kRed, 10), {0, 0, 10, 10}, {0.5f, 0}, 10);
+  // The view: a 40 x 40 widget centred at UI (50, 0), screen pixel (150, 50).
+  GameObject& holder = Child(Panel("panel", 0).gameObject(), "view", {50, 0, 0});
+  auto& view = holder.AddComponent<ui::UIModel>();
+  view.width = 40;
+  view.height = 40;
+  view.setModelSceneObject(model.get());
+  Frame();
+  Frame();
+  Render();
+  Save("uimodel.png");
+  int red = 0;
+  for (int y = 0; y < 100; ++y) {
+    for (int x = 0; x < 200; ++x) {
+      const Color32 p = Pixel(x, y);
+      if (p.r > 200 && p.g < 60 && p.b < 60) {
+        ++red;
+        EXPECT_TRUE(x >= 130 && x < 170 && y >= 30 && y < 70) << "red at " << x << ", " << y;
+      } else {
+        EXPECT_TRUE(PixelIs(x, y, kWhite, 60)) << "not the background at " << x << ", " << y;
+      }
+    }
+  }
+  EXPECT_GT(red, 100);
+  EXPECT_TRUE(PixelIs(150, 45, kRed, 10));
+}
+
+TEST_F(EffectPictureTest, BlurSpreadsAnEdgeOverTheExpectedWidth) {
+  // Black left half, white right half, seen by the UI camera with a blur.
+  uiCamera->backgroundColor = Color::Black;
+  auto& panel = Panel("panel", 0);
+  auto& white = Square(panel, 100, Color::White);
+  white.width = 100;
+  white.height = 100;
+  white.transform().setLocalPosition({50, 0, 0});
+  Render();
+  EXPECT_TRUE(PixelIs(99, 50, kBlack));
+  EXPECT_TRUE(PixelIs(100, 50, kWhite));
+  auto& blur = uiCamera->gameObject().AddComponent<ui::RapidBlur>();
+  Frame();
+  Render();
+  Save("blur.png");
+  // Far from the edge nothing changes.
+  EXPECT_TRUE(PixelIs(2, 50, kBlack, 3));
+  EXPECT_TRUE(PixelIs(197, 50, kWhite, 3));
+  // The three blurs of 7 taps at 0.75, 1.75 and 2.75 texels of the quarter-size picture add up
+  // to a spread of about 4.1 of its texels, 16.5 pixels: the rise from 10% to 90% then takes
+  // 2.56 of those, about 42 pixels.
+  int x10 = -1;
+  int x90 = -1;
+  for (int x = 0; x < 200; ++x) {
+    const int v = Pixel(x, 50).r;
+    if (x10 < 0 && v >= 26) x10 = x;
+    if (x90 < 0 && v >= 230) x90 = x;
+  }
+  EXPECT_NEAR(x90 - x10, 42, 6);
+  EXPECT_NEAR((x10 + x90) / 2.0, 100, 3);
+  // Contrast across the edge: 5 pixels either side differ by a quarter of full contrast.
+  EXPECT_NEAR(Pixel(105, 50).r - Pixel(95, 50).r, 61, 15);
+
+  // No such shader: the picture is left as it is.
+  blur.ShaderName = "Custom/NoSuchBlur";
+  blur.setEnabled(false);
+  auto& plain = uiCamera->gameObject().AddComponent<ui::RapidBlur>();
+  plain.ShaderName = "Custom/NoSuchBlur";
+  Frame();
+  Render();
+  EXPECT_TRUE(PixelIs(99, 50, kBlack));
+  EXPECT_TRUE(PixelIs(100, 50, kWhite));
+}
+
+TEST_F(EffectPictureTest, OvalMaskLeavesTheCentreOpaqueAndTheCornersTransparent) {
+  uiCamera->backgroundColor = Color::Black;
+  auto& panel = Panel("panel", 0);
+  auto& texture = Child(panel.gameObject(), "photo").AddComponent<uikit::UITexture>();
+  texture.width = 100;
+  texture.height = 100;  // pixels 50..150 by 0..100
+  texture.mainTexture = Solid(kWhite, 32);
+  texture.material = std::make_shared<engine::Material>("mask");
+  texture.material->shader = std::string(engine::shaders::kTextureMaskOval);
+  auto& mask = texture.gameObject().AddComponent<ui::TextureMask_Oval>();
+  mask.RadiusX = 0.3f;
+  mask.RadiusY = 0.3f;
+  mask.Softness = 0.5f;
+  Frame();
+  Render();
+  Save("oval.png");
+  EXPECT_FALSE(mask.Running);
+  EXPECT_FLOAT_EQ(texture.material->GetFloat("_RadiusX"), 0.3f);
+  EXPECT_TRUE(PixelIs(100, 50, kWhite, 8));
+  EXPECT_TRUE(PixelIs(100 + 25, 50, kWhite, 8));  // inside the radius of 30
+  for (const auto& [x, y] : {std::pair{51, 1}, {148, 1}, {51, 98}, {148, 98}})
+    EXPECT_TRUE(PixelIs(x, y, kBlack, 8)) << x << ", " << y;
+  // Within the softness, part of the texture shows.
+  const int soft = Pixel(100 + 37, 50).r;
+  EXPECT_GT(soft, 20);
+  EXPECT_LT(soft, 235);
+
+  // New values reach the picture after Apply.
+  mask.RadiusX = 0.5f;
+  mask.RadiusY = 0.5f;
+  mask.Softness = 0;
+  mask.Apply();
+  Frame();
+  Render();
+  EXPECT_TRUE(PixelIs(100 + 45, 50, kWhite, 8));
+  EXPECT_TRUE(PixelIs(52, 2, kBlack, 8));
+}
+
+TEST_F(EffectPictureTest, ParticleOrderedByItsPanelDrawsBetweenTheTwoPanels) {
+  auto& below = Panel("below", 1);
+  Square(below, 60, Color::Red);
+  auto& above = Panel("above", 3);
+  Square(above, 20, Color::Blue);
+  GameObject& fx = Child(below.gameObject(), "fx");
+  auto& particles = fx.AddComponent<engine::ParticleRenderer>();
+  particles.particles.push_back({{0, 0, 0}, 40, Color::Green});  // 40 UI units
+  Render();
+  EXPECT_TRUE(PixelIs(115, 50, kRed));  // order 0: under the lower panel
+  fx.AddComponent<ui::SortOrderParticle>();
+  Frame();
+  EXPECT_EQ(particles.sortingOrder, 2);
+  Render();
+  Save("particle_order.png");
+  EXPECT_TRUE(PixelIs(100, 50, kBlue));   // the upper panel still covers it
+  EXPECT_TRUE(PixelIs(115, 50, kGreen));  // over the lower panel
+  EXPECT_TRUE(PixelIs(125, 50, kRed));
+}
+
+TEST_F(EffectPictureTest, SeaFadesTowardsItsBottomRows) {
+  uiCamera->backgroundColor = Color::Black;
+  // 2 x 1 cells of 100 units, scaled to 0.5: 100 x 50 pixels around the centre.
+  GameObject& sea = Child(*root, "sea");
+  sea.transform().setLocalScale({0.5f, 0.5f, 1});
+  auto& renderer = sea.AddComponent<ui::SeaRenderer>();
+  renderer.seaWidth = 2;
+  renderer.seaHeight = 1;
+  renderer.seaAttenuation = 0.5f;  // alpha 0.5 at the bottom edge, 1 at the top
+  renderer.seaColor = {0, 0, 1, 1};
+  Frame();
+  Render();
+  Save("sea.png");
+  EXPECT_TRUE(PixelIs(100, 73, {0, 0, 255, 255}, 8));
+  EXPECT_TRUE(PixelIs(100, 27, {0, 0, 128, 255}, 8));
+  EXPECT_TRUE(PixelIs(100, 90, kBlack));
+}
+
+}  // namespace
