@@ -1,6 +1,8 @@
 #include "mapeditor/MapEditor.h"
 
+#include <algorithm>
 #include <charconv>
+#include <filesystem>
 
 #include "engine/core/Engine.h"
 #include "engine/input/Input.h"
@@ -10,11 +12,14 @@
 #include "engine/render/LineRenderer.h"
 #include "engine/resources/TemplateAsset.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/SceneManager.h"
+#include "host/VelGlobal.h"
 #include "mapeditor/EditorAssets.h"
 #include "mapeditor/EditorTables.h"
 #include "mapeditor/MapEditorBlock.h"
 #include "mapeditor/MapEditorPanel.h"
 #include "mapeditor/MapEditorPlant.h"
+#include "mapeditor/MapEditorStones.h"
 #include "mapeditor/MapGestureListener.h"
 #include "mapeditor/NumberTextStandIn.h"
 #include "resources/ResourcesManager.h"
@@ -23,6 +28,7 @@
 namespace mapeditor {
 namespace {
 
+namespace fs = std::filesystem;
 using engine::Log;
 
 // The two numbers of a position key; none when it does not split into two numbers.
@@ -96,6 +102,7 @@ engine::Task MapEditor::StartUp() {
   Log::Info("资源管理器初始化>>>>");
 
   for (std::string_view name : {kFrameTemplate, kBlockTemplate}) LoadTemplate(name, nullptr);
+  for (const std::string& name : FigureTemplates()) LoadTemplate(name, nullptr);
 
   objRoot = engine::Ref<engine::GameObject>(
       &MakeRoot(engine(), "stage", nullptr, engine::Vector3(0, 0, 0)));
@@ -103,6 +110,44 @@ engine::Task MapEditor::StartUp() {
   LoadBlocks(nullptr);
   LoadPlants(nullptr);
   co_await engine::NextFrame();
+  if (IsMapStoneMode) {
+    OpenArtView();
+    MapEditorBlock::isMapTest = true;
+    SetDebugEdgeShow(true);
+    OnLoadStage(DEF_ID_STAGE_MAIN);
+  }
+}
+
+void MapEditor::OpenArtView() {
+  const auto art = std::dynamic_pointer_cast<engine::TemplateAsset>(
+      GetEditorAssets(engine(), "Assets/Editor/TEST/ART_TEST"));
+  const auto background = std::dynamic_pointer_cast<engine::TemplateAsset>(
+      GetEditorAssets(engine(), "Assets/Arts/models/map/ART_BACKGROUND"));
+  if (!art) return;
+  auto view = art->Instantiate(engine(), nullptr);
+  if (!view) return;
+  engine().scenes().DontDestroyOnLoad(*view);
+  auto* stones = view->GetComponent<MapEditorStones>();
+  if (background) {
+    auto made = background->Instantiate(engine(), view.get());
+    if (stones != nullptr && made) stones->m_GoArtBackground = engine::Ref<engine::GameObject>(made.get());
+  }
+}
+
+std::vector<std::string> MapEditor::FigureTemplates() {
+  // Template names by their project path, without the template extension.
+  constexpr std::string_view kExtension = ".prefab.json";
+  const fs::path assets(host::VelGlobal::dataPath);
+  std::vector<std::string> names;
+  std::error_code ec;
+  for (auto it = fs::recursive_directory_iterator(assets / "Arts/models/map/Plant", ec);
+       !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
+    const std::string relative = it->path().lexically_relative(assets).generic_string();
+    if (!it->is_regular_file() || !relative.ends_with(kExtension)) continue;
+    names.push_back("Assets/" + relative.substr(0, relative.size() - kExtension.size()));
+  }
+  std::sort(names.begin(), names.end());
+  return names;
 }
 
 void MapEditor::LoadTemplate(

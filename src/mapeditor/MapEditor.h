@@ -164,6 +164,10 @@ class MapEditor : public engine::Component, public MapGestureReceiver {
 
  private:
   engine::Task StartUp();
+  // The art view of the stone mode.
+  void OpenArtView();
+  // The figure templates of the project, to load before they are needed.
+  static std::vector<std::string> FigureTemplates();
   // Loads a template from "ab_map"; `then` gets it, or nothing after the failure was logged.
   void LoadTemplate(std::string_view name,
                     std::function<void(const std::shared_ptr<engine::TemplateAsset>&)> then);

@@ -5,6 +5,7 @@
 #include "mapeditor/MapEditorBlock.h"
 #include "mapeditor/MapEditorDataManger.h"
 #include "mapeditor/MapEditorPlant.h"
+#include "mapeditor/MapEditorStones.h"
 #include "mapeditor/MapGestureListener.h"
 
 namespace mapeditor {
@@ -18,6 +19,7 @@ void RegisterMapEditorComponents(engine::ComponentRegistry& registry) {
       .Field("mapSize", &MapEditor::mapSize);
   registry.Register<MapEditorBlock>();
   registry.Register<MapEditorPlant>();
+  registry.Register<MapEditorStones>();
   registry.Register<MapGestureListener>();
 }
 
