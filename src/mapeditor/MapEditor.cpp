@@ -15,13 +15,15 @@
 #include "engine/scene/SceneManager.h"
 #include "host/VelGlobal.h"
 #include "mapeditor/EditorAssets.h"
-#include "mapeditor/EditorTables.h"
+#include "mapeditor/MapEditorDataManger.h"
+#include "mapeditor/NumberText.h"
+#include "mapeditor/PositionKey.h"
+#include "mapeditor/VectorText.h"
 #include "mapeditor/MapEditorBlock.h"
 #include "mapeditor/MapEditorPanel.h"
 #include "mapeditor/MapEditorPlant.h"
 #include "mapeditor/MapEditorStones.h"
 #include "mapeditor/MapGestureListener.h"
-#include "mapeditor/NumberTextStandIn.h"
 #include "resources/ResourcesManager.h"
 #include "services/CommonUserData.h"
 
@@ -31,21 +33,9 @@ namespace {
 namespace fs = std::filesystem;
 using engine::Log;
 
-// The two numbers of a position key; none when it does not split into two numbers.
-std::optional<engine::Vector2> KeyPosition(std::string_view key) {
-  const std::size_t split = key.find('_');
-  if (split == std::string_view::npos) return std::nullopt;
-  const std::string x(key.substr(0, split));
-  const std::string y(key.substr(split + 1));
-  char* xEnd = nullptr;
-  char* yEnd = nullptr;
-  const float nx = std::strtof(x.c_str(), &xEnd);
-  const float ny = std::strtof(y.c_str(), &yEnd);
-  if (x.empty() || y.empty() || *xEnd != '\0' || *yEnd != '\0') return std::nullopt;
-  return engine::Vector2(nx, ny);
+int EditorInt(std::string_view text, int fallback) {
+  return NumberText::ParseInt(text).value_or(fallback);
 }
-
-int EditorInt(std::string_view text, int fallback) { return EditorTables::ToInt(text, fallback); }
 
 // The first collider of the object or below it, hidden ones included.
 engine::GameObject* FirstColliderObject(engine::GameObject& object) {
@@ -177,7 +167,7 @@ MapEditorBlock* MapEditor::FindBlock(int row, int column) const {
   return it == mGridPosKey.end() ? nullptr : FindBlock(it->second);
 }
 
-void MapEditor::LoadBlocks(const StageRows* blockDatas) {
+void MapEditor::LoadBlocks(const StageFile* blockDatas, std::function<void()> then) {
   if (!objBlockRoot) {
     objBlockRoot = engine::Ref<engine::GameObject>(
         &MakeRoot(engine(), "blocks", objRoot.get(), engine::Vector3(0, 0, -1)));
@@ -185,15 +175,16 @@ void MapEditor::LoadBlocks(const StageRows* blockDatas) {
   mGridKeyPos.clear();
   mGridPosKey.clear();
   // Copied: the load may finish after the caller's data is gone.
-  std::shared_ptr<const StageRows> rows =
-      blockDatas != nullptr ? std::make_shared<const StageRows>(*blockDatas) : nullptr;
-  LoadTemplate(kBlockTemplate, [this, rows](const auto& blockTemplate) {
+  std::shared_ptr<const StageFile> rows =
+      blockDatas != nullptr ? std::make_shared<const StageFile>(*blockDatas) : nullptr;
+  LoadTemplate(kBlockTemplate, [this, rows, then = std::move(then)](const auto& blockTemplate) {
     BuildCells(*blockTemplate, rows.get());
+    if (then) then();
   });
 }
 
 void MapEditor::BuildCells(const engine::TemplateAsset& blockTemplate,
-                           const StageRows* blockDatas) {
+                           const StageFile* blockDatas) {
   for (int i = 0; i < mapSize; ++i) {
     for (int j = 0; j < mapSize; ++j) {
       const std::string key = lattice.CellKey(mapSize, i, j);
@@ -215,23 +206,12 @@ void MapEditor::BuildCells(const engine::TemplateAsset& blockTemplate,
       block._j = j;
       mBlocks[key] = engine::Ref<MapEditorBlock>(&block);
       if (blockDatas == nullptr) continue;
-      const StageRow* found = nullptr;
-      for (const auto& [rowKey, row] : *blockDatas) {
-        if (rowKey == key) {
-          found = &row;
-          break;
-        }
-      }
+      const StageFile::Row* found = blockDatas->Find(key);
       if (found == nullptr) {
-        for (const auto& [rowKey, row] : *blockDatas) {
-          const auto xi = row.find("XIndex");
-          const auto yi = row.find("YIndex");
-          if (xi == row.end() || yi == row.end()) continue;
-          if (EditorInt(xi->second, -1) != i || EditorInt(yi->second, -1) != j) continue;
-          found = &row;
-          mOldNewBlock[rowKey] = key;
-          Log::Info("oldKey=" + rowKey + ", newKey=" + key);
-          break;
+        found = blockDatas->FindByIndex(i, j);
+        if (found != nullptr) {
+          mOldNewBlock[found->key] = key;
+          Log::Info("oldKey=" + found->key + ", newKey=" + key);
         }
       }
       if (found != nullptr) FillBlock(block, *found);
@@ -239,19 +219,15 @@ void MapEditor::BuildCells(const engine::TemplateAsset& blockTemplate,
   }
 }
 
-void MapEditor::FillBlock(MapEditorBlock& block, const StageRow& row) {
-  const auto cell = [&row](std::string_view column, int fallback) {
-    const auto it = row.find(column);
-    return it == row.end() ? fallback : EditorInt(it->second, fallback);
-  };
-  block.index = cell("ID", block.index);
-  block.blockID = cell("BlockID", block.blockID);
-  block.blockGroup = cell("BlockGroup", block.blockGroup);
-  block.blockHP = cell("BlockHP", block.blockHP);
-  block.blockState = static_cast<BlockState>(cell("BlockState", static_cast<int>(block.blockState)));
-  block.blockLock = cell("Lock", block.blockLock);
-  if (const auto it = row.find("Plus"); it != row.end()) block.blockPlus = it->second;
-  if (const auto it = row.find("PlusItem"); it != row.end()) block.blockItemPlus = it->second;
+void MapEditor::FillBlock(MapEditorBlock& block, const StageFile::Row& row) {
+  block.index = row.index;
+  block.blockID = row.blockID;
+  block.blockGroup = row.blockGroup;
+  block.blockHP = row.blockHP;
+  block.blockState = static_cast<BlockState>(row.blockState);
+  if (row.lock) block.blockLock = *row.lock;
+  if (row.plus) block.blockPlus = *row.plus;
+  if (row.plusItem) block.blockItemPlus = *row.plusItem;
 }
 
 void MapEditor::LoadLines() {
@@ -343,6 +319,11 @@ void MapEditor::Clean() {
 void MapEditor::OnSetMapSize(std::string_view strSize) {
   const int size = EditorInt(strSize, 0);
   if (size <= mapSize) return;
+  if (size > kMaxMapSize) {
+    Log::Error("###### map size " + std::to_string(size) + " is larger than " +
+               std::to_string(kMaxMapSize));
+    return;
+  }
   mapSize = size;
   LoadLines();
   LoadBlocks(nullptr);
@@ -374,7 +355,8 @@ void MapEditor::onClick(engine::GameObject& sender) {
   auto* data = sender.GetComponent<services::CommonUserData>();
   if (data == nullptr) return;
   const std::string key = data->strValue;
-  if (const auto position = KeyPosition(key)) currentBlockPosition = *position;
+  if (const auto position = PositionKey::Parse(key))
+    currentBlockPosition = {static_cast<float>(position->first), static_cast<float>(position->second)};
   if (const auto it = mRowLines.find(key); it != mRowLines.end()) {
     currentBlockX = it->second.row;
     currentBlockY = it->second.column;
@@ -524,15 +506,15 @@ void MapEditor::SetObjBlockFrame(bool active, engine::GameObject* parent) {
 
 
 void MapEditor::CreatePlant(int plantID, float nX, float nY, int boxID) {
-  const EditorTables::Row* item = EditorTables::Plant(engine(), plantID);
-  const std::string volume = item != nullptr ? EditorTables::Cell(*item, "Volume") : "";
+  const ConfigRow* item = MapEditorDataManger::GetInstance(engine()).GetPlantInfo(plantID);
+  const std::string volume(item != nullptr ? item->Get("Volume") : "");
   const std::size_t bar = volume.find('|');
   const std::string width = volume.substr(0, bar);
   const std::string height = bar == std::string::npos ? "" : volume.substr(bar + 1);
   const std::string name = "Assets/Arts/models/map/Plant/plant_" + width + "x" + height;
   LoadTemplate(name, [this, plantID, nX, nY, boxID](const auto& plantTemplate) {
     if (!objPlantRoot) return;
-    const std::string key = NumberText(nX) + "_" + NumberText(nY);
+    const std::string key = PositionKey::Make(nX, nY);
     auto object = plantTemplate->Instantiate(engine(), objPlantRoot.get());
     if (!object) return;
     object->setName(key);
@@ -567,7 +549,8 @@ void MapEditor::BrushPlant(std::string_view strPos, int plantID) {
   if (plantShowType == 2 || plantID <= 0) return;
   const MapEditorBlock* block = FindBlock(strPos);
   if (block == nullptr || block->blockID <= 0 || block->blockState == BlockState::Filling) return;
-  if (const auto position = KeyPosition(strPos)) CreatePlant(plantID, position->x, position->y, 0);
+  if (const auto position = PositionKey::Parse(strPos))
+    CreatePlant(plantID, static_cast<float>(position->first), static_cast<float>(position->second), 0);
 }
 
 void MapEditor::LoadPlants(const PlantDatas* plantDatas) {
@@ -579,11 +562,12 @@ void MapEditor::LoadPlants(const PlantDatas* plantDatas) {
     if (plant) plant->gameObject().Destroy();
   mPlants.clear();
   if (plantDatas == nullptr) return;
-  for (const auto& [key, ids] : *plantDatas) {
-    const auto moved = mOldNewBlock.find(key);
-    const std::string& target = moved != mOldNewBlock.end() ? moved->second : key;
-    if (const auto position = KeyPosition(target))
-      CreatePlant(ids.first, position->x, position->y, ids.second);
+  for (const StageFile::Figure& figure : *plantDatas) {
+    const auto moved = mOldNewBlock.find(figure.key);
+    const std::string& target = moved != mOldNewBlock.end() ? moved->second : figure.key;
+    if (const auto position = PositionKey::Parse(target))
+      CreatePlant(figure.plantID, static_cast<float>(position->first),
+                  static_cast<float>(position->second), figure.boxID);
   }
 }
 
@@ -593,23 +577,24 @@ namespace mapeditor {
 
 void MapEditor::updateCornerInf(
     const std::map<std::string, engine::Ref<MapEditorBlock>, std::less<>>& tBlocks) {
+  const MapEditorDataManger& tables = MapEditorDataManger::GetInstance(engine());
   // Whether a neighbour closes the side it shares with a block.
-  const auto closes = [this, &tBlocks](int row, int column) {
+  const auto closes = [this, &tables, &tBlocks](int row, int column) {
     const auto cell = mGridPosKey.find(GridCell{row, column});
     if (cell == mGridPosKey.end()) return false;
     const auto it = tBlocks.find(cell->second);
     const MapEditorBlock* other = it == tBlocks.end() ? nullptr : it->second.get();
     if (other == nullptr || other->blockID <= 0 || other->blockState == BlockState::Filling)
       return false;
-    const EditorTables::Row* kind = EditorTables::Block(engine(), other->blockID);
-    return kind != nullptr && EditorTables::Has(*kind, "GouBian") &&
-           EditorTables::Int(*kind, "GouBian", 0) <= 0;
+    const ConfigRow* kind = tables.GetBlockInfo(other->blockID);
+    // A value that is no integer counts as 0.
+    return kind != nullptr && kind->Has("GouBian") && kind->GetInt("GouBian").value_or(0) <= 0;
   };
   for (const auto& [key, ref] : tBlocks) {
     MapEditorBlock* block = ref.get();
     if (block == nullptr || block->blockID <= 0) continue;
-    const EditorTables::Row* kind = EditorTables::Block(engine(), block->blockID);
-    if (kind != nullptr && EditorTables::Int(*kind, "GouBian", 0) > 0) continue;
+    const ConfigRow* kind = tables.GetBlockInfo(block->blockID);
+    if (kind != nullptr && kind->GetInt("GouBian").value_or(0) > 0) continue;
     int edge = MapEditorBlock::kEdgeLeft | MapEditorBlock::kEdgeTop | MapEditorBlock::kEdgeRight |
                MapEditorBlock::kEdgeBottom;
     if (const auto pos = mGridKeyPos.find(key); pos != mGridKeyPos.end()) {
@@ -627,14 +612,15 @@ void MapEditor::updateCornerInf(
 
 void MapEditor::BrushBlockAB() {
   updateCornerInf(mBlocks);
+  const MapEditorDataManger& tables = MapEditorDataManger::GetInstance(engine());
   for (const auto& [key, ref] : mBlocks) {
     MapEditorBlock* block = ref.get();
     if (block == nullptr || block->blockID <= 0) continue;
-    const EditorTables::Row* kind = EditorTables::Block(engine(), block->blockID);
-    if (kind == nullptr || EditorTables::Int(*kind, "GouBian", 0) > 0) continue;
+    const ConfigRow* kind = tables.GetBlockInfo(block->blockID);
+    if (kind == nullptr || kind->GetInt("GouBian").value_or(0) > 0) continue;
     const bool same = (block->_i % 2) == (block->_j % 2);
     // A kind without a usable variant keeps its ID rather than emptying the cell.
-    const int variant = EditorTables::Int(*kind, same ? "B" : "A", block->blockID);
+    const int variant = kind->GetInt(same ? "B" : "A").value_or(block->blockID);
     if (variant == block->blockID) continue;
     block->blockID = variant;
     block->UpdateBlock();
@@ -646,15 +632,43 @@ void MapEditor::BrushBlockAB() {
 namespace mapeditor {
 
 bool MapEditor::OnLoadStage(int stageID) {
-  Log::Error("###### stageId error : " + std::to_string(stageID));
-  return false;
+  MapEditorDataManger& tables = MapEditorDataManger::GetInstance(engine());
+  const ConfigRow* stage = tables.GetStageInfo(stageID);
+  if (stage == nullptr) {
+    Log::Error("###### stageId error : " + std::to_string(stageID));
+    return false;
+  }
+  const int size = stage->GetInt("Size").value_or(0);
+  if (size < 1 || size > kMaxMapSize) {
+    Log::Error("###### stage " + std::to_string(stageID) + " has a map size of " +
+               std::string(stage->Get("Size")) + "; it must lie from 1 to " +
+               std::to_string(kMaxMapSize));
+    return false;
+  }
+  const std::vector<engine::Vector3> limit = VectorText::ParseList(stage->Get("MapLimit"));
+  std::optional<StageFile> file = tables.ReadStageFile(stageID);
+  if (!file) return false;
+  // Only now, with everything read, is the grid replaced.
+  DestroyGrid();
+  mOldNewBlock.clear();
+  mapSize = size;
+  LoadLines();
+  LoadLimitLines(limit);
+  auto figures = std::make_shared<const PlantDatas>(file->figures());
+  LoadBlocks(&*file, [this, figures] { LoadPlants(figures.get()); });
+  return true;
+}
+
+void MapEditor::OnImportOldStage(int stageID) {
+  MapEditorDataManger& tables = MapEditorDataManger::GetInstance(engine());
+  if (tables.GetStageInfo(stageID) == nullptr) {
+    Log::Error("###### stageId error : " + std::to_string(stageID));
+    return;
+  }
+  tables.ReadStageFile(stageID);
 }
 
 void MapEditor::OnLoadDesign() {}
-
-void MapEditor::OnImportOldStage(int stageID) {
-  Log::Error("###### stageId error : " + std::to_string(stageID));
-}
 
 void MapEditor::OnSave(const std::string& /*stageName*/, int /*stageID*/, int /*section*/,
                        const std::string& /*path*/) {}

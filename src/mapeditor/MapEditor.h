@@ -19,6 +19,7 @@
 #include "mapeditor/BrushType.h"
 #include "mapeditor/MapGestureReceiver.h"
 #include "mapeditor/MapLattice.h"
+#include "mapeditor/StageFile.h"
 
 namespace engine {
 class Asset;
@@ -41,11 +42,10 @@ class MapEditor : public engine::Component, public MapGestureReceiver {
  public:
   static constexpr std::string_view kTypeName = "MapEditor";
   static constexpr int DEF_ID_STAGE_MAIN = 200000;
-  // Stage file rows by their position key, in file order; a row maps column keys to cells.
-  using StageRow = std::map<std::string, std::string, std::less<>>;
-  using StageRows = std::vector<std::pair<std::string, StageRow>>;
-  // Figures by position key: item ID and box ID.
-  using PlantDatas = std::vector<std::pair<std::string, std::pair<int, int>>>;
+  // Larger maps would take the editor minutes to build; no stage comes near.
+  static constexpr int kMaxMapSize = 200;
+  // Figures by position key, with their item and box IDs.
+  using PlantDatas = std::vector<StageFile::Figure>;
 
   // Template names in the pack "ab_map".
   static constexpr std::string_view kMapPack = "ab_map";
@@ -102,7 +102,8 @@ class MapEditor : public engine::Component, public MapGestureReceiver {
   MapEditorPanel* panel() const;
 
   // Grid.
-  void LoadBlocks(const StageRows* blockDatas);
+  // Builds the cells of the map size; `then` runs once they stand.
+  void LoadBlocks(const StageFile* blockDatas, std::function<void()> then = nullptr);
   void LoadLines();
   void LoadLimitLines(const std::vector<engine::Vector3>& points);
   void BrushBlockAB();
@@ -171,8 +172,8 @@ class MapEditor : public engine::Component, public MapGestureReceiver {
   // Loads a template from "ab_map"; `then` gets it, or nothing after the failure was logged.
   void LoadTemplate(std::string_view name,
                     std::function<void(const std::shared_ptr<engine::TemplateAsset>&)> then);
-  void BuildCells(const engine::TemplateAsset& blockTemplate, const StageRows* blockDatas);
-  void FillBlock(MapEditorBlock& block, const StageRow& row);
+  void BuildCells(const engine::TemplateAsset& blockTemplate, const StageFile* blockDatas);
+  static void FillBlock(MapEditorBlock& block, const StageFile::Row& row);
   void DestroyGrid();
   MapEditorPanel* m_MapEditorUI = nullptr;
   std::weak_ptr<const void> panelAlive_;

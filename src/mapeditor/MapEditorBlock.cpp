@@ -8,7 +8,8 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/resources/TemplateAsset.h"
 #include "engine/scene/GameObject.h"
-#include "mapeditor/EditorTables.h"
+#include "mapeditor/MapEditorDataManger.h"
+#include "mapeditor/VectorText.h"
 #include "mapeditor/EditorAssets.h"
 #include "uikit/UILabel.h"
 
@@ -64,6 +65,28 @@ void ShowMarkerText(const engine::Ref<uikit::UILabel>& label, int value) {
   if (label) label->text = std::to_string(value);
 }
 
+// The ';'-separated vectors of a cell, by position: an entry that is no vector reads as zero.
+std::vector<engine::Vector3> EdgeVectors(std::string_view text) {
+  std::vector<engine::Vector3> vectors;
+  std::size_t start = 0;
+  while (true) {
+    const std::size_t end = text.find(';', start);
+    vectors.push_back(VectorText::Read(text.substr(start, end == std::string_view::npos ? end : end - start)));
+    if (end == std::string_view::npos) return vectors;
+    start = end + 1;
+  }
+}
+
+// An outline piece's picture path: {0} of the format replaced by the piece number.
+std::string PiecePath(std::string_view format, int piece) {
+  std::string text(format);
+  const std::string number = std::to_string(piece);
+  for (std::size_t at = text.find("{0}"); at != std::string::npos;
+       at = text.find("{0}", at + number.size()))
+    text.replace(at, 3, number);
+  return text;
+}
+
 }  // namespace
 
 void MapEditorBlock::FetchSharedTemplates(engine::Engine& engine) {
@@ -96,8 +119,8 @@ void MapEditorBlock::UpdateBlock() {
     const Look look = LookOf(blockState);
     view->color = look.tint;
     view->sprite = nullptr;
-    if (const EditorTables::Row* kind = EditorTables::Block(engine(), blockID)) {
-      const std::string path = EditorTables::Cell(*kind, "State" + std::to_string(look.column));
+    if (const ConfigRow* kind = MapEditorDataManger::GetInstance(engine()).GetBlockInfo(blockID)) {
+      const std::string path(kind->Get("State" + std::to_string(look.column)));
       view->sprite = EditorAssets::GetSprite(engine(), path);
     }
     if (!isMapTest) UpdateLabels();
@@ -171,17 +194,17 @@ void MapEditorBlock::UpdateEdges() {
   const auto pieces = holder.children();
   for (const auto& piece : pieces) piece->Destroy();
   if (blockEdge == 0 || blockID == 0) return;
-  const EditorTables::Row* kind = EditorTables::Block(engine(), blockID);
-  const int bits = kind != nullptr ? EditorTables::Int(*kind, "BitEdge", 0) : 0;
+  const ConfigRow* kind = MapEditorDataManger::GetInstance(engine()).GetBlockInfo(blockID);
+  const int bits = kind != nullptr ? kind->GetInt("BitEdge").value_or(0) : 0;
   if (bits == 0) {
     blockEdge = 0;
     return;
   }
-  const auto offsets = EditorTables::Vectors(EditorTables::Cell(*kind, "OffEdge"));
-  const auto scales = EditorTables::Vectors(EditorTables::Cell(*kind, "ScaleEdge"));
+  const auto offsets = EdgeVectors(kind->Get("OffEdge"));
+  const auto scales = EdgeVectors(kind->Get("ScaleEdge"));
   const int state = static_cast<int>(blockState);
   const int look = state < 4 ? state : 1;
-  const std::string format = EditorTables::Cell(*kind, "ImgEdge" + std::to_string(look));
+  const std::string_view format = kind->Get("ImgEdge" + std::to_string(look));
   static constexpr const char* kNames[] = {"edgeL", "edgeT", "edgeR", "edgeB"};
   for (int k = 0; k < 4; ++k) {
     const int mask = 0xF000 >> (4 * k);
@@ -192,7 +215,7 @@ void MapEditorBlock::UpdateEdges() {
     const std::size_t n = static_cast<std::size_t>(k);
     piece->transform().setLocalPosition(n < offsets.size() ? offsets[n] : engine::Vector3());
     piece->transform().setLocalScale(n < scales.size() ? scales[n] : engine::Vector3());
-    const std::string path = EditorTables::FormatPiece(format, k + 1);
+    const std::string path = PiecePath(format, k + 1);
     auto* pieceView = piece->GetComponentInChildren<engine::SpriteRenderer>(true);
     auto picture = EditorAssets::GetSprite(engine(), path);
     if (!picture) {

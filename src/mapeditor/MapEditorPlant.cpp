@@ -9,7 +9,8 @@
 #include "engine/resources/TextureAsset.h"
 #include "engine/scene/GameObject.h"
 #include "mapeditor/EditorAssets.h"
-#include "mapeditor/EditorTables.h"
+#include "mapeditor/MapEditorDataManger.h"
+#include "mapeditor/NumberText.h"
 #include "mapeditor/MapEditor.h"
 #include "resources/ResourcesManager.h"
 #include "uikit/UILabel.h"
@@ -19,7 +20,6 @@ namespace {
 
 using engine::Log;
 
-constexpr int kChestType = 130401;
 constexpr std::string_view kSpritePath = "Animation/Animation/Main/sprite";
 constexpr std::string_view kBoxLabelTemplate = "Assets/Arts/models/map/plant_3dUI";
 constexpr std::string_view kBubbleTemplate = "Assets/Arts/models/map/plant/plant_box.prefab.json";
@@ -65,19 +65,19 @@ void MapEditorPlant::Start() {
         collider->setEnabled(false);
   });
   sprite = SpriteViewUnder(gameObject());
-  const EditorTables::Row* item = EditorTables::Plant(engine(), plantID);
-  if (item == nullptr || EditorTables::Int(*item, "Type", 0) != kChestType) {
+  MapEditorDataManger& tables = MapEditorDataManger::GetInstance(engine());
+  const ConfigRow* item = tables.GetPlantInfo(plantID);
+  if (item == nullptr || item->GetInt("Type") != MapEditorDataManger::kChestType) {
     UpdatePlant(plantID);
     return;
   }
   plants.clear();
   index = 0;
-  for (const std::string& dropID : SplitPlantList(EditorTables::Cell(*item, "Must_Drop"), '|')) {
-    const EditorTables::Row* list =
-        EditorTables::ChestDrop(engine(), EditorTables::ToInt(dropID, 0));
+  for (const std::string& dropID : SplitPlantList(item->Get("Must_Drop"), '|')) {
+    const ConfigRow* list = tables.GetChestDropInfo(NumberText::IntOrZero(dropID));
     if (list == nullptr) continue;
-    for (const std::string& itemID : SplitPlantList(EditorTables::Cell(*list, "Drops"), '|')) {
-      const int id = EditorTables::ToInt(itemID, 0);
+    for (const std::string& itemID : SplitPlantList(list->Get("Drops"), '|')) {
+      const int id = NumberText::IntOrZero(itemID);
       if (id > 0) plants.push_back(id);
     }
   }
@@ -85,9 +85,9 @@ void MapEditorPlant::Start() {
 }
 
 void MapEditorPlant::UpdatePlant(int id) {
-  const EditorTables::Row* item = EditorTables::Plant(engine(), id);
+  const ConfigRow* item = MapEditorDataManger::GetInstance(engine()).GetPlantInfo(id);
   if (item == nullptr) return;
-  const std::string path = EditorTables::Cell(*item, "ResPath");
+  const std::string path(item->Get("ResPath"));
   auto& facade = resources::ResourcesManager::GetInstance(engine());
   engine::Ref<MapEditorPlant> self(this);
   facade.StartTask(facade.AsyncLoadResource(

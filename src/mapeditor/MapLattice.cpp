@@ -1,6 +1,6 @@
 #include "mapeditor/MapLattice.h"
 
-#include "mapeditor/NumberTextStandIn.h"
+#include "mapeditor/PositionKey.h"
 
 namespace mapeditor {
 
@@ -22,7 +22,7 @@ engine::Vector3 MapLattice::CellPosition(int mapSize, int row, int column) const
 std::string MapLattice::CellKey(int mapSize, int row, int column) const {
   const auto [x, y] = CellPoint(mapSize, row, column);
   const double scale = unitScale;
-  return NumberText(x / scale) + "_" + NumberText(y / scale);
+  return PositionKey::Make(x / scale, y / scale);
 }
 
 std::pair<engine::Vector3, engine::Vector3> MapLattice::LatticeLine(int mapSize, int k,

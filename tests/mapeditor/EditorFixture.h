@@ -60,6 +60,8 @@ class EditorFixture : public testsupport::EngineFixture {
     project_ = folder_.path() / "project";
     fs::copy((fs::path(VELHOST_TEST_DATA_DIR) / "../../../examples/editor").lexically_normal(), project_,
              fs::copy_options::recursive);
+    WriteTables();
+    WriteStage(200001, {});
     VelGlobal::IsDebug = true;
     VelGlobal::dataPath = (project_ / "client/Assets").string();
     VelGlobal::persistentDataPath = (folder_.path() / "persistent").string();
@@ -86,6 +88,82 @@ class EditorFixture : public testsupport::EngineFixture {
     cam.orthographicSize = 12;
   }
   ~EditorFixture() override { engine_.reset(); }
+
+  // A config table: three free lines, keys, types (all "string"), then the rows.
+  void WriteTable(const std::string& name, const std::string& keys,
+                  const std::vector<std::string>& rows) {
+    std::string types;
+    for (char c : keys)
+      if (c == ',') types += "string,";
+    std::string text = "free\nfree\nfree\n" + keys + "\n" + types + "string\n";
+    for (const std::string& row : rows) text += row + "\n";
+    WriteText(project_ / "client/Assets/Data" / name, text);
+  }
+
+  // Block kinds 301/302 (checkerboard pair, outlined), 305 (no outline, "GouBian" 1), 307 (its
+  // variants name no kind), with pictures and outline pieces; items: plants 110001 (1|1) and
+  // 110002 (2|1), the stand-in 120011, chest 140001 dropping 110001, 110002 and 120011, box
+  // 139001; stage 200001 of size 10 without rows.
+  void WriteTables() {
+    const std::string blockKeys =
+        "ID,State1,State2,State3,A,B,GouBian,BitEdge,OffEdge,ScaleEdge,ImgEdge1,ImgEdge2,"
+        "ImgEdge3,ResPath";
+    const std::string pictures = "Assets/Arts/blocks/{0}_1.png,Assets/Arts/blocks/{0}_2.png,"
+                                 "Assets/Arts/blocks/{0}_3.png";
+    const std::string edges =
+        "0|0|0;0|0|0;0|0|0;0|0|0,1|1|1;1|1|1;1|1|1;1|1|1,Assets/Arts/edges/a{0}.png,"
+        "Assets/Arts/edges/b{0}.png,Assets/Arts/edges/c{0}.png,Assets/Arts/models/map/p.png";
+    const auto kind = [&](int id, const std::string& ab, int gouBian, int bits) {
+      std::string p = pictures;
+      for (std::size_t at = p.find("{0}"); at != std::string::npos; at = p.find("{0}"))
+        p.replace(at, 3, std::to_string(id));
+      return std::to_string(id) + "," + p + "," + ab + "," + std::to_string(gouBian) + "," +
+             std::to_string(bits) + "," + edges;
+    };
+    WriteTable("30_blocks.CSV", blockKeys,
+               {kind(301, "301,302", 0, 0xFFFF), kind(302, "301,302", 0, 0xFFFF),
+                kind(305, "306,306", 1, 0xFFFF), kind(307, "x,", 0, 0xF0F0)});
+    for (int id : {301, 302, 305, 307})
+      for (int look = 1; look <= 3; ++look)
+        WritePicture(project_ / ("client/Assets/Arts/blocks/" + std::to_string(id) + "_" +
+                                 std::to_string(look) + ".png"),
+                     8, 4, {static_cast<std::uint8_t>(id - 300), static_cast<std::uint8_t>(look), 0, 255});
+    for (const char* set : {"a", "b", "c"})
+      for (int piece = 1; piece <= 4; ++piece)
+        WritePicture(project_ / ("client/Assets/Arts/edges/" + std::string(set) +
+                                 std::to_string(piece) + ".png"),
+                     8, 4, {255, 255, static_cast<std::uint8_t>(piece), 255});
+    WriteTable("8_basecamp_groups.CSV", "ID", {"0", "3", "512"});
+    WriteTable("12_item.CSV", "ID,Type,Volume,ResPath,Name,Level,Must_Drop",
+               {"110001,110000,1|1,Assets/Arts/models/map/items/small.png,Fern,1,",
+                "110002,110000,2|1,Assets/Arts/models/map/items/tall.png,Palm,2,",
+                "120011,120000,1|1,Assets/Arts/models/map/items/small.png,Stand-in,1,",
+                "140001,130401,1|1,Assets/Arts/models/map/items/small.png,Chest,1,1|2",
+                "139001,139215,1|1,Assets/Arts/models/map/items/small.png,Box,1,"});
+    WritePicture(project_ / "client/Assets/Arts/models/map/items/small.png", 40, 30, {0, 200, 0, 255});
+    WritePicture(project_ / "client/Assets/Arts/models/map/items/tall.png", 40, 200, {0, 120, 0, 255});
+    WriteTable("13_item_type.CSV", "ID,Name", {"110000,Plant", "130401,Chest", "139215,Box"});
+    WriteTable("19_item_chest.CSV", "ID,Drops", {"1,110001|110002", "2,120011"});
+    WriteTable("20_stages.CSV", "ID,TempName,Name,Size,Section,MapLimit,CameraX,CameraY,CameraS,Blocks",
+               {"200001,first,First,10,1,,0,0,5,0|0|0"});
+    WriteText(project_ / "client/Assets/Data/20_stages_template.CSV",
+              "free\nfree\nfree\n"
+              "ID,X,Y,BlockID,BlockGroup,BlockState,BlockHP,PlantID,Edge,Lock,Plus,PlusItem,"
+              "XIndex,YIndex,BoxID\n"
+              "int,float,float,int,int,int,int,int,int,int,string,string,int,int,int\n");
+  }
+
+  // A stage file of rows "ID,X,Y,BlockID,BlockGroup,BlockState,BlockHP,PlantID,Edge,Lock,Plus,
+  // PlusItem,XIndex,YIndex,BoxID".
+  void WriteStage(int stageID, const std::vector<std::string>& rows) {
+    std::string text =
+        "free\nfree\nfree\n"
+        "ID,X,Y,BlockID,BlockGroup,BlockState,BlockHP,PlantID,Edge,Lock,Plus,PlusItem,XIndex,"
+        "YIndex,BoxID\n"
+        "int,float,float,int,int,int,int,int,int,int,string,string,int,int,int\n";
+    for (const std::string& row : rows) text += row + "\n";
+    WriteText(project_ / ("client/Assets/Data/stages/" + std::to_string(stageID) + ".CSV"), text);
+  }
 
   // Builds the packs of the project as it stands onto the content tree.
   void BuildContent() {
