@@ -5,6 +5,7 @@
 #include "mapeditor/MapEditorBlock.h"
 #include "mapeditor/MapEditorDataManger.h"
 #include "mapeditor/MapEditorPlant.h"
+#include "mapeditor/MapEditorSaveStage.h"
 #include "mapeditor/MapEditorStones.h"
 #include "mapeditor/MapGestureListener.h"
 
@@ -19,6 +20,7 @@ void RegisterMapEditorComponents(engine::ComponentRegistry& registry) {
       .Field("mapSize", &MapEditor::mapSize);
   registry.Register<MapEditorBlock>();
   registry.Register<MapEditorPlant>();
+  registry.Register<MapEditorSaveStage>();
   registry.Register<MapEditorStones>();
   registry.Register<MapGestureListener>();
 }

@@ -15,25 +15,12 @@
 namespace mapeditor {
 namespace {
 
-// The working directory of one test; the process's is restored afterwards.
-class WorkingDirectory {
- public:
-  explicit WorkingDirectory(const std::filesystem::path& path)
-      : previous_(std::filesystem::current_path()) {
-    std::filesystem::current_path(path);
-  }
-  ~WorkingDirectory() { std::filesystem::current_path(previous_); }
-
- private:
-  std::filesystem::path previous_;
-};
-
 class MapEditorDataMangerTest : public testsupport::EngineFixture {
  protected:
   // Created in Local mode, the tables come from the working directory's data folder; later
   // reads (the stage table) from the test's folder whatever the working directory.
   MapEditorDataManger& Manager() {
-    WorkingDirectory cwd(tables_.root());
+    testsupport::WorkingDirectory cwd(tables_.root());
     MapEditorDataManger& manager = MapEditorDataManger::GetInstance(engine());
     manager.UseConfigSource(std::make_unique<data::DataConfigFileSource>(tables_.root()));
     return manager;
@@ -69,7 +56,7 @@ TEST_F(MapEditorDataMangerTest, RegisteredByName) {
 
 TEST_F(MapEditorDataMangerTest, GetInstanceTakesTheComponentOfTheLoadedScene) {
   tables_.StandardTables();
-  WorkingDirectory cwd(tables_.root());
+  testsupport::WorkingDirectory cwd(tables_.root());
   auto object = engine::GameObject::Create(engine(), "editor data");
   auto& placed = object->AddComponent<MapEditorDataManger>();
   EXPECT_EQ(placed.GetBlockDatas().size(), 4u);  // loaded when added

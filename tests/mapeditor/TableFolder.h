@@ -7,6 +7,21 @@
 
 namespace testsupport {
 
+// The working directory of one test; the process's is restored afterwards.
+class WorkingDirectory {
+ public:
+  explicit WorkingDirectory(const std::filesystem::path& path)
+      : previous_(std::filesystem::current_path()) {
+    std::filesystem::current_path(path);
+  }
+  ~WorkingDirectory() { std::filesystem::current_path(previous_); }
+  WorkingDirectory(const WorkingDirectory&) = delete;
+  WorkingDirectory& operator=(const WorkingDirectory&) = delete;
+
+ private:
+  std::filesystem::path previous_;
+};
+
 // A project folder for the editor's tests: config tables under "Assets/Data/" (the data folder
 // the editor reads) and the configuration folders it saves to, written as UTF-8 with a mark.
 class TableFolder {
