@@ -7,6 +7,7 @@
 #include "mapeditor/MapEditorPlant.h"
 #include "mapeditor/MapEditorSaveStage.h"
 #include "mapeditor/MapEditorStones.h"
+#include "mapeditor/MapEditorUIComponents.h"
 #include "mapeditor/MapGestureListener.h"
 
 namespace mapeditor {
@@ -23,6 +24,7 @@ void RegisterMapEditorComponents(engine::ComponentRegistry& registry) {
   registry.Register<MapEditorSaveStage>();
   registry.Register<MapEditorStones>();
   registry.Register<MapGestureListener>();
+  RegisterMapEditorUIComponents(registry);
 }
 
 }  // namespace mapeditor
