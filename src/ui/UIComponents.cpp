@@ -69,9 +69,16 @@ void RegisterComponents(engine::ComponentRegistry& registry) {
              Enum<UIBoundsAnchor>(&UIBoundsAnchor::boundsPivot, {0, 1, 2, 3, 4, 5, 6, 7, 8}))
       .Field("runOnlyOnce", &UIBoundsAnchor::runOnlyOnce)
       .Field("relativeOffset", &UIBoundsAnchor::relativeOffset)
-      .Field("pixelOffset", &UIBoundsAnchor::pixelOffset);
-  registry.Register<UIResizedSnap>().Field("runOnlyOnce", &UIResizedSnap::runOnlyOnce);
-  registry.Register<UIScaledSnap>().Field("runOnlyOnce", &UIScaledSnap::runOnlyOnce);
+      .Field("pixelOffset", &UIBoundsAnchor::pixelOffset)
+      .Copy(&UIBoundsAnchor::uiCamera)
+      .Copy(&UIBoundsAnchor::container)
+      .Copy(&UIBoundsAnchor::widgetContainer);
+  registry.Register<UIResizedSnap>()
+      .Field("runOnlyOnce", &UIResizedSnap::runOnlyOnce)
+      .Copy(&UIResizedSnap::container);
+  registry.Register<UIScaledSnap>()
+      .Field("runOnlyOnce", &UIScaledSnap::runOnlyOnce)
+      .Copy(&UIScaledSnap::container);
   RegisterEffectComponents(registry);
 }
 

@@ -15,17 +15,17 @@ namespace uikit {
 
 // An enumeration field given by one of its numbers.
 template <class T, class E, class B>
-std::function<std::string(T&, const nlohmann::json&)> Enum(E B::*member,
-                                                      std::initializer_list<int> values) {
+engine::ComponentRegistry::FieldSpec<T> Enum(E B::*member, std::initializer_list<int> values) {
   std::vector<int> allowed(values);
-  return [member, allowed](T& c, const nlohmann::json& v) -> std::string {
-    if (!v.is_number_integer()) return "expected an integer, got " + v.dump();
-    const int n = v.get<int>();
-    if (std::find(allowed.begin(), allowed.end(), n) == allowed.end())
-      return "no such value: " + std::to_string(n);
-    static_cast<B&>(c).*member = static_cast<E>(n);
-    return {};
-  };
+  return {[member, allowed](T& c, const nlohmann::json& v) -> std::string {
+            if (!v.is_number_integer()) return "expected an integer, got " + v.dump();
+            const int n = v.get<int>();
+            if (std::find(allowed.begin(), allowed.end(), n) == allowed.end())
+              return "no such value: " + std::to_string(n);
+            static_cast<B&>(c).*member = static_cast<E>(n);
+            return {};
+          },
+          engine::ComponentRegistry::MemberCopier<T>(member)};
 }
 
 template <class T>

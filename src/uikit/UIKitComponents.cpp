@@ -37,12 +37,13 @@ namespace {
 using Json = nlohmann::json;
 
 template <class T, class B>
-std::function<std::string(T&, const Json&)> Text(std::string B::*member) {
-  return [member](T& c, const Json& v) -> std::string {
-    if (!v.is_string()) return "expected a string, got " + v.dump();
-    static_cast<B&>(c).*member = v.get<std::string>();
-    return {};
-  };
+engine::ComponentRegistry::FieldSpec<T> Text(std::string B::*member) {
+  return {[member](T& c, const Json& v) -> std::string {
+            if (!v.is_string()) return "expected a string, got " + v.dump();
+            static_cast<B&>(c).*member = v.get<std::string>();
+            return {};
+          },
+          engine::ComponentRegistry::MemberCopier<T>(member)};
 }
 
 template <class T>
@@ -52,7 +53,12 @@ void WidgetFields(engine::ComponentRegistry::Builder<T> b) {
       .Field("pivot", Enum<T>(&UIWidget::pivot, {0, 1, 2, 3, 4, 5, 6, 7, 8}))
       .Field("depth", &UIWidget::depth)
       .Field("color", &UIWidget::color)
-      .Field("autoResizeBoxCollider", &UIWidget::autoResizeBoxCollider);
+      .Field("autoResizeBoxCollider", &UIWidget::autoResizeBoxCollider)
+      .Copy(&UIRect::leftAnchor)
+      .Copy(&UIRect::rightAnchor)
+      .Copy(&UIRect::bottomAnchor)
+      .Copy(&UIRect::topAnchor)
+      .Copy(&UIRect::updateAnchors);
 }
 
 template <class T>
@@ -63,6 +69,8 @@ void BarFields(engine::ComponentRegistry::Builder<T> b) {
             bar.Set(v.get<float>(), false);
             return {};
           })
+      .Copy([](const T& from, T& to, const engine::CopyMap&) { to.Set(from.value(), false); })
+      .Copy(&UIProgressBar::foregroundWidget)
       .Field("numberOfSteps", &UIProgressBar::numberOfSteps)
       .Field("fillDirection", Enum<T>(&UIProgressBar::fillDirection, {0, 1, 2, 3}))
       .Field("foregroundWidget", Text<T>(&UIProgressBar::foregroundPath));
@@ -78,7 +86,8 @@ void RegisterComponents(engine::ComponentRegistry& registry) {
                                             return "activeHeight: expected an integer";
                                           root.setActiveHeight(value.get<int>());
                                           return {};
-                                        }));
+                                        }))
+      .Copy(&UIRoot::activeHeight, &UIRoot::setActiveHeight);
   registry.Register<UIPanel>()
       .Field("alpha", &UIPanel::panelAlpha)
       .Field("depth", &UIPanel::depth)
@@ -91,14 +100,16 @@ void RegisterComponents(engine::ComponentRegistry& registry) {
   WidgetFields(registry.Register<UISprite>()
                    .Field("spriteName", Text<UISprite>(&UISprite::spriteName))
                    .Field("fillAmount", &UISprite::fillAmount)
-                   .Field("border", &UISprite::border));
+                   .Field("border", &UISprite::border)
+                   .Copy(&UISprite::atlas)
+                   .Copy(&UISprite::sprite));
   WidgetFields(registry.Register<UILabel>()
                    .Field("text", Text<UILabel>(&UILabel::text))
                    .Field("fontSize", &UILabel::fontSize)
                    .Field("spacingY", &UILabel::spacingY)
                    .Field("supportEncoding", &UILabel::supportEncoding)
                    .Field("alignment", Enum<UILabel>(&UILabel::alignment, {0, 1, 2, 3})));
-  WidgetFields(registry.Register<UITexture>());
+  WidgetFields(registry.Register<UITexture>().Copy(&UITexture::mainTexture));
   registry.Register<UICamera>()
       .Field("eventReceiverMask", &UICamera::eventReceiverMask)
       .Field("useMouse", &UICamera::useMouse)
@@ -114,7 +125,8 @@ void RegisterComponents(engine::ComponentRegistry& registry) {
       .Field("group", &UIToggle::group)
       .Field("startsActive", &UIToggle::startsActive)
       .Field("optionCanBeNone", &UIToggle::optionCanBeNone)
-      .Field("activeSprite", Text<UIToggle>(&UIToggle::activeSpritePath));
+      .Field("activeSprite", Text<UIToggle>(&UIToggle::activeSpritePath))
+      .Copy(&UIToggle::activeSprite);
   BarFields(registry.Register<UIProgressBar>());
   BarFields(registry.Register<UISlider>());
   registry.Register<UIInput>()
@@ -124,6 +136,10 @@ void RegisterComponents(engine::ComponentRegistry& registry) {
                in.Set(v.get<std::string>(), false);
                return {};
              })
+      .Copy([](const UIInput& from, UIInput& to, const engine::CopyMap&) {
+        to.Set(from.value(), false);
+      })
+      .Copy(&UIInput::label)
       .Field("defaultText", Text<UIInput>(&UIInput::defaultText))
       .Field("label", Text<UIInput>(&UIInput::labelPath));
   registry.Register<UIScrollView>()
@@ -133,7 +149,7 @@ void RegisterComponents(engine::ComponentRegistry& registry) {
       .Field("disableDragIfFits", &UIScrollView::disableDragIfFits)
       .Field("contentPivot",
              Enum<UIScrollView>(&UIScrollView::contentPivot, {0, 1, 2, 3, 4, 5, 6, 7, 8}));
-  registry.Register<UIDragScrollView>();
+  registry.Register<UIDragScrollView>().Copy(&UIDragScrollView::scrollView);
   registry.Register<SpringPanel>()
       .Field("target", &SpringPanel::target)
       .Field("strength", &SpringPanel::strength);

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "engine/core/Ref.h"
+#include "engine/scene/CopyMap.h"
 #include "engine/math/Vector3.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Transform.h"
@@ -63,5 +64,11 @@ class UIRect : public engine::Component {
   mutable UIRect* parentRect_ = nullptr;
   mutable std::uint64_t parentRectVersion_ = 0;
 };
+
+// An anchor copied within a copied tree follows the copy of its target.
+inline UIRect::AnchorPoint CopiedValue(const UIRect::AnchorPoint& point,
+                                       const engine::CopyMap& map) {
+  return {map.Remap(point.target), point.relative, point.absolute};
+}
 
 }  // namespace uikit

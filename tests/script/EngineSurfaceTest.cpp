@@ -204,12 +204,15 @@ TEST_F(EngineSurface, TemplatesAndSceneObjectsAreCopiedAndDestroyedLater) {
        "return b.name, b.transform.localPosition.x, parent.transform.childCount",
        "First(Clone)|4|2"},
       {"Object.Instantiate(card).transform.parent", "nil"},
-      {"Object.Instantiate(GameObject.New('plain'))", "nil"},
+      {"p = GameObject.New('plain') p:AddComponent('BoxCollider').size = Vector3.New(1, 4, 1) "
+       "GameObject.New('inner').transform.parent = p.transform "
+       "c = Object.Instantiate(p) return tostring(c), c:GetComponent('BoxCollider').size.y, "
+       "c.transform:Find('inner') ~= nil, p:GetComponent('BoxCollider').size.y",
+       "GameObject: plain(Clone)|4|true|4"},
       {"Object.Instantiate({})", "error: GetObj: wrong value type: table"},
       {"Object.Instantiate(nil)", "nil"},
       {"Object.Destroy(a, 0.5) return a.isnil", "false"},
   });
-  EXPECT_TRUE(capture.Contains("Object.Instantiate: plain was not built from a template"));
   Frames(4, 0.1);
   EXPECT_EQ(Eval("a.isnil, b.isnil"), "false|false");
   Frames(2, 0.1);

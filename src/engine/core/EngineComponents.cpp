@@ -30,15 +30,20 @@ void RegisterEngineComponents(ComponentRegistry& registry) {
                              "(nothing)");
         camera.clearFlags = static_cast<Camera::ClearFlags>(v.get<int>());
         return std::string();
-      });
+      })
+      .Copy(&Camera::clearFlags);
   registry.Register<BoxCollider>()
       .Field("isTrigger", &BoxCollider::isTrigger)
       .Field("center", &BoxCollider::setCenter)
-      .Field("size", &BoxCollider::setSize);
+      .Field("size", &BoxCollider::setSize)
+      .Copy(&BoxCollider::center, &BoxCollider::setCenter)
+      .Copy(&BoxCollider::size, &BoxCollider::setSize);
   registry.Register<SphereCollider>()
       .Field("isTrigger", &SphereCollider::isTrigger)
       .Field("center", &SphereCollider::setCenter)
-      .Field("radius", &SphereCollider::setRadius);
+      .Field("radius", &SphereCollider::setRadius)
+      .Copy(&SphereCollider::center, &SphereCollider::setCenter)
+      .Copy(&SphereCollider::radius, &SphereCollider::setRadius);
   registry.Register<BoxCollider2D>()
       .Field("isTrigger", &BoxCollider2D::isTrigger)
       .Field("offset", &BoxCollider2D::offset)
@@ -51,14 +56,19 @@ void RegisterEngineComponents(ComponentRegistry& registry) {
       .Field("color", &SpriteRenderer::color)
       .Field("sortingOrder", &SpriteRenderer::sortingOrder)
       .Field("flipX", &SpriteRenderer::flipX)
-      .Field("flipY", &SpriteRenderer::flipY);
+      .Field("flipY", &SpriteRenderer::flipY)
+      .Copy(&SpriteRenderer::sprite)
+      .Copy(&SpriteRenderer::propertyBlock)
+      .Copy(&SpriteRenderer::sharedMaterial);
   registry.Register<AudioSource>()
       .Field("loop", &AudioSource::loop)
       .Field("volume", [](AudioSource& source, const nlohmann::json& v) {
         if (!v.is_number()) return std::string("volume must be a number");
         source.setVolume(v.get<float>());
         return std::string();
-      });
+      })
+      .Copy(&AudioSource::volume, &AudioSource::setVolume)
+      .Copy(&AudioSource::clip);
   registry.Register<EventSystem>().Field("pixelDragThreshold", &EventSystem::pixelDragThreshold);
 }
 

@@ -52,9 +52,17 @@ void RegisterRenderComponents(ComponentRegistry& registry) {
         for (std::size_t n = 0; n < points.size(); ++n)
           line.SetPosition(static_cast<int>(n), points[n]);
         return {};
+      })
+      .Copy(&LineRenderer::startColor)
+      .Copy(&LineRenderer::endColor)
+      .Copy([](const LineRenderer& from, LineRenderer& to, const CopyMap&) {
+        to.setPositionCount(from.positionCount());
+        for (int i = 0; i < from.positionCount(); ++i) to.SetPosition(i, from.GetPosition(i));
       });
-  registry.Register<MeshFilter>();
-  registry.Register<MeshRenderer>().Field("sortingOrder", &MeshRenderer::sortingOrder);
+  registry.Register<MeshFilter>().Copy(&MeshFilter::mesh);
+  registry.Register<MeshRenderer>()
+      .Field("sortingOrder", &MeshRenderer::sortingOrder)
+      .Copy(&MeshRenderer::sharedMaterial, &MeshRenderer::setSharedMaterial);
   registry.Register<ParticleRenderer>().Field("sortingOrder", &ParticleRenderer::sortingOrder);
   registry.Register<SkeletonRenderer>();
   registry.Register<Animation>().Field("clips", [](Animation& animation, const nlohmann::json& v) {
@@ -64,6 +72,8 @@ void RegisterRenderComponents(ComponentRegistry& registry) {
     }
     for (const auto& name : v) animation.AddClip(name.get<std::string>());
     return std::string();
+  }).Copy([](const Animation& from, Animation& to, const CopyMap&) {
+    for (const auto& name : from.stateNames()) to.AddClip(name);
   });
 }
 

@@ -5,7 +5,7 @@
 namespace engine {
 
 std::shared_ptr<GameObject> TemplateAsset::Instantiate(Engine& engine, GameObject* parent) const {
-  return Templates::Build(engine, document_, parent);
+  return Templates::Build(engine, *document_, parent);
 }
 
 }  // namespace engine

@@ -17,7 +17,6 @@ class TemplateAsset : public Asset {
       : document_(std::make_shared<const nlohmann::json>(std::move(document))) {}
 
   const nlohmann::json& document() const { return *document_; }
-  const std::shared_ptr<const nlohmann::json>& shared() const { return document_; }
   // Builds a new object tree from the template under `parent` (or at the scene root).
   std::shared_ptr<GameObject> Instantiate(Engine& engine, GameObject* parent = nullptr) const;
 

@@ -7,21 +7,50 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <vector>
+
+#include "engine/scene/CopyMap.h"
 
 namespace engine {
 
 class Component;
 
-// Component types by name: a factory and the fields templates and scenes may configure.
+// Component types by name: a factory, the fields templates and scenes may configure, and the
+// copier that gives a copy of a component the same settings (Object.Instantiate of any object).
+// A copy takes the configurable fields and the members named with Copy; caches, callbacks set
+// at run time and lifecycle state are not copied.
 class ComponentRegistry {
  public:
   // Sets one field from a JSON value; returns an error text, empty on success.
   using FieldSetter = std::function<std::string(Component&, const nlohmann::json&)>;
+  // Copies one setting from the first component to the second (of the same type).
+  using FieldCopier = std::function<void(const Component&, Component&, const CopyMap&)>;
   struct Type {
     std::string name;
     std::function<std::shared_ptr<Component>()> create;
     std::map<std::string, FieldSetter, std::less<>> fields;
+    std::vector<FieldCopier> copiers;
+
+    // Copies the settings of `from` to `to` (both of this type).
+    void CopySettings(const Component& from, Component& to, const CopyMap& map) const {
+      for (const auto& copy : copiers) copy(from, to, map);
+    }
   };
+
+  // A field with its own JSON setter and the copier of what it sets (helpers such as uikit::Enum
+  // build these).
+  template <class T>
+  struct FieldSpec {
+    std::function<std::string(T&, const nlohmann::json&)> set;
+    std::function<void(const T&, T&, const CopyMap&)> copy;
+  };
+  // The copier of a data member (of T or of a base of T).
+  template <class T, class F, class B>
+  static std::function<void(const T&, T&, const CopyMap&)> MemberCopier(F B::*member) {
+    return [member](const T& from, T& to, const CopyMap& map) {
+      static_cast<B&>(to).*member = CopiedValue(static_cast<const B&>(from).*member, map);
+    };
+  }
 
   template <class T>
   class Builder {
@@ -31,6 +60,7 @@ class ComponentRegistry {
     template <class F, class B>
       requires std::is_base_of_v<B, T>
     Builder& Field(const std::string& name, F B::*member) {
+      Copy(member);
       type_.fields[name] = [member](Component& c, const nlohmann::json& v) -> std::string {
         try {
           static_cast<B&>(static_cast<T&>(c)).*member = v.get<F>();
@@ -54,11 +84,35 @@ class ComponentRegistry {
       };
       return *this;
     }
-    // A field with its own setter.
+    // A field with its own setter (what it sets is copied only when named with Copy).
     Builder& Field(const std::string& name, std::function<std::string(T&, const nlohmann::json&)> set) {
       type_.fields[name] = [set](Component& c, const nlohmann::json& v) {
         return set(static_cast<T&>(c), v);
       };
+      return *this;
+    }
+    Builder& Field(const std::string& name, FieldSpec<T> spec) {
+      Field(name, std::move(spec.set));
+      return Copy(std::move(spec.copy));
+    }
+    // A member a copy takes, configurable or not.
+    template <class F, class B>
+      requires std::is_base_of_v<B, T>
+    Builder& Copy(F B::*member) {
+      return Copy(MemberCopier<T>(member));
+    }
+    // A setting a copy takes through its getter and setter.
+    template <class G, class B, class Arg>
+      requires std::is_base_of_v<B, T>
+    Builder& Copy(G (B::*get)() const, void (B::*set)(Arg)) {
+      return Copy([get, set](const T& from, T& to, const CopyMap&) {
+        (static_cast<B&>(to).*set)((static_cast<const B&>(from).*get)());
+      });
+    }
+    Builder& Copy(std::function<void(const T&, T&, const CopyMap&)> copy) {
+      type_.copiers.push_back([copy](const Component& from, Component& to, const CopyMap& map) {
+        copy(static_cast<const T&>(from), static_cast<T&>(to), map);
+      });
       return *this;
     }
 

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <memory>
-#include <nlohmann/json_fwd.hpp>
 #include <type_traits>
 #include <string>
 #include <string_view>
@@ -72,12 +71,6 @@ class GameObject : public Object {
   const std::vector<std::shared_ptr<GameObject>>& children() const { return children_; }
   GameObject* parent() const { return parent_; }
 
-  // The template document this object was built from as a root (Templates), or none.
-  const std::shared_ptr<const nlohmann::json>& templateSource() const { return templateSource_; }
-  void setTemplateSource(std::shared_ptr<const nlohmann::json> source) {
-    templateSource_ = std::move(source);
-  }
-
   // Delivers a message to every component with a handler of that name; false if none had one.
   bool SendMessage(const std::string& method, const MessageArgs& args = {});
   // The same with one text argument (the platform bridges' replies).
@@ -106,7 +99,6 @@ class GameObject : public Object {
   GameObject* parent_ = nullptr;
   std::vector<std::shared_ptr<Component>> components_;
   std::vector<std::shared_ptr<GameObject>> children_;
-  std::shared_ptr<const nlohmann::json> templateSource_;
 };
 
 template <class T>

@@ -76,48 +76,11 @@ std::shared_ptr<GameObject> Templates::Build(Engine& engine, const nlohmann::jso
   return object;
 }
 
-std::shared_ptr<GameObject> Templates::Build(Engine& engine,
-                                             std::shared_ptr<const nlohmann::json> node,
-                                             GameObject* parent) {
-  if (!node) return nullptr;
-  auto object = Build(engine, *node, parent);
-  if (object) object->setTemplateSource(std::move(node));
-  return object;
-}
-
-std::shared_ptr<GameObject> Templates::Copy(Engine& engine, const GameObject& source,
-                                            GameObject* parent, bool worldPositionStays) {
-  if (!source.templateSource()) {
-    Log::Error("Object.Instantiate: " + source.name() + " was not built from a template");
-    return nullptr;
-  }
-  auto copy = Build(engine, source.templateSource(), parent);
-  if (!copy) return nullptr;
-  copy->SetActive(false);
-  copy->setName(source.name());
-  copy->setLayer(source.layer());
-  copy->setTag(source.tag());
-  Transform& t = copy->transform();
-  const Transform& from = source.transform();
-  if (worldPositionStays) {
-    t.setPosition(from.position());
-    t.setRotation(from.rotation());
-  } else {
-    t.setLocalPosition(from.localPosition());
-    t.setLocalRotation(from.localRotation());
-  }
-  t.setLocalScale(from.localScale());
-  copy->SetActive(source.activeSelf());
-  return copy;
-}
-
 std::shared_ptr<GameObject> Templates::Instantiate(Engine& engine, const std::string& path,
                                                    GameObject* parent) {
   const nlohmann::json* doc = engine.builtin().LoadJson(path + ".prefab.json");
   if (doc == nullptr) return nullptr;
-  // The built-in resources keep their documents for the engine's life.
-  auto object = Build(engine, std::shared_ptr<const nlohmann::json>(std::shared_ptr<void>(), doc),
-                      parent);
+  auto object = Build(engine, *doc, parent);
   if (object) object->setName(object->name() + "(Clone)");
   return object;
 }

@@ -6,6 +6,7 @@
 #include "engine/resources/TemplateAsset.h"
 #include "engine/scene/DelayedDestroy.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/ObjectCopy.h"
 #include "engine/scene/Templates.h"
 #include "luabind/Class.h"
 #include "script/bind/ClassBindings.h"
@@ -23,7 +24,7 @@ void Destroy(engine::Object* object, double delay) {
   if (object != nullptr) engine::DestroyAfter(*object, delay);
 }
 
-// A copy of a template asset or of a scene object built from a template, named "<name>(Clone)",
+// A copy of a template asset or of a scene object with its components, named "<name>(Clone)",
 // under `parent` (local placement as in the template; with worldPositionStays the template's
 // placement is taken as world placement). A copied scene object keeps its own placement, active
 // state, layer and tag. Anything else is logged and gives nil.
@@ -33,10 +34,10 @@ engine::GameObject* Instantiate(ScriptContext& context, engine::Object* original
   engine::GameObject* under = parent != nullptr ? &parent->gameObject() : nullptr;
   std::shared_ptr<engine::GameObject> copy;
   if (auto* asset = dynamic_cast<engine::TemplateAsset*>(original)) {
-    copy = engine::Templates::Build(engine, asset->shared(), worldPositionStays ? nullptr : under);
+    copy = engine::Templates::Build(engine, asset->document(), worldPositionStays ? nullptr : under);
     if (copy && worldPositionStays && under != nullptr) copy->transform().SetParent(parent, true);
   } else if (auto* source = dynamic_cast<engine::GameObject*>(original)) {
-    copy = engine::Templates::Copy(engine, *source, under, worldPositionStays);
+    copy = engine::ObjectCopy::Copy(*source, under, worldPositionStays);
   } else {
     engine::Log::Error("Object.Instantiate: the original must be a TemplateAsset or a GameObject");
     return nullptr;
