@@ -291,6 +291,20 @@ template <>
 struct Ret<std::vector<std::string>> {
   static int Push(lua_State* L, const std::vector<std::string>& items);
 };
+// An array of host objects; absent ones are left out (a nil would end a Lua array).
+template <class T>
+struct Ret<std::vector<T*>, std::enable_if_t<std::is_class_v<T>>> {
+  static int Push(lua_State* L, const std::vector<T*>& objects) {
+    lua_createtable(L, static_cast<int>(objects.size()), 0);
+    int n = 0;
+    for (T* object : objects) {
+      if (!engine::IsAlive(object)) continue;
+      PushObject(L, object);
+      lua_rawseti(L, -2, ++n);
+    }
+    return 1;
+  }
+};
 template <class R>
 struct Ret<std::optional<R>> {
   static int Push(lua_State* L, const std::optional<R>& value) {

@@ -12,6 +12,7 @@
 #include "ui/TweenSpriteRenderAlpha.h"
 #include "ui/TweenUVAnim.h"
 #include "ui/UIBoundsAnchor.h"
+#include "ui/UIList.h"
 #include "ui/UIResizedSnap.h"
 #include "ui/UIScaledSnap.h"
 #include "ui/UITableResizeBackground.h"
@@ -63,6 +64,22 @@ void RegisterComponents(engine::ComponentRegistry& registry) {
       .Field("padding", &Table::padding)
       .Field("center", &Table::center)
       .Field("sorted", &Table::sorted);
+  registry.Register<UIList>()
+      .Field("columns", &UIList::columns)
+      .Field("direction", Enum<UIList>(&UIList::direction, {0, 1}))
+      .Field("template",
+             [](UIList& list, const nlohmann::json& v) -> std::string {
+               if (!v.is_string()) return "expected the path of a child, got " + v.dump();
+               list.templatePath = v.get<std::string>();
+               return {};
+             })
+      .Copy(&UIList::templatePath)
+      .Copy(&UIList::templateObject)
+      .Field("itemCount", &UIList::itemCount)
+      .Field("renameControl", &UIList::renameControl)
+      .Field("keepWithinPanel", &UIList::keepWithinPanel)
+      .Field("padding", &UIList::padding)
+      .Field("alignCenter", &UIList::alignCenter);
   registry.Register<UIBoundsAnchor>()
       .Field("side", Enum<UIBoundsAnchor>(&UIBoundsAnchor::side, {0, 1, 2, 3, 4, 5, 6, 7, 8}))
       .Field("boundsPivot",

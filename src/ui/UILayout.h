@@ -11,6 +11,8 @@ class UILayout : public engine::Component {
  public:
   virtual void Reposition() = 0;
   virtual void setRepositionNow(bool now);
+  // Whether an arrangement is asked for and not yet done.
+  bool repositionNow() const { return mReposition; }
 
  protected:
   void Start() override;

@@ -1,0 +1,43 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "ScriptFixture.h"
+#include "engine/scene/GameObject.h"
+#include "luabind/Objects.h"
+#include "ui/UIComponents.h"
+#include "uikit/UIKitComponents.h"
+
+namespace {
+
+class UIComponentScriptTest : public scripttest::ScriptFixture {
+ protected:
+  UIComponentScriptTest() {
+    uikit::RegisterComponents(engine().registry());
+    ui::RegisterComponents(engine().registry());
+  }
+};
+
+TEST_F(UIComponentScriptTest, ListItemCountFromAScript) {
+  ASSERT_TRUE(Run("list = GameObject.New('list')\n"
+                  "cell = GameObject.New('cell') cell.transform.parent = list.transform\n"
+                  "cell:AddComponent('UISprite'):SetDimensions(80, 20)\n"
+                  "ui = list:AddComponent('UIList') ui.template = cell ui.itemCount = 3\n"
+                  "ui.padding = Vector2.New(10, 0) arranged = 0\n"
+                  "ui.onReposition = function() arranged = arranged + 1 end"));
+  Frame(0.1);
+  EXPECT_EQ(Eval("return #ui.children, ui.children[3].name, ui.children[2].transform.localPosition.x, "
+                 "arranged, ui.template == cell, cell.activeSelf"),
+            "3|cell_3|150|1|true|false");
+  ASSERT_TRUE(Run("ui.itemCount = 1 ui.repositionNow = true"));
+  EXPECT_EQ(Eval("return ui.repositionNow, ui.enabled"), "true|true");
+  Frame(0.1);
+  EXPECT_EQ(Eval("return #ui.children, list.transform.childCount, arranged, ui.repositionNow"),
+            "1|2|2|false");
+  // Out-of-range directions are ignored; a template can be taken away.
+  ASSERT_TRUE(Run("ui.direction = 1 ui.direction = 7 ui.template = nil ui:Reposition()"));
+  EXPECT_EQ(Eval("return ui.direction, #ui.children, ui.template"), "1|0|nil");
+}
+
+}  // namespace
