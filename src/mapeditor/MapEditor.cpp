@@ -144,13 +144,14 @@ void MapEditor::LoadTemplate(
     std::string_view name,
     std::function<void(const std::shared_ptr<engine::TemplateAsset>&)> then) {
   auto& facade = resources::ResourcesManager::GetInstance(engine());
+  // Packs name templates with their extension.
   const std::string path = std::string(name) + ".prefab.json";
   engine::Ref<MapEditor> self(this);
   facade.StartTask(facade.AsyncLoadResource(
       std::string(kMapPack), path,
-      [self, path, then = std::move(then)](const auto& op) {
+      [self, name = std::string(name), then = std::move(then)](const auto& op) {
         auto asset = op->template GetAsset<engine::TemplateAsset>();
-        if (!asset) Log::Error("资源加载失败: " + path);
+        if (!asset) Log::Error("资源加载失败: " + name);
         if (!self || !then || !asset) return;
         then(asset);
       },

@@ -22,7 +22,7 @@ using engine::Log;
 
 constexpr std::string_view kSpritePath = "Animation/Animation/Main/sprite";
 constexpr std::string_view kBoxLabelTemplate = "Assets/Arts/models/map/plant_3dUI";
-constexpr std::string_view kBubbleTemplate = "Assets/Arts/models/map/plant/plant_box.prefab.json";
+constexpr std::string_view kBubbleTemplate = "Assets/Arts/models/map/plant/plant_box";
 constexpr double kBubbleSeconds = 5;
 constexpr int kTallTexture = 184;
 
@@ -121,7 +121,7 @@ void MapEditorPlant::UpdateBubble() {
   engine::Ref<MapEditorPlant> self(this);
   const std::string path(kBubbleTemplate);
   facade.StartTask(facade.AsyncLoadResource(
-      std::string(MapEditor::kMapPack), path,
+      std::string(MapEditor::kMapPack), path + ".prefab.json",
       [self, path](const std::shared_ptr<resources::AssetBundleLoadAssetOperation>& op) {
         const auto bubble = op->GetAsset<engine::TemplateAsset>();
         if (!bubble) {
