@@ -15,7 +15,9 @@
 #include "engine/scene/SceneManager.h"
 #include "host/VelGlobal.h"
 #include "mapeditor/EditorAssets.h"
+#include "mapeditor/DesignFile.h"
 #include "mapeditor/MapEditorDataManger.h"
+#include "mapeditor/MapEditorSaveStage.h"
 #include "mapeditor/NumberText.h"
 #include "mapeditor/PositionKey.h"
 #include "mapeditor/VectorText.h"
@@ -669,9 +671,79 @@ void MapEditor::OnImportOldStage(int stageID) {
   tables.ReadStageFile(stageID);
 }
 
-void MapEditor::OnLoadDesign() {}
+void MapEditor::OnLoadDesign() {
+  const fs::path file =
+      fs::path(host::VelGlobal::DataConfigPath(resources::ResourcesManager::m_LoadResourcesMode)) /
+      "__design.CSV";
+  const std::optional<DesignFile> design = DesignFile::Read(file);
+  if (!design) return;
+  const int size = design->MapSize();
+  Log::Info("地图尺寸=" + std::to_string(size));
+  OnSetMapSize(std::to_string(size));
+  // The first block of each row and column, among all blocks.
+  std::map<GridCell, std::string> byCell;
+  for (const auto& [key, block] : mBlocks)
+    if (block) byCell.try_emplace(GridCell{block->_i, block->_j}, key);
+  const auto& lines = design->cells();
+  for (std::size_t r = 0; r < lines.size(); ++r) {
+    for (std::size_t c = 0; c < lines[r].size(); ++c) {
+      const int value = lines[r][c];
+      if (value <= 0) continue;
+      const auto it = byCell.find(GridCell{static_cast<int>(r), static_cast<int>(c)});
+      if (it == byCell.end()) continue;
+      BrushBlockID(it->second, MapEditorDataManger::kDesignBlock);
+      if (value >= 2) BrushPlant(it->second, value);
+    }
+  }
+}
 
-void MapEditor::OnSave(const std::string& /*stageName*/, int /*stageID*/, int /*section*/,
-                       const std::string& /*path*/) {}
+bool MapEditor::OnSave(const std::string& stageName, int stageID, int section,
+                       const std::string& path) {
+  if (!objRoot) return false;
+  StageSnapshot stage;
+  std::vector<MapEditorBlock*> saved;
+  if (objBlockRoot) {
+    for (const auto& child : objBlockRoot->children()) {
+      auto* block = child->GetComponent<MapEditorBlock>();
+      if (block == nullptr || block->blockID <= 0) continue;
+      const std::string& key = child->name();
+      const std::size_t mark = key.find('_');
+      StageSnapshot::Block& row = stage.blocks.emplace_back();
+      row.index = block->index;
+      row.key = key;
+      row.x = key.substr(0, mark);
+      row.y = mark == std::string::npos ? std::string() : key.substr(mark + 1);
+      row.blockID = block->blockID;
+      row.blockGroup = block->blockGroup;
+      row.blockState = static_cast<int>(block->blockState);
+      row.blockHP = block->blockHP;
+      row.blockEdge = block->blockEdge;
+      row.blockLock = block->blockLock;
+      row.blockPlus = block->blockPlus;
+      row.blockItemPlus = block->blockItemPlus;
+      row.row = block->_i;
+      row.column = block->_j;
+      saved.push_back(block);
+    }
+  }
+  // Hidden figures too: hiding them is only a view.
+  if (objPlantRoot) {
+    for (const auto& child : objPlantRoot->children()) {
+      const auto* plant = child->GetComponent<MapEditorPlant>();
+      if (plant == nullptr || plant->plantID <= 0) continue;
+      stage.figures[child->name()] = {plant->plantID, plant->boxID};
+    }
+  }
+  if (engine::Camera* camera = mainCamera.get()) {
+    const engine::Vector3 at = camera->transform().position();
+    stage.camera = {at.x, at.y, camera->orthographicSize};
+  }
+  auto* saver = objRoot->GetComponent<MapEditorSaveStage>();
+  if (saver == nullptr) saver = &objRoot->AddComponent<MapEditorSaveStage>();
+  const bool done = saver->Save(stageName, stageID, mapSize, section, path, stage);
+  // Blocks keep the indexes the save gave them.
+  for (std::size_t n = 0; n < saved.size(); ++n) saved[n]->index = stage.blocks[n].index;
+  return done;
+}
 
 }  // namespace mapeditor

@@ -115,7 +115,9 @@ class MapEditor : public engine::Component, public MapGestureReceiver {
   bool OnLoadStage(int stageID);
   void OnLoadDesign();
   void OnImportOldStage(int stageID);
-  void OnSave(const std::string& stageName, int stageID, int section, const std::string& path);
+  // Saves the grid as stage `stageID` in the configuration folder named by `path`; false
+  // (logged) when a file could not be written.
+  bool OnSave(const std::string& stageName, int stageID, int section, const std::string& path);
 
   // The asset at a project path in development runs, or none.
   static std::shared_ptr<engine::Asset> GetEditorAssets(engine::Engine& engine,

@@ -144,13 +144,25 @@ class EditorFixture : public testsupport::EngineFixture {
     WritePicture(project_ / "client/Assets/Arts/models/map/items/tall.png", 40, 200, {0, 120, 0, 255});
     WriteTable("13_item_type.CSV", "ID,Name", {"110000,Plant", "130401,Chest", "139215,Box"});
     WriteTable("19_item_chest.CSV", "ID,Drops", {"1,110001|110002", "2,120011"});
-    WriteTable("20_stages.CSV", "ID,TempName,Name,Size,Section,MapLimit,CameraX,CameraY,CameraS,Blocks",
-               {"200001,first,First,10,1,,0,0,5,0|0|0"});
+    WriteStages({StageRow(200001, "first", 10)});
     WriteText(project_ / "client/Assets/Data/20_stages_template.CSV",
               "free\nfree\nfree\n"
               "ID,X,Y,BlockID,BlockGroup,BlockState,BlockHP,PlantID,Edge,Lock,Plus,PlusItem,"
               "XIndex,YIndex,BoxID\n"
               "int,float,float,int,int,int,int,int,int,int,string,string,int,int,int\n");
+  }
+
+  // The stage table with these rows (StageRow).
+  void WriteStages(const std::vector<std::string>& rows) {
+    WriteTable("20_stages.CSV",
+               "ID,TempName,Type,Star,Unlock,Size,Section,Reward,Cost,CameraX,CameraY,CameraS,"
+               "MapLimit,Name,Guide,Next,Blocks,Pre",
+               rows);
+  }
+  static std::string StageRow(int id, const std::string& name, int size,
+                              const std::string& limit = "") {
+    return std::to_string(id) + "," + name + ",1,0,0," + std::to_string(size) + ",1,0,0,0,0,5," +
+           limit + "," + name + ",0,-1,0|0|0,-1";
   }
 
   // A stage file of rows "ID,X,Y,BlockID,BlockGroup,BlockState,BlockHP,PlantID,Edge,Lock,Plus,

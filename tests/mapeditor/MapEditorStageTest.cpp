@@ -3,6 +3,8 @@
 #include "EditorFixture.h"
 #include "LogCapture.h"
 #include "engine/render/LineRenderer.h"
+#include "data/DataConfigFileSource.h"
+#include "mapeditor/MapEditorDataManger.h"
 #include "mapeditor/MapEditorPlant.h"
 
 namespace mapeditortest {
@@ -27,8 +29,7 @@ class MapEditorStageTest : public EditorFixture {
 };
 
 TEST_F(MapEditorStageTest, AStageLandsOnTheGridWithItsValuesFiguresAndLimit) {
-  WriteTable("20_stages.CSV", "ID,TempName,Name,Size,Section,MapLimit,CameraX,CameraY,CameraS,Blocks",
-             {"200001,first,First,12,1,-1|2|0;3|4|0;x;5|6|0,0,0,5,0|0|0"});
+  WriteStages({StageRow(200001, "first", 12, "-1|2|0;3|4|0;x;5|6|0")});
   WriteStage(200001, {Row(7, 12, 0, 0, "301,3,2,9,110001,65535,4,1#a,12000#b", "139001"),
                       Row(2, 12, 5, 6, "302,0,1,0,0,0,0,,"),
                       Row(3, 12, 6, 6, "301,0,1,0,999999,0,0,,")});
@@ -89,9 +90,8 @@ TEST_F(MapEditorStageTest, RowsOfAnEarlierLatticeLandByRowAndColumn) {
 }
 
 TEST_F(MapEditorStageTest, BadStagesLeaveTheGridAsItWas) {
-  WriteTable("20_stages.CSV", "ID,TempName,Name,Size,Section,MapLimit,CameraX,CameraY,CameraS,Blocks",
-             {"200001,first,First,10,1,,0,0,5,0|0|0", "200002,twice,Twice,10,1,,0,0,5,0|0|0",
-              "200003,huge,Huge,100000,1,,0,0,5,0|0|0"});
+  WriteStages({StageRow(200001, "first", 10), StageRow(200002, "twice", 10),
+               StageRow(200003, "huge", 100000)});
   WriteStage(200002, {Row(1, 10, 0, 0, "301,0,1,0,0,0,0,,"), Row(2, 10, 0, 0, "302,0,1,0,0,0,0,,")});
   MapEditor& editor = StartEditor();
   MapEditorBlock* painted = editor.FindBlock(4, 4);
@@ -110,6 +110,103 @@ TEST_F(MapEditorStageTest, BadStagesLeaveTheGridAsItWas) {
   EXPECT_TRUE(log.Contains("###### stageId error : 200007"));
   editor.OnImportOldStage(200001);
   EXPECT_EQ(editor.FindBlock(4, 4), painted);
+}
+
+}  // namespace
+}  // namespace mapeditortest
+
+namespace mapeditortest {
+namespace {
+
+class MapEditorSaveTest : public EditorFixture {
+ protected:
+  MapEditorSaveTest() {
+    // The configuration folder "dev01" starts with the data folder's tables.
+    folder01_ = project_ / "DataConfig/dev01";
+    fs::create_directories(folder01_);
+    for (const char* name : {"20_stages.CSV", "20_stages_template.CSV"})
+      fs::copy_file(project_ / "client/Assets/Data" / name, folder01_ / name);
+  }
+  static std::string Read(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+  void Paint(MapEditor& editor, int row, int column, int kind) {
+    editor.BrushBlockID(editor.FindBlock(row, column)->gameObject().name(), kind);
+  }
+  fs::path folder01_;
+};
+
+TEST_F(MapEditorSaveTest, ASavedStageLoadsAndSavesAgainByteForByte) {
+  MapEditor& editor = StartEditor();
+  Paint(editor, 0, 0, 301);
+  Paint(editor, 0, 1, 301);
+  Paint(editor, 1, 1, 305);
+  Paint(editor, 6, 7, 302);
+  MapEditorBlock& rich = *editor.FindBlock(6, 7);
+  rich.blockGroup = 512;
+  rich.blockState = BlockState::Death;
+  rich.blockHP = 30;
+  rich.blockLock = 3;
+  rich.SetPlus("5#a|b", "12000#c");
+  const std::string key = rich.gameObject().name();
+  editor.BrushPlant(key, 110001);
+  FramesUntil([&] { return editor.mPlants.contains(key) && editor.mPlants.at(key); });
+  editor.plantShowType = 2;
+  editor.BrushPlant(key, 139001);
+  editor.BrushBlockAB();
+  ASSERT_TRUE(editor.OnSave("first", 200005, 2, "dev01"));
+  const std::string first = Read(folder01_ / "stages/200005.CSV");
+  ASSERT_FALSE(first.empty());
+  // Creation order (row by row), indexes from 1, the figure's item and box on its block.
+  EXPECT_NE(first.find("\n1,-15.08,2.97,302,"), std::string::npos) << first;
+  EXPECT_NE(first.find(",110001,"), std::string::npos);
+  EXPECT_NE(first.find(",5#a|b,12000#c,6,7,139001,\n"), std::string::npos) << first;
+  EXPECT_EQ(editor.FindBlock(6, 7)->index, 4);
+
+  // Loaded back from the configuration folder and saved again unchanged: the same bytes, and
+  // the table's row is updated in place.
+  // (A data folder holding the tables and what the save wrote.)
+  const fs::path reread = folder_.path() / "reread";
+  fs::create_directories(reread);
+  fs::copy(project_ / "client/Assets", reread / "Assets", fs::copy_options::recursive);
+  fs::copy_file(folder01_ / "20_stages.CSV", reread / "Assets/Data/20_stages.CSV",
+                fs::copy_options::overwrite_existing);
+  fs::copy_file(folder01_ / "stages/200005.CSV", reread / "Assets/Data/stages/200005.CSV");
+  auto& store = mapeditor::MapEditorDataManger::GetInstance(engine());
+  store.UseConfigSource(std::make_unique<data::DataConfigFileSource>(reread));
+  editor.Clean();
+  ASSERT_TRUE(editor.OnLoadStage(200005));
+  FramesUntil([&] { return editor.mPlants.size() == 1 && editor.mPlants.begin()->second; });
+  EXPECT_EQ(editor.FindBlock(6, 7)->blockHP, 30);
+  // Figures hidden: still written.
+  editor.SetDebugEdgeShow(true);
+  editor.BrushBlockAB();
+  ASSERT_TRUE(editor.OnSave("first", 200005, 2, "dev01"));
+  EXPECT_EQ(Read(folder01_ / "stages/200005.CSV"), first);
+  const std::string table = Read(folder01_ / "20_stages.CSV");
+  EXPECT_EQ(table.find("200005,"), table.rfind("200005,")) << table;
+  EXPECT_EQ(store.GetStageDatas().rows().back().first, 200005);
+  EXPECT_EQ(store.lastStageID, 200005);
+}
+
+TEST_F(MapEditorSaveTest, ADesignPaintsItsCellsAndGrowsTheMap) {
+  WriteText(project_ / "DataConfig/DataCfg_Output/__design.CSV", "1,0,0\n0,110001,0,0,0\n,,2\n");
+  MapEditor& editor = StartEditor();
+  testsupport::LogCapture log;
+  editor.OnLoadDesign();
+  // Three lines, five cells in the second: size 6, smaller than 10, so the map stays.
+  EXPECT_TRUE(log.Contains("地图尺寸=6"));
+  EXPECT_EQ(editor.mapSize, 10);
+  EXPECT_EQ(editor.FindBlock(0, 0)->blockID, 300000);
+  EXPECT_EQ(editor.FindBlock(1, 1)->blockID, 300000);
+  EXPECT_EQ(editor.FindBlock(2, 2)->blockID, 300000);
+  EXPECT_EQ(editor.FindBlock(0, 1)->blockID, 0);
+  Frames(3);
+  // Value 1 places nothing; 110001 its plant; 2 the item 2, which stands in as 120011.
+  EXPECT_FALSE(editor.mPlants.contains(editor.FindBlock(0, 0)->gameObject().name()));
+  EXPECT_TRUE(editor.mPlants.contains(editor.FindBlock(1, 1)->gameObject().name()));
+  EXPECT_TRUE(editor.mPlants.contains(editor.FindBlock(2, 2)->gameObject().name()));
 }
 
 }  // namespace
