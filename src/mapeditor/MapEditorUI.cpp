@@ -384,14 +384,16 @@ void MapEditorUI::LinkColliders() {
 
 // ---- lists -----------------------------------------------------------------------------------
 
-engine::GameObject* MapEditorUI::CellNamed(uikit::UIGrid& grid, engine::GameObject& cellTemplate,
+engine::GameObject* MapEditorUI::CellNamed(uikit::UIGrid& grid, const std::string& prefab,
                                            const std::string& name) {
   for (const auto& child : grid.gameObject().children())
     if (child->name() == name && !child->destroyed()) return child.get();
-  auto copy = engine::Templates::Copy(engine(), cellTemplate, &grid.gameObject(), false);
-  if (!copy) return nullptr;
-  copy->setName(name);
-  return copy.get();
+  // Built afresh from the cell's template, so its links are resolved below the new cell.
+  auto made = engine::Templates::Instantiate(engine(), prefab, &grid.gameObject());
+  if (!made) return nullptr;
+  made->SetActive(false);
+  made->setName(name);
+  return made.get();
 }
 
 void MapEditorUI::ArrangeLater(uikit::UIGrid* grid, uikit::UIScrollView* scroll) {
@@ -414,7 +416,7 @@ void MapEditorUI::UpdateBlockPalette() {
   std::vector<int> kinds{0};
   for (const auto& [id, row] : data().GetBlockDatas()) kinds.push_back(id);
   for (int kind : kinds) {
-    engine::GameObject* cell = CellNamed(*grid, *cellTemplate, "block_" + std::to_string(kind));
+    engine::GameObject* cell = CellNamed(*grid, blockItemPrefab, "block_" + std::to_string(kind));
     if (cell == nullptr) continue;
     cell->SetActive(true);
     if (auto* c = cell->GetComponent<MapEditorUIBlockCell>()) {
@@ -435,7 +437,7 @@ void MapEditorUI::ShowCenterList(std::string_view prefix, const std::vector<List
   for (const auto& child : grid->gameObject().children()) child->SetActive(false);
   for (std::size_t k = 0; k < entries.size(); ++k) {
     const std::string name = std::string(prefix) + std::to_string(indexPrefix + static_cast<int>(k));
-    engine::GameObject* cell = CellNamed(*grid, *cellTemplate, name);
+    engine::GameObject* cell = CellNamed(*grid, centerItemPrefab, name);
     if (cell == nullptr) continue;
     cell->SetActive(true);
     if (auto* c = cell->GetComponent<MapEditorUICell>()) c->Show(entries[k].id, entries[k].text);
@@ -548,7 +550,7 @@ void MapEditorUI::UpdatePlusEvents(const std::string& strPlusEvents) {
     const std::vector<EventList::Entry> entries = EventList::Parse(strPlusEvents);
     for (std::size_t k = 0; k < entries.size(); ++k) {
       const std::string name = "event_" + std::to_string(indexPrefix + static_cast<int>(k));
-      engine::GameObject* row = CellNamed(*grid, *rowTemplate, name);
+      engine::GameObject* row = CellNamed(*grid, plusItemPrefab, name);
       if (row == nullptr) continue;
       row->SetActive(true);
       std::vector<uikit::UIInput*> inputs;
@@ -568,7 +570,7 @@ void MapEditorUI::AddPlusEvent() {
   const auto shown = static_cast<int>(
       std::count_if(rows.begin(), rows.end(), [](engine::GameObject* r) { return r->activeSelf(); }));
   const std::string name = "event_" + std::to_string(indexPrefix + shown);
-  engine::GameObject* row = CellNamed(*grid, *rowTemplate, name);
+  engine::GameObject* row = CellNamed(*grid, plusItemPrefab, name);
   if (row == nullptr) return;
   row->SetActive(true);
   std::vector<uikit::UIInput*> inputs;

@@ -24,6 +24,8 @@ void Link(engine::ComponentRegistry::Builder<C>& builder, const std::string& nam
                             c.links.Add(v.get<std::string>(), &(c.*member));
                             return {};
                           }));
+  // A copy of a woken component takes its resolved link (into the copy's own tree).
+  builder.Copy(member);
 }
 
 }  // namespace
