@@ -37,7 +37,7 @@ TEST_F(GameUtil, TableHoldsTheBuiltFunctionsInTheirOrder) {
   EXPECT_STREQ(table[47].name, "GetTickCount");
   std::vector<std::string> installed;
   for (const auto& f : GameLuaInterface::Lua_funcs) installed.emplace_back(f.name);
-  EXPECT_EQ(installed.size(), 99u);
+  EXPECT_EQ(installed.size(), 100u);  // every function of the table is built
   EXPECT_EQ(installed.front(), "StringToBase64");
   EXPECT_EQ(installed.back(), "SDKPay");
   for (const auto& f : table) {

@@ -2,13 +2,24 @@
 
 #include <lua.hpp>
 
+#include <memory>
+
 #include "script/ScriptContext.h"
+
+namespace engine {
+class Material;
+class Object;
+}  // namespace engine
 
 namespace script {
 
 // Registers the bound classes of the script surface, in the order of the list in
 // ClassBindings.cpp (a class may come before its base).
 void RegisterClassBindings(lua_State* L, ScriptContext& context);
+
+// A material argument: the material itself, a new one with the name and shader of a material
+// loaded from a pack, or null for anything else (nil).
+std::shared_ptr<engine::Material> MaterialOf(engine::Object* material);
 
 // One per bound class, each in its lua_<Class>.cpp.
 void BindObject(lua_State* L, ScriptContext& context);
@@ -72,6 +83,13 @@ void BindPhysics2D(lua_State* L, ScriptContext& context);
 void BindUIAtlas(lua_State* L, ScriptContext& context);
 void BindUISprite(lua_State* L, ScriptContext& context);
 void BindUITexture(lua_State* L, ScriptContext& context);
+void BindUIParticle(lua_State* L, ScriptContext& context);
+void BindUIModel(lua_State* L, ScriptContext& context);
+void BindRapidBlur(lua_State* L, ScriptContext& context);
+void BindTextureMask_Oval(lua_State* L, ScriptContext& context);
+void BindUIEffect(lua_State* L, ScriptContext& context);
+void BindObjectModifyer(lua_State* L, ScriptContext& context);
+void BindCommonRenererLayerSet(lua_State* L, ScriptContext& context);
 void BindUIPanel(lua_State* L, ScriptContext& context);
 void BindUIScrollView(lua_State* L, ScriptContext& context);
 void BindUIGrid(lua_State* L, ScriptContext& context);

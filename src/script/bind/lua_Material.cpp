@@ -32,6 +32,17 @@ void SetMaterialTexture(Material& m, std::string_view property, engine::Texture2
 
 }  // namespace
 
+std::shared_ptr<Material> MaterialOf(engine::Object* material) {
+  if (auto* shared = dynamic_cast<Material*>(material))
+    return std::static_pointer_cast<Material>(shared->self());
+  if (auto* packed = dynamic_cast<engine::MaterialAsset*>(material)) {
+    auto copy = std::make_shared<Material>(packed->name());
+    copy->shader = packed->shader();
+    return copy;
+  }
+  return nullptr;
+}
+
 void BindMaterial(lua_State* L, ScriptContext& context) {
   luabind::Class<engine::MaterialAsset>(L, "Material", "Object", context.upvalue());
   luabind::Class<Material>(L, "Material", "Object", context.upvalue())

@@ -31,14 +31,7 @@ std::shared_ptr<engine::Material> RendererMaterial(const SpriteRenderer& r) { re
 // A material, or one loaded from a pack (a new material with its name and shader); nil for the
 // default.
 void SetRendererMaterial(SpriteRenderer& r, engine::Object* material) {
-  if (auto* shared = dynamic_cast<engine::Material*>(material)) {
-    r.sharedMaterial = std::static_pointer_cast<engine::Material>(shared->self());
-  } else if (auto* packed = dynamic_cast<engine::MaterialAsset*>(material)) {
-    r.sharedMaterial = std::make_shared<engine::Material>(packed->name());
-    r.sharedMaterial->shader = packed->shader();
-  } else {
-    r.sharedMaterial = nullptr;
-  }
+  r.sharedMaterial = MaterialOf(material);
 }
 
 }  // namespace

@@ -23,11 +23,15 @@ void SetWidgetTexture(UITexture& t, engine::Object* texture) {
   }
 }
 
+std::shared_ptr<engine::Material> WidgetMaterial(const UITexture& t) { return t.material; }
+void SetWidgetMaterial(UITexture& t, engine::Object* material) { t.material = MaterialOf(material); }
+
 }  // namespace
 
 void BindUITexture(lua_State* L, ScriptContext& context) {
   luabind::Class<UITexture>(L, "UITexture", "UIWidget", context.upvalue())
       .Property("mainTexture", luabind::Fn<&WidgetTexture>, luabind::Fn<&SetWidgetTexture>)
+      .Property("material", luabind::Fn<&WidgetMaterial>, luabind::Fn<&SetWidgetMaterial>)
       .Method("MakePixelPerfect", luabind::Fn<&UITexture::MakePixelPerfect>);
 }
 

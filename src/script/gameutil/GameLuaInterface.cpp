@@ -6,6 +6,7 @@
 #include "script/gameutil/lua_GameUtilHttp.h"
 #include "script/gameutil/lua_GameUtilPlatform.h"
 #include "script/gameutil/lua_GameUtilPrefs.h"
+#include "script/gameutil/lua_GameUtilRender.h"
 #include "script/gameutil/lua_GameUtilResources.h"
 #include "script/gameutil/lua_GameUtilScenes.h"
 #include "script/gameutil/lua_GameUtilSettings.h"
@@ -105,7 +106,7 @@ std::vector<GameLuaInterface::Function> GameLuaInterface::Table() {
       {"LuaGetDeviceUniqueIdentifier", gameutil::LuaGetDeviceUniqueIdentifier},
       {"GetAnimationNameList", gameutil::GetAnimationNameList},
       {"EscapeURL", gameutil::EscapeURL},
-      {"SetSkeletonShader", nullptr /* render views */},
+      {"SetSkeletonShader", gameutil::SetSkeletonShader},
       {"GetXOR", gameutil::GetXOR},
       {"ConvertTimestampToPastDays", gameutil::ConvertTimestampToPastDays},
       {"SetPlayerPerfsString", gameutil::SetPlayerPerfsString},

@@ -1,0 +1,10 @@
+#pragma once
+
+#include <lua.hpp>
+
+// GameUtil functions over rendering: the skeletal-animation material swap.
+namespace script::gameutil {
+
+extern const lua_CFunction SetSkeletonShader;
+
+}  // namespace script::gameutil
