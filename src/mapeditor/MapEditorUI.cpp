@@ -10,6 +10,7 @@
 #include "engine/render/Camera.h"
 #include "engine/resources/TextureAsset.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/ObjectCopy.h"
 #include "engine/scene/Templates.h"
 #include "mapeditor/ConfigTable.h"
 #include "mapeditor/EventList.h"
@@ -114,7 +115,7 @@ void MapEditorUI::MakeTemplate(engine::Ref<engine::GameObject>& cellTemplate,
 }
 
 void MapEditorUI::Start() {
-  links.Resolve(gameObject());
+  links.Resolve(*this);
   MakeTemplate(blockItemTemplate, blockItemPrefab, blockGrid.get());
   MakeTemplate(centerItemTemplate, centerItemPrefab, centerGrid.get());
   MakeTemplate(plusItemTemplate, plusItemPrefab, plusGrid.get());
@@ -384,16 +385,14 @@ void MapEditorUI::LinkColliders() {
 
 // ---- lists -----------------------------------------------------------------------------------
 
-engine::GameObject* MapEditorUI::CellNamed(uikit::UIGrid& grid, const std::string& prefab,
+engine::GameObject* MapEditorUI::CellNamed(uikit::UIGrid& grid, engine::GameObject& cellTemplate,
                                            const std::string& name) {
   for (const auto& child : grid.gameObject().children())
     if (child->name() == name && !child->destroyed()) return child.get();
-  // Built afresh from the cell's template, so its links are resolved below the new cell.
-  auto made = engine::Templates::Instantiate(engine(), prefab, &grid.gameObject());
-  if (!made) return nullptr;
-  made->SetActive(false);
-  made->setName(name);
-  return made.get();
+  auto copy = engine::ObjectCopy::Copy(cellTemplate, &grid.gameObject(), false);
+  if (!copy) return nullptr;
+  copy->setName(name);
+  return copy.get();
 }
 
 void MapEditorUI::ArrangeLater(uikit::UIGrid* grid, uikit::UIScrollView* scroll) {
@@ -416,7 +415,7 @@ void MapEditorUI::UpdateBlockPalette() {
   std::vector<int> kinds{0};
   for (const auto& [id, row] : data().GetBlockDatas()) kinds.push_back(id);
   for (int kind : kinds) {
-    engine::GameObject* cell = CellNamed(*grid, blockItemPrefab, "block_" + std::to_string(kind));
+    engine::GameObject* cell = CellNamed(*grid, *cellTemplate, "block_" + std::to_string(kind));
     if (cell == nullptr) continue;
     cell->SetActive(true);
     if (auto* c = cell->GetComponent<MapEditorUIBlockCell>()) {
@@ -437,7 +436,7 @@ void MapEditorUI::ShowCenterList(std::string_view prefix, const std::vector<List
   for (const auto& child : grid->gameObject().children()) child->SetActive(false);
   for (std::size_t k = 0; k < entries.size(); ++k) {
     const std::string name = std::string(prefix) + std::to_string(indexPrefix + static_cast<int>(k));
-    engine::GameObject* cell = CellNamed(*grid, centerItemPrefab, name);
+    engine::GameObject* cell = CellNamed(*grid, *cellTemplate, name);
     if (cell == nullptr) continue;
     cell->SetActive(true);
     if (auto* c = cell->GetComponent<MapEditorUICell>()) c->Show(entries[k].id, entries[k].text);
@@ -550,7 +549,7 @@ void MapEditorUI::UpdatePlusEvents(const std::string& strPlusEvents) {
     const std::vector<EventList::Entry> entries = EventList::Parse(strPlusEvents);
     for (std::size_t k = 0; k < entries.size(); ++k) {
       const std::string name = "event_" + std::to_string(indexPrefix + static_cast<int>(k));
-      engine::GameObject* row = CellNamed(*grid, plusItemPrefab, name);
+      engine::GameObject* row = CellNamed(*grid, *rowTemplate, name);
       if (row == nullptr) continue;
       row->SetActive(true);
       std::vector<uikit::UIInput*> inputs;
@@ -570,7 +569,7 @@ void MapEditorUI::AddPlusEvent() {
   const auto shown = static_cast<int>(
       std::count_if(rows.begin(), rows.end(), [](engine::GameObject* r) { return r->activeSelf(); }));
   const std::string name = "event_" + std::to_string(indexPrefix + shown);
-  engine::GameObject* row = CellNamed(*grid, plusItemPrefab, name);
+  engine::GameObject* row = CellNamed(*grid, *rowTemplate, name);
   if (row == nullptr) return;
   row->SetActive(true);
   std::vector<uikit::UIInput*> inputs;

@@ -139,9 +139,8 @@ class MapEditorUI : public engine::Component, public MapGestureReceiver, public 
                     uikit::UIGrid* grid);
   // Shows the entries in the centre list, in cells named prefix + (100000 + position).
   void ShowCenterList(std::string_view prefix, const std::vector<ListEntry>& entries);
-  // The child of `grid` named `name`, built (inactive) from the template `prefab` when there is
-  // none.
-  engine::GameObject* CellNamed(uikit::UIGrid& grid, const std::string& prefab,
+  // The child of `grid` named `name`, copied from `cellTemplate` when there is none.
+  engine::GameObject* CellNamed(uikit::UIGrid& grid, engine::GameObject& cellTemplate,
                                 const std::string& name);
   // Arranges the grid in the next frame and returns the scroll view to its start after that.
   void ArrangeLater(uikit::UIGrid* grid, uikit::UIScrollView* scroll);

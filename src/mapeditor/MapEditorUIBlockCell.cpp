@@ -12,20 +12,20 @@
 namespace mapeditor {
 
 void MapEditorUIBlockCell::Show(int kind) {
-  links.Resolve(gameObject());
+  links.Resolve(*this);
   index = kind;
   if (uikit::UILabel* l = label.get()) l->text = std::to_string(kind);
 }
 
 void MapEditorUIBlockCell::SetSelected(bool selected) {
-  links.Resolve(gameObject());
+  links.Resolve(*this);
   if (engine::GameObject* check = objChecked.get()) check->SetActive(selected);
   if (uikit::UILabel* l = label.get())
     l->color = selected ? engine::Color(1, 0, 0, 1) : engine::Color::White;
 }
 
 void MapEditorUIBlockCell::Start() {
-  links.Resolve(gameObject());
+  links.Resolve(*this);
   if (index <= 0 || !texture) return;
   const ConfigRow* row = MapEditorDataManger::GetInstance(engine()).GetBlockInfo(index);
   if (row == nullptr) return;

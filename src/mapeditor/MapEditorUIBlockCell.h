@@ -33,7 +33,7 @@ class MapEditorUIBlockCell : public engine::Component {
   void SetSelected(bool selected);
 
  protected:
-  void Awake() override { links.Resolve(gameObject()); }
+  void Awake() override { links.Resolve(*this); }
   void Start() override;
 };
 

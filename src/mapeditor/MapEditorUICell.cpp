@@ -5,7 +5,7 @@
 namespace mapeditor {
 
 void MapEditorUICell::Show(int id, const std::string& text) {
-  links.Resolve(gameObject());
+  links.Resolve(*this);
   index = id;
   if (uikit::UILabel* l = label.get()) l->text = text;
 }

@@ -27,7 +27,7 @@ class MapEditorUICell : public engine::Component {
   void Show(int id, const std::string& text);
 
  protected:
-  void Awake() override { links.Resolve(gameObject()); }
+  void Awake() override { links.Resolve(*this); }
 };
 
 }  // namespace mapeditor

@@ -1,6 +1,7 @@
 #include "mapeditor/MapEditorUIComponents.h"
 
 #include "engine/scene/ComponentRegistry.h"
+#include "mapeditor/MapEditorInput.h"
 #include "mapeditor/MapEditorUI.h"
 #include "mapeditor/MapEditorUIBlockCell.h"
 #include "mapeditor/MapEditorUICell.h"
@@ -14,31 +15,33 @@
 namespace mapeditor {
 namespace {
 
-// A link field: its value is the path of the linked object below the component.
+// A link field: its value is the path of the linked object below the component. A copy takes
+// the link, leading into the copied tree.
 template <class C, class T>
 void Link(engine::ComponentRegistry::Builder<C>& builder, const std::string& name,
           engine::Ref<T> C::*member) {
-  builder.Field(name, std::function<std::string(C&, const nlohmann::json&)>(
-                          [member](C& c, const nlohmann::json& v) -> std::string {
-                            if (!v.is_string()) return "a link is the path of an object";
-                            c.links.Add(v.get<std::string>(), &(c.*member));
-                            return {};
-                          }));
-  // A copy of a woken component takes its resolved link (into the copy's own tree).
-  builder.Copy(member);
+  builder
+      .Field(name, std::function<std::string(C&, const nlohmann::json&)>(
+                       [member](C& c, const nlohmann::json& v) -> std::string {
+                         if (!v.is_string()) return "a link is the path of an object";
+                         c.links.Add(v.get<std::string>(), member);
+                         return {};
+                       }))
+      .Copy(member);
 }
 
 }  // namespace
 
 void RegisterMapEditorUIComponents(engine::ComponentRegistry& registry) {
   registry.Register<MapGestureHandler>();
+  registry.Register<MapEditorInput>();
 
   auto cell = registry.Register<MapEditorUICell>();
-  cell.Field("index", &MapEditorUICell::index);
+  cell.Field("index", &MapEditorUICell::index).Copy(&MapEditorUICell::links);
   Link(cell, "label", &MapEditorUICell::label);
 
   auto blockCell = registry.Register<MapEditorUIBlockCell>();
-  blockCell.Field("index", &MapEditorUIBlockCell::index);
+  blockCell.Field("index", &MapEditorUIBlockCell::index).Copy(&MapEditorUIBlockCell::links);
   Link(blockCell, "texture", &MapEditorUIBlockCell::texture);
   Link(blockCell, "label", &MapEditorUIBlockCell::label);
   Link(blockCell, "objChecked", &MapEditorUIBlockCell::objChecked);
@@ -56,7 +59,7 @@ void RegisterMapEditorUIComponents(engine::ComponentRegistry& registry) {
                                 for (std::size_t i = 0; i < v.size(); ++i) {
                                   if (!v[i].is_string()) return "UIWindows is a list of paths";
                                   const std::string path = v[i].get<std::string>();
-                                  if (!path.empty()) c.links.Add(path, &c.UIWindows[i]);
+                                  if (!path.empty()) c.links.Add(path, &MapEditorUI::UIWindows, i);
                                 }
                                 return {};
                               }));
