@@ -2,6 +2,7 @@
 
 #include <zip.h>
 
+#include <algorithm>
 #include <pugixml.hpp>
 #include <stdexcept>
 #include <unordered_map>
@@ -27,13 +28,18 @@ pugi::xml_document XlsxParse(const std::string& xml, const std::string& part) {
   return doc;
 }
 
+// The sheet size of the format: rows 1..1048576, columns A..XFD.
+constexpr long long kXlsxMaxRow = 1048576;
+constexpr int kXlsxMaxColumn = 16384;
+
 // Column number of a cell reference such as "AB12"; 0 when it has no letters.
 int XlsxColumnOf(std::string_view ref) {
   int column = 0;
   for (char c : ref) {
     if (c < 'A' || c > 'Z') break;
     column = column * 26 + (c - 'A' + 1);
-    if (column > 16384) throw std::runtime_error("cell reference out of range: " + std::string(ref));
+    if (column > kXlsxMaxColumn)
+      throw std::runtime_error("cell reference out of range: " + std::string(ref));
   }
   return column;
 }
@@ -104,12 +110,21 @@ std::string XlsxReader::ReadPart(const std::string& part) const {
   if (file == nullptr) {
     throw std::runtime_error(part + ": " + zip_strerror(archive_.get()));
   }
-  std::string bytes(stat.size, '\0');
-  const zip_int64_t got = zip_fread(file, bytes.data(), bytes.size());
+  // Grown as the bytes come: the size the archive claims is not taken on trust for memory.
+  std::string bytes;
+  constexpr std::size_t kChunk = 1u << 20;
+  zip_int64_t got = 0;
+  while (bytes.size() <= stat.size) {
+    const std::size_t at = bytes.size();
+    bytes.resize(at + std::min<std::size_t>(kChunk, stat.size - at + 1));
+    got = zip_fread(file, bytes.data() + at, bytes.size() - at);
+    bytes.resize(at + static_cast<std::size_t>(std::max<zip_int64_t>(got, 0)));
+    if (got <= 0) break;
+  }
   const std::string reason = got < 0 ? zip_file_strerror(file) : "";
   zip_fclose(file);
   if (got < 0) throw std::runtime_error(part + ": " + reason);
-  if (static_cast<zip_uint64_t>(got) != stat.size) throw std::runtime_error(part + ": truncated");
+  if (bytes.size() != stat.size) throw std::runtime_error(part + ": not the size the archive says");
   return bytes;
 }
 
@@ -126,12 +141,20 @@ void XlsxReader::ReadSheet(std::size_t index, const RowHandler& onRow) const {
   for (pugi::xml_node row : sheetData.children("row")) {
     // Without a parse error every row is whole; with one, only rows that something follows.
     if (!result && !row.next_sibling() && !sheetData.next_sibling()) break;
-    rowNumber = row.attribute("r").as_int(rowNumber + 1);
+    const long long number = row.attribute("r").as_llong(rowNumber + 1LL);
+    if (number < 1 || number > kXlsxMaxRow) {
+      throw std::runtime_error(part + ": row number out of range: " + std::to_string(number));
+    }
+    rowNumber = static_cast<int>(number);
     RowCells cells;
     int column = 0;
     for (pugi::xml_node c : row.children("c")) {
       const int refColumn = XlsxColumnOf(c.attribute("r").value());
       column = refColumn > 0 ? refColumn : column + 1;
+      if (column > kXlsxMaxColumn) {
+        throw std::runtime_error(part + ": row " + std::to_string(rowNumber) +
+                                 " has cells past the last column");
+      }
       const std::string_view type = c.attribute("t").value();
       std::string text;
       if (type == "s") {

@@ -122,6 +122,61 @@ TEST(ExcelToolTest, CorruptWorkbookGivesTheRowsReadSoFar) {
   EXPECT_TRUE(log.Contains("Read xlsx Failed!! "));
 }
 
+TEST(ExcelToolTest, SheetsPastTheFormatsSizeAreRefused) {
+  struct Case {
+    const char* rows;  // the sheet's data
+    const char* error;  // part of the reason; "" when it reads
+    Rows read;          // what ExcelTool::Read gives
+  };
+  const Case cases[] = {
+      {R"(<row r="1048576"><c r="B1048576"><v>x</v></c></row>)", "", {{"", "x"}}},
+      {R"(<row r="1048577"><c><v>x</v></c></row>)", "row number out of range: 1048577", {}},
+      {R"(<row r="1"><c><v>a</v></c></row><row r="0"><c><v>x</v></c></row>)",
+       "row number out of range: 0", {{"a"}}},
+      {R"(<row r="-2"><c><v>x</v></c></row>)", "row number out of range: -2", {}},
+      {R"(<row r="1"><c r="XFD1"><v>x</v></c><c><v>y</v></c></row>)", "cells past the last column",
+       {}},
+      {R"(<row r="1"><c r="XFE1"><v>x</v></c></row>)", "cell reference out of range: XFE1", {}},
+  };
+  TempDir dir;
+  const std::string path = dir / "size.xlsx";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.rows);
+    ASSERT_TRUE(data::ExcelTool::Write(path, {{"a"}}));
+    ReplacePart(path, "xl/worksheets/sheet1.xml",
+                std::string("<worksheet><sheetData>") + c.rows + "</sheetData></worksheet>");
+    testsupport::LogCapture log;
+    EXPECT_EQ(data::ExcelTool::Read(path), c.read);
+    if (*c.error == '\0') {
+      EXPECT_TRUE(log.Errors().empty());
+    } else {
+      ASSERT_EQ(log.Errors().size(), 1u);
+      EXPECT_NE(log.Errors()[0].find(c.error), std::string::npos) << log.Errors()[0];
+    }
+  }
+}
+
+TEST(ExcelToolTest, LoadExcelRefusesAnExtentTooLargeToFill) {
+  TempDir dir;
+  const std::string path = dir / "far.xlsx";
+  ASSERT_TRUE(data::ExcelTool::Write(path, {{"a"}}));
+  // One cell far out would make the whole extent: 300 rows by 16384 columns.
+  ReplacePart(path, "xl/worksheets/sheet1.xml",
+              R"(<worksheet><sheetData><row r="300"><c r="XFD300"><v>x</v></c></row>)"
+              R"(</sheetData></worksheet>)");
+  try {
+    data::ExcelHelper::LoadExcel(path);
+    ADD_FAILURE() << "loaded";
+  } catch (const std::runtime_error& e) {
+    EXPECT_NE(std::string(e.what()).find("300 rows by 16384 columns"), std::string::npos) << e.what();
+  }
+  // The rows alone read: the one cell, at its column.
+  const Rows rows = data::ExcelTool::Read(path);
+  ASSERT_EQ(rows.size(), 1u);
+  ASSERT_EQ(rows[0].size(), 16384u);
+  EXPECT_EQ(rows[0].back(), "x");
+}
+
 TEST(ExcelToolTest, UnwritableFolderFailsAndKeepsTheOldFile) {
   TempDir dir;
   TempDir::Write(dir / "file", "x");
