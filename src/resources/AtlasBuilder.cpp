@@ -1,13 +1,17 @@
 #include "resources/AtlasBuilder.h"
 
 #include <algorithm>
+#include <exception>
+#include <system_error>
 
+#include "data/FileBytes.h"
 #include "engine/render/PngFile.h"
 #include "engine/render/Texture2D.h"
 #include "engine/resources/AtlasAsset.h"
 #include "engine/resources/PackLimits.h"
 #include "engine/resources/TextureAsset.h"
 #include "resources/AtlasPacker.h"
+#include "resources/ProjectFiles.h"
 
 namespace resources {
 
@@ -64,6 +68,37 @@ std::optional<AtlasBuilder::Built> AtlasBuilder::Build(
   Built built;
   built.json = atlas.ToJson();
   if (!engine::EncodePng(canvas, built.png, error)) return std::nullopt;
+  return built;
+}
+
+std::optional<AtlasBuilder::Built> AtlasBuilder::FromFolder(const std::filesystem::path& root,
+                                                            const std::filesystem::path& tree,
+                                                            const PackMap::Atlas& atlas,
+                                                            std::vector<std::string>& skipped,
+                                                            std::string& error) {
+  std::error_code ec;
+  if (!std::filesystem::is_directory(root, ec)) {
+    error = "atlas folder " + root.string() + " does not exist";
+    return std::nullopt;
+  }
+  std::vector<ProjectFiles::File> files;
+  if (!ProjectFiles::List(root, tree, files, skipped, error)) return std::nullopt;
+  std::vector<Image> images;
+  try {
+    for (const auto& [rel, real] : files) {
+      if (!rel.ends_with(".png")) {
+        skipped.push_back((root / rel).string() + ": not a PNG image for the atlas");
+        continue;
+      }
+      images.push_back({rel.substr(0, rel.size() - 4), data::FileBytes::Read(real)});
+    }
+  } catch (const std::exception& e) {
+    error = e.what();
+    return std::nullopt;
+  }
+  const std::string textureName = atlas.asset.substr(atlas.asset.rfind('/') + 1) + ".png";
+  std::optional<Built> built = Build(images, atlas.borders, textureName, error);
+  if (!built) error = "atlas " + atlas.asset + ": " + error;
   return built;
 }
 

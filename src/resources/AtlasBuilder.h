@@ -1,12 +1,14 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <map>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/math/Vector4.h"
+#include "resources/PackMap.h"
 
 namespace resources {
 
@@ -32,6 +34,14 @@ class AtlasBuilder {
   static std::optional<Built> Build(const std::vector<Image>& images,
                                     const std::map<std::string, engine::Vector4>& borders,
                                     const std::string& textureName, std::string& error);
+  // The atlas of the pack map's entry from the PNG files under `root` (its folder in the
+  // project), the PNG named after the entry's last path segment. Files that are not PNG images
+  // are reported in `skipped`; a missing folder, a link out of `tree` (the canonical project
+  // folder) or a failed build give nothing with the reason in `error`.
+  static std::optional<Built> FromFolder(const std::filesystem::path& root,
+                                         const std::filesystem::path& tree,
+                                         const PackMap::Atlas& atlas,
+                                         std::vector<std::string>& skipped, std::string& error);
 };
 
 }  // namespace resources

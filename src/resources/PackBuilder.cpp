@@ -19,6 +19,7 @@
 #include "resources/PackMap.h"
 #include "resources/PackOutput.h"
 #include "resources/PackPath.h"
+#include "resources/ProjectFiles.h"
 #include "resources/Utility.h"
 
 namespace resources {
@@ -42,66 +43,6 @@ struct Plan {
 
 // Every entry gets the same time, so that unchanged content gives unchanged packs.
 constexpr zip_uint16_t kDosDate = ((2000 - 1980) << 9) | (1 << 5) | 1;  // 2000-01-01
-
-// Whether the canonical path `real` is `tree` or lies under it.
-bool IsInside(const fs::path& real, const fs::path& tree) {
-  const auto [t, r] = std::mismatch(tree.begin(), tree.end(), real.begin(), real.end());
-  return t == tree.end();
-}
-
-struct SourceFile {
-  std::string rel;  // "/"-separated, under the listed folder
-  fs::path real;    // what is read
-};
-
-// Regular files under `root`, sorted; hidden files left out, links followed only while their
-// real path stays inside `tree` (the canonical project folder): a link out of it is an error.
-// Links to folders are not followed and are reported in `skipped`. A missing root gives none.
-bool ListFiles(const fs::path& root, const fs::path& tree, std::vector<SourceFile>& out,
-               std::vector<std::string>& skipped, std::string& error) {
-  std::error_code ec;
-  if (!fs::exists(root, ec)) return true;
-  if (!fs::is_directory(root, ec)) {
-    error = root.string() + " is not a folder";
-    return false;
-  }
-  const auto leaves = [&](const fs::path& path, const fs::path& real) {
-    error = path.string() + " leads out of the project, to " + real.string();
-    return false;
-  };
-  const fs::path realRoot = fs::canonical(root, ec);
-  if (ec || !IsInside(realRoot, tree)) return leaves(root, realRoot);
-  for (fs::recursive_directory_iterator it(root, ec), end; !ec && it != end; it.increment(ec)) {
-    const fs::path& path = it->path();
-    if (path.filename().string().starts_with('.')) {
-      if (it->is_directory(ec)) it.disable_recursion_pending();
-      continue;
-    }
-    const bool link = it->is_symlink(ec);
-    fs::path real = path;
-    if (link) {
-      real = fs::canonical(path, ec);
-      if (ec) {
-        skipped.push_back(path.string() + ": a link to nothing");
-        ec.clear();
-        continue;
-      }
-      if (!IsInside(real, tree)) return leaves(path, real);
-    }
-    if (it->is_regular_file(ec)) {
-      out.push_back({path.lexically_relative(root).generic_string(), real});
-    } else if (link && it->is_directory(ec)) {
-      skipped.push_back(path.string() + ": a link to a folder, not followed");
-    }
-  }
-  if (ec) {
-    error = root.string() + ": " + ec.message();
-    return false;
-  }
-  std::sort(out.begin(), out.end(),
-            [](const SourceFile& a, const SourceFile& b) { return a.rel < b.rel; });
-  return true;
-}
 
 // The zip archive of `entries` (name, bytes), in the order given.
 bool Zip(const std::vector<std::pair<std::string, Bytes>>& entries, Bytes& out,
@@ -178,33 +119,9 @@ bool WritePack(const std::string& name, const std::vector<std::pair<std::string,
 // The atlas of the PNG files under `root`, as two assets of `plan`; other files are skipped.
 bool MakeAtlas(const fs::path& root, const fs::path& tree, const PackMap::Atlas& atlas, Plan& plan,
                std::vector<std::string>& skipped, std::string& error) {
-  std::error_code ec;
-  if (!fs::is_directory(root, ec)) {
-    error = "atlas folder " + root.string() + " does not exist";
-    return false;
-  }
-  std::vector<SourceFile> files;
-  if (!ListFiles(root, tree, files, skipped, error)) return false;
-  std::vector<AtlasBuilder::Image> images;
-  try {
-    for (const auto& [rel, real] : files) {
-      if (!rel.ends_with(".png")) {
-        skipped.push_back((root / rel).string() + ": not a PNG image for the atlas");
-        continue;
-      }
-      images.push_back({rel.substr(0, rel.size() - 4), data::FileBytes::Read(real)});
-    }
-  } catch (const std::exception& e) {
-    error = e.what();
-    return false;
-  }
-  const std::string textureName = atlas.asset.substr(atlas.asset.rfind('/') + 1) + ".png";
   std::optional<AtlasBuilder::Built> built =
-      AtlasBuilder::Build(images, atlas.borders, textureName, error);
-  if (!built) {
-    error = "atlas " + atlas.asset + ": " + error;
-    return false;
-  }
+      AtlasBuilder::FromFolder(root, tree, atlas, skipped, error);
+  if (!built) return false;
   plan.made.emplace_back(atlas.asset + ".png", std::move(built->png));
   plan.made.emplace_back(atlas.asset + ".atlas.json",
                          Bytes(built->json.begin(), built->json.end()));
@@ -252,8 +169,8 @@ PackBuilder::Result PackBuilder::Build(const Options& options) {
   };
   for (const Folder& folder : folders) {
     Plan plan{folder.pack, {}, {}, {}, false};
-    std::vector<SourceFile> files;
-    if (!ListFiles(folder.root, tree, files, result.skipped, error)) return fail(error);
+    std::vector<ProjectFiles::File> files;
+    if (!ProjectFiles::List(folder.root, tree, files, result.skipped, error)) return fail(error);
     for (const auto& [rel, real] : files) {
       const fs::path file = folder.root / rel;
       if (folder.scripts) {
@@ -290,8 +207,8 @@ PackBuilder::Result PackBuilder::Build(const Options& options) {
         const fs::path root = client / source.folder;
         if (!fs::is_directory(root, ec))
           return fail("pack " + pack.name + ": folder " + root.string() + " does not exist");
-        std::vector<SourceFile> files;
-        if (!ListFiles(root, tree, files, result.skipped, error)) return fail(error);
+        std::vector<ProjectFiles::File> files;
+        if (!ProjectFiles::List(root, tree, files, result.skipped, error)) return fail(error);
         for (const auto& [rel, real] : files) {
           if (engine::AssetDecoder::IsKnownKind(rel)) {
             plan.entries.push_back({source.assetRoot + "/" + rel, real});

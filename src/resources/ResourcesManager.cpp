@@ -1,12 +1,14 @@
 #include "resources/ResourcesManager.h"
 
 #include <algorithm>
+#include <filesystem>
 
 #include "data/VelLocalization.h"
 #include "engine/core/Engine.h"
 #include "engine/log/Log.h"
 #include "engine/scene/ComponentSingleton.h"
 #include "engine/scene/Templates.h"
+#include "resources/AssetBundleLoadAssetOperationSimulation.h"
 #include "resources/AssetBundleManager.h"
 #include "resources/ResourceDownloader.h"
 #include "resources/UIMessageBox.h"
@@ -99,8 +101,12 @@ engine::Task ResourcesManager::AsyncLoadResource(std::string assetBundleName, st
     waiting->second->push_back(std::move(onloaded));
     co_return;
   }
-  auto operation = AssetBundleManager::GetInstance(engine()).LoadAssetAsync(assetBundleName,
-                                                                            assetName, typeName);
+  std::shared_ptr<AssetBundleLoadAssetOperation> operation =
+      AssetBundleManager::GetInstance(engine()).LoadAssetAsync(assetBundleName, assetName,
+                                                               typeName);
+  // Without packs the asset comes from the project's source folders.
+  const bool fromProject = !operation && UsesNoPacks();
+  if (fromProject) operation = LoadFromProject(assetBundleName, assetName, typeName);
   if (!operation) {
     engine::Log::Error("资源路径有误 " + assetBundleName + " " + assetName + " " + typeName);
     co_return;
@@ -109,7 +115,11 @@ engine::Task ResourcesManager::AsyncLoadResource(std::string assetBundleName, st
   callbacks->push_back(std::move(onloaded));
   m_requestingAssets.insert_or_assign(key, callbacks);
 
-  co_await AssetBundleLoadOperation::Wait(operation);
+  if (fromProject) {
+    co_await engine::NextFrame();  // in a later frame, as from a pack
+  } else {
+    co_await AssetBundleLoadOperation::Wait(operation);
+  }
 
   const auto ours = [&] {
     const auto it = m_requestingAssets.find(key);
@@ -117,7 +127,7 @@ engine::Task ResourcesManager::AsyncLoadResource(std::string assetBundleName, st
   };
   if (!ours()) co_return;
   m_LoadedAssets.insert_or_assign(key, operation);
-  if (unloadAssetBundle) {
+  if (unloadAssetBundle && !fromProject) {
     // The load took its reference on the remapped name; give that one back.
     AssetBundleManager& manager = AssetBundleManager::GetInstance(engine());
     manager.UnloadAssetBundle(manager.RemapVariantName(assetBundleName));
@@ -128,6 +138,33 @@ engine::Task ResourcesManager::AsyncLoadResource(std::string assetBundleName, st
     if (callback) callback(operation);
   }
   if (ours()) m_requestingAssets.erase(key);
+}
+
+bool ResourcesManager::UsesNoPacks() {
+  return m_LoadResourcesMode == ResourceMode::Local ||
+         (m_LoadResourcesMode == ResourceMode::LocalSimulate && m_RealtimeResources);
+}
+
+std::shared_ptr<AssetBundleLoadAssetOperation> ResourcesManager::LoadFromProject(
+    const std::string& assetBundleName, const std::string& assetName,
+    const std::string& typeName) {
+  if (!m_LocalAssets) {
+    // The asset folder is PROJECT/client/Assets.
+    const std::filesystem::path assets(engine().application().dataPath());
+    m_LocalAssets = std::make_unique<LocalAssetSource>(assets.parent_path().parent_path());
+  }
+  std::string error;
+  const auto type = typeName == "Sprite" ? engine::AssetType::Sprite : engine::AssetType::Object;
+  std::shared_ptr<engine::Asset> asset =
+      m_LocalAssets->Load(assetBundleName, assetName, type, m_ActiveVariant, error);
+  if (!asset) {
+    if (!error.empty()) {
+      engine::Log::Error("project asset " + assetName + " of pack " + assetBundleName +
+                         " does not load: " + error);
+    }
+    return nullptr;
+  }
+  return std::make_shared<AssetBundleLoadAssetOperationSimulation>(std::move(asset));
 }
 
 std::shared_ptr<engine::Asset> ResourcesManager::SyncLoadResource(

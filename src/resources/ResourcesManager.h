@@ -16,6 +16,7 @@
 #include "engine/task/Task.h"
 #include "host/ResourceMode.h"
 #include "resources/AssetBundleLoadAssetOperation.h"
+#include "resources/LocalAssetSource.h"
 #include "resources/UIResourcesUpdate.h"
 #include "resources/UpdatePhase.h"
 #include "resources/UpdatePhaseHost.h"
@@ -50,9 +51,10 @@ class ResourcesManager : public engine::Component, public UpdatePhaseHost {
 
   // Start it on this component. `onloaded` gets the finished operation (its GetAsset is null when
   // the load failed): at once when the asset is cached, else when the one load of that asset and
-  // type finishes, after the callbacks of earlier requests. A request the pack manager refuses
-  // (Local mode, realtime simulation) is logged and never called back, as are requests dropped
-  // by UnloadAllAsset while their load runs. With `unloadAssetBundle` the pack reference the load
+  // type finishes, after the callbacks of earlier requests. Where the pack manager loads no
+  // assets (Local mode, realtime simulation) the asset comes from the project's folders
+  // (LocalAssetSource) in the next frame; one the project lacks is refused: logged and never
+  // called back, as are requests dropped by UnloadAllAsset while their load runs. With `unloadAssetBundle` the pack reference the load
   // took is given back when it finishes.
   engine::Task AsyncLoadResource(std::string assetBundleName, std::string assetName,
                                  OnLoaded onloaded, bool unloadAssetBundle, std::string typeName);
@@ -105,6 +107,13 @@ class ResourcesManager : public engine::Component, public UpdatePhaseHost {
   void SetLoadResourcesMode(ResourceMode mode) override { m_LoadResourcesMode = mode; }
   engine::Task InitializePacks(std::string base, ResourceMode mode) override;
   engine::Task PreloadPack(std::string name) override;
+  // Local mode and the realtime simulation: the pack manager loads no assets.
+  static bool UsesNoPacks();
+  // A finished operation with the asset read from the project's folders; none when the project
+  // has no such asset or it does not load (logged with the reason).
+  std::shared_ptr<AssetBundleLoadAssetOperation> LoadFromProject(const std::string& assetBundleName,
+                                                                 const std::string& assetName,
+                                                                 const std::string& typeName);
 
   std::string m_ActiveVariant = "hd";
   std::map<std::string, std::shared_ptr<AssetBundleLoadAssetOperation>> m_LoadedAssets;
@@ -114,6 +123,7 @@ class ResourcesManager : public engine::Component, public UpdatePhaseHost {
   engine::Ref<engine::GameObject> m_uiroot;
   engine::Ref<UIResourcesUpdate> m_uiupdate;
   std::unique_ptr<UpdatePhase> phase_;
+  std::unique_ptr<LocalAssetSource> m_LocalAssets;  // made on the first load without packs
 };
 
 }  // namespace resources

@@ -9,16 +9,6 @@
 namespace resourcestest {
 namespace {
 
-// A PNG of one colour.
-Bytes Png(int w, int h, std::array<std::uint8_t, 4> rgba) {
-  engine::Image image{w, h, {}};
-  for (int i = 0; i < w * h; ++i) image.rgba.insert(image.rgba.end(), rgba.begin(), rgba.end());
-  Bytes png;
-  std::string error;
-  EXPECT_TRUE(engine::EncodePng(image, png, error)) << error;
-  return png;
-}
-
 // A pack map asking for an atlas of client/Sprites/game: three images, a sliced one among them,
 // and a file that is no image.
 class AtlasBuildTest : public PackFixture {

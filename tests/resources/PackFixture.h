@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <array>
 #include <atomic>
 #include <filesystem>
 #include <fstream>
@@ -11,6 +12,7 @@
 
 #include "EngineFixture.h"
 #include "LogCapture.h"
+#include "engine/render/PngFile.h"
 #include "engine/resources/PackCipher.h"
 #include "host/VelGlobal.h"
 #include "resources/AssetBundleManager.h"
@@ -87,6 +89,16 @@ class PackFixture : public testsupport::EngineFixture {
   }
 
   static std::string Key() { return host::VelGlobal::AssetBundlesSecret(); }
+
+  // A PNG of one colour.
+  static Bytes Png(int w, int h, std::array<std::uint8_t, 4> rgba) {
+    engine::Image image{w, h, {}};
+    for (int i = 0; i < w * h; ++i) image.rgba.insert(image.rgba.end(), rgba.begin(), rgba.end());
+    Bytes png;
+    std::string error;
+    EXPECT_TRUE(engine::EncodePng(image, png, error)) << error;
+    return png;
+  }
 
   resources::PackBuilder::Result Build(const fs::path& output) {
     resources::PackBuilder::Options options;
