@@ -17,6 +17,7 @@
 #include "engine/resources/TemplateAsset.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Templates.h"
+#include "services/VelSoundManager.h"
 #include "uikit/UIEventListener.h"
 #include "uikit/UISprite.h"
 
@@ -248,6 +249,47 @@ TEST_F(EngineSurface, SpritesAreWidgets) {
   EXPECT_FLOAT_EQ(sprite.color.a, 0.5f);
   EXPECT_EQ(Eval("GameObject.Find('icon'):GetComponent('UISprite') == s, s.height, s.fillAmount"),
             "true|20|1");
+}
+
+TEST_F(EngineSurface, SoundManagerFromScripts) {
+  // A half-second clip, silent: 22050 frames of 16-bit mono at 44.1 kHz.
+  auto clip = std::make_shared<engine::AudioClipAsset>(engine::AudioClipAsset::Format::Pcm, 1,
+                                                       44100, 16, std::vector<std::uint8_t>(44100));
+  clip->setName("theme");
+  luabind::PushObject(L(), clip.get());
+  lua_setglobal(L(), "theme");
+  Frame();
+  ASSERT_TRUE(Run("sounds = VelSoundManager.GetInstance() ends = {}\n"
+                  "sounds:PlayBackgroundMusic(theme, true, 0.8, function()\n"
+                  "  ends[#ends + 1] = string.format('%.1f', Time.time) end)"));
+  Check({
+      {"VelSoundManager.GetInstance() == sounds, tostring(sounds)",
+       "true|VelSoundManager: VelSoundManager"},
+      // Neither a missing clip nor a callback that is not a function is an error.
+      {"sounds:PlayBackgroundMusic(nil, false, 1, 'not a function') return #ends", "0"},
+  });
+  services::VelSoundManager& manager = services::VelSoundManager::GetInstance(engine());
+  ASSERT_NE(manager.background(), nullptr);
+  EXPECT_TRUE(manager.background()->isPlaying());
+  EXPECT_FLOAT_EQ(manager.background()->volume(), 0.8f);
+  // The second call stored "no callback": the looping piece's end calls nothing.
+  Frames(10, 0.1);
+  EXPECT_EQ(Eval("#ends"), "0");
+
+  ASSERT_TRUE(Run("sounds:PlayBackgroundMusic(theme, true, 0.5, function()\n"
+                  "  ends[#ends + 1] = string.format('%.1f', Time.time) error('boom') end)\n"
+                  "for i = 1, 3 do sounds:PlaySound(theme, 0.25) end"));
+  EXPECT_EQ(manager.sounds().size(), 3u);
+  Frames(10, 0.1);
+  // Called once, after the clip's length; its error is logged and the frames go on.
+  EXPECT_EQ(Eval("table.concat(ends, ' ')"), "1.5");
+  EXPECT_TRUE(capture.Contains("boom"));
+  Check({
+      {"sounds:StopBackgroundMusic() sounds:PlaySound(theme, 1) return #ends", "1"},
+  });
+  EXPECT_FALSE(manager.background()->isPlaying());
+  EXPECT_EQ(manager.sounds().size(), 3u);
+  EXPECT_TRUE(manager.sounds()[0]->isPlaying());
 }
 
 TEST_F(EngineSurface, LinesAnimationsSoundsAndMaterials) {
