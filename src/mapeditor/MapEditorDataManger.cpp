@@ -6,9 +6,8 @@
 #include "data/DataConfig.h"
 #include "engine/log/Log.h"
 #include "engine/scene/ComponentSingleton.h"
-#include "mapeditor/NumberText.h"
+#include "mapeditor/EditorConfigSource.h"
 #include "mapeditor/StageFile.h"
-#include "resources/ResourcesDataConfigSource.h"
 
 namespace mapeditor {
 namespace {
@@ -32,7 +31,7 @@ MapEditorDataManger& MapEditorDataManger::GetInstance(engine::Engine& engine) {
 }
 
 void MapEditorDataManger::Awake() {
-  if (!source_) source_ = std::make_unique<resources::ResourcesDataConfigSource>(engine());
+  if (!source_) source_ = std::make_unique<EditorConfigSource>(engine());
   LoadTables();
 }
 

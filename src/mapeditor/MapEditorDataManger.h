@@ -18,7 +18,8 @@ class StageFile;
 
 // The editor's config tables, loaded once for the whole run and looked up by ID: block kinds,
 // groups, items, item types, chest drops, and the stage table when first asked for. A component
-// singleton on the object "MapEditorDataManger", kept across scene loads.
+// singleton on the object "MapEditorDataManger", kept across scene loads. Tables come from the
+// data folder when it holds them, else from the data pack (EditorConfigSource).
 class MapEditorDataManger : public engine::Component {
  public:
   static constexpr std::string_view kTypeName = "MapEditorDataManger";

@@ -59,7 +59,7 @@ class EditorFixture : public testsupport::EngineFixture {
   EditorFixture() {
     project_ = folder_.path() / "project";
     fs::copy((fs::path(VELHOST_TEST_DATA_DIR) / "../../../examples/editor").lexically_normal(), project_,
-             fs::copy_options::recursive);
+             fs::copy_options::recursive | fs::copy_options::copy_symlinks);
     WriteTables();
     WriteStage(200001, {});
     VelGlobal::IsDebug = true;

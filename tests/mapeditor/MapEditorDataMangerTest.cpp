@@ -8,7 +8,9 @@
 #include "LogCapture.h"
 #include "data/DataConfigFileSource.h"
 #include "engine/scene/GameObject.h"
+#include "resources/ResourcesManager.h"
 #include "engine/scene/ComponentRegistry.h"
+#include "mapeditor/EditorConfigSource.h"
 #include "mapeditor/MapEditorComponents.h"
 #include "mapeditor/MapEditorDataManger.h"
 
@@ -156,6 +158,27 @@ TEST_F(MapEditorDataMangerTest, AKeysLineEndedByACommaAddsNoColumn) {
   ASSERT_NE(row, nullptr);
   ASSERT_EQ(row->cells().size(), 2u);
   EXPECT_EQ(row->cells().back().first, "TempName");
+}
+
+}  // namespace
+}  // namespace mapeditor
+
+namespace mapeditor {
+namespace {
+
+// Outside Local mode the editor still reads the data folder's tables, which its saves rewrite;
+// only a table the folder lacks comes from the data pack.
+TEST_F(MapEditorDataMangerTest, TablesOfTheDataFolderWinOverThePackInEveryMode) {
+  tables_.StandardTables();
+  resources::ResourcesManager::m_LoadResourcesMode = host::ResourceMode::Internet;
+  testsupport::WorkingDirectory cwd(tables_.root());
+  EditorConfigSource source(engine());
+  const std::optional<data::DataConfigSource::Table> table = source.Load("30_blocks.CSV");
+  ASSERT_TRUE(table);
+  EXPECT_EQ(table->assetName, "Assets/Data/30_blocks.CSV");
+  testsupport::LogCapture log;
+  EXPECT_FALSE(source.Load("none.CSV"));
+  EXPECT_TRUE(log.Contains("读取配置文件失败 = Assets/Data/none.CSV"));
 }
 
 }  // namespace

@@ -121,11 +121,10 @@ namespace {
 class MapEditorSaveTest : public EditorFixture {
  protected:
   MapEditorSaveTest() {
-    // The configuration folder "dev01" starts with the data folder's tables.
+    // The configuration folder "dev01" is the data folder under a second name (a link in the
+    // project), so it holds the data folder's tables.
     folder01_ = project_ / "DataConfig/dev01";
-    fs::create_directories(folder01_);
-    for (const char* name : {"20_stages.CSV", "20_stages_template.CSV"})
-      fs::copy_file(project_ / "client/Assets/Data" / name, folder01_ / name);
+    EXPECT_TRUE(fs::equivalent(folder01_, project_ / "client/Assets/Data"));
   }
   static std::string Read(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -172,7 +171,8 @@ TEST_F(MapEditorSaveTest, ASavedStageLoadsAndSavesAgainByteForByte) {
   fs::copy(project_ / "client/Assets", reread / "Assets", fs::copy_options::recursive);
   fs::copy_file(folder01_ / "20_stages.CSV", reread / "Assets/Data/20_stages.CSV",
                 fs::copy_options::overwrite_existing);
-  fs::copy_file(folder01_ / "stages/200005.CSV", reread / "Assets/Data/stages/200005.CSV");
+  fs::copy_file(folder01_ / "stages/200005.CSV", reread / "Assets/Data/stages/200005.CSV",
+                fs::copy_options::overwrite_existing);
   auto& store = mapeditor::MapEditorDataManger::GetInstance(engine());
   store.UseConfigSource(std::make_unique<data::DataConfigFileSource>(reread));
   editor.Clean();
