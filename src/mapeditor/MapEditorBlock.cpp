@@ -129,7 +129,21 @@ void MapEditorBlock::UpdateBlock() {
 }
 
 void MapEditorBlock::UpdateLabels() {
+  const auto& flag = isShowUISub;
+  const bool showHP = flag[1] && blockState == BlockState::Death;
+  const bool showGroup = flag[0] && blockGroup > 0;
+  const bool showLock = flag[2] && blockLock > 0;
+  const bool showPlus = flag[3] && !blockPlus.empty();
+  const bool showItemPlus = flag[3] && !blockItemPlus.empty();
+  const bool showColorful = flag[1] && blockState == BlockState::Colorful;
+  const bool showRewardActive = flag[1] && blockState == BlockState::RewardActive;
+  const bool showRewardBlack = flag[1] && blockState == BlockState::RewardBlack;
+  const bool showReward = flag[1] && blockState == BlockState::Box;
+  // The label set is first needed when something shows: most blocks of a stage never build one.
   if (!objUI) {
+    if (!(showHP || showGroup || showLock || showPlus || showItemPlus || showColorful ||
+          showRewardActive || showRewardBlack || showReward))
+      return;
     const auto& creator = engine().Service<BlockTemplates>().obj3DUICreator;
     if (!creator) return;
     auto copy = creator->Instantiate(engine(), &gameObject());
@@ -159,21 +173,20 @@ void MapEditorBlock::UpdateLabels() {
     labelPlus = label(objPlus);
     labelItemPlus = label(objItemPlus);
   }
-  const auto& flag = isShowUISub;
-  ShowMarker(objHP, flag[1] && blockState == BlockState::Death);
+  ShowMarker(objHP, showHP);
   ShowMarkerText(labelHP, blockHP);
-  ShowMarker(objGroup, flag[0] && blockGroup > 0);
+  ShowMarker(objGroup, showGroup);
   ShowMarkerText(labelGroup, blockGroup);
-  ShowMarker(objLock, flag[2] && blockLock > 0);
+  ShowMarker(objLock, showLock);
   ShowMarkerText(labelLock, blockLock);
-  ShowMarker(objPlus, flag[3] && !blockPlus.empty());
+  ShowMarker(objPlus, showPlus);
   if (!blockPlus.empty()) ShowMarkerText(labelPlus, EntryCount(blockPlus));
-  ShowMarker(objItemPlus, flag[3] && !blockItemPlus.empty());
+  ShowMarker(objItemPlus, showItemPlus);
   if (!blockItemPlus.empty()) ShowMarkerText(labelItemPlus, EntryCount(blockItemPlus));
-  ShowMarker(objColorful, flag[1] && blockState == BlockState::Colorful);
-  ShowMarker(objRewardActive, flag[1] && blockState == BlockState::RewardActive);
-  ShowMarker(objRewardBlack, flag[1] && blockState == BlockState::RewardBlack);
-  ShowMarker(objReward, flag[1] && blockState == BlockState::Box);
+  ShowMarker(objColorful, showColorful);
+  ShowMarker(objRewardActive, showRewardActive);
+  ShowMarker(objRewardBlack, showRewardBlack);
+  ShowMarker(objReward, showReward);
 }
 
 void MapEditorBlock::SetEdge(int flag) {

@@ -124,6 +124,7 @@ TEST_F(MapEditorOutlineTest, StatesChooseThePictureTheTintAndTheMarkers) {
   };
   const char* markers[] = {"obj_hp", "obj_group", "obj_lock", "obj_plus", "obj_itemplus",
                            "obj_colorful", "obj_reward_active", "obj_reward_black", "obj_reward"};
+  EXPECT_EQ(block.transform().Find("block_3dUI"), nullptr);
   for (const Case& c : cases) {
     SCOPED_TRACE(static_cast<int>(c.state));
     editor.BrushBlockState(block.gameObject().name(), c.state);
@@ -132,9 +133,10 @@ TEST_F(MapEditorOutlineTest, StatesChooseThePictureTheTintAndTheMarkers) {
     EXPECT_FLOAT_EQ(block.sprite->color.r, c.r);
     EXPECT_FLOAT_EQ(block.sprite->color.a, c.a);
     for (const char* marker : markers) {
+      // Until a marker must show there is no label set at all.
       engine::Transform* t = block.transform().Find(std::string("block_3dUI/") + marker);
-      ASSERT_NE(t, nullptr) << marker;
-      EXPECT_EQ(t->gameObject().activeSelf(), c.marker != nullptr && std::string(c.marker) == marker)
+      EXPECT_EQ(t != nullptr && t->gameObject().activeSelf(),
+                c.marker != nullptr && std::string(c.marker) == marker)
           << marker;
     }
   }
