@@ -64,6 +64,9 @@ TEST_F(SdlAudio, DeviceTakesTheMixAndPlaysItOut) {
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
   while (output.queuedSeconds() > 0 && std::chrono::steady_clock::now() < deadline) SDL_Delay(5);
   EXPECT_EQ(output.queuedSeconds(), 0.0);
+  // Run dry, the next frame's mix goes behind a new lead of silence (50 ms).
+  Frame();
+  EXPECT_GT(output.queuedSeconds(), 1.0 / 60 + 0.02);
 }
 
 TEST_F(SdlAudio, FramesFasterThanTheDeviceDoNotPileUp) {

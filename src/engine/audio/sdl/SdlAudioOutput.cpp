@@ -1,7 +1,5 @@
 #include "engine/audio/sdl/SdlAudioOutput.h"
 
-#include <vector>
-
 namespace engine {
 namespace {
 
@@ -35,6 +33,9 @@ std::unique_ptr<SdlAudioOutput> SdlAudioOutput::Open(std::string& error) {
   return std::unique_ptr<SdlAudioOutput>(new SdlAudioOutput(device, have.freq));
 }
 
+SdlAudioOutput::SdlAudioOutput(SDL_AudioDeviceID device, int rate)
+    : device_(device), rate_(rate), lead_(static_cast<std::size_t>(kLeadSeconds * rate) * 2, 0.0f) {}
+
 SdlAudioOutput::~SdlAudioOutput() {
   SDL_CloseAudioDevice(device_);
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -45,13 +46,14 @@ double SdlAudioOutput::queuedSeconds() const {
 }
 
 void SdlAudioOutput::Write(std::span<const float> frames) {
-  if (!started_) {
-    started_ = true;
-    const std::vector<float> lead(static_cast<std::size_t>(kLeadSeconds * rate_) * 2, 0.0f);
-    SDL_QueueAudio(device_, lead.data(), static_cast<Uint32>(lead.size() * sizeof(float)));
-  }
   if (frames.empty()) return;
-  if (SDL_GetQueuedAudioSize(device_) > kMaxQueuedSeconds * rate_ * kSdlBytesPerFrame) return;
+  const Uint32 queued = SDL_GetQueuedAudioSize(device_);
+  if (queued > kMaxQueuedSeconds * rate_ * kSdlBytesPerFrame) return;
+  // An empty queue (the start, or after a pause or a long frame let it run dry) gets the lead
+  // of silence again, so the next frames do not play the moment they come, gap after gap.
+  if (queued == 0) {
+    SDL_QueueAudio(device_, lead_.data(), static_cast<Uint32>(lead_.size() * sizeof(float)));
+  }
   SDL_QueueAudio(device_, frames.data(), static_cast<Uint32>(frames.size() * sizeof(float)));
 }
 

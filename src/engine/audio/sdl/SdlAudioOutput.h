@@ -4,13 +4,15 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/audio/AudioOutput.h"
 
 namespace engine {
 
 // The default audio device through SDL2, fed from a queue: each frame's mix is queued as it is
-// made, behind a short lead of silence that absorbs uneven frames.
+// made, behind a short lead of silence that absorbs uneven frames (queued again whenever the
+// queue has run dry).
 class SdlAudioOutput : public AudioOutput {
  public:
   // Null, with SDL's reason in `error`, when there is no device to open.
@@ -24,11 +26,11 @@ class SdlAudioOutput : public AudioOutput {
   double queuedSeconds() const;
 
  private:
-  SdlAudioOutput(SDL_AudioDeviceID device, int rate) : device_(device), rate_(rate) {}
+  SdlAudioOutput(SDL_AudioDeviceID device, int rate);
 
   SDL_AudioDeviceID device_;
   int rate_;
-  bool started_ = false;
+  std::vector<float> lead_;  // silence queued ahead of the mix whenever the queue is empty
 };
 
 }  // namespace engine
