@@ -1,6 +1,16 @@
 #include "ui/ContainerSnap.h"
 
+#include "engine/core/Engine.h"
+
 namespace ui {
+
+void ContainerSnap::Awake() {
+  engine().screen().AddResizeHandler(*this, [this] {
+    if (mStarted && runOnlyOnce && gameObject().activeInHierarchy()) Run();
+  });
+}
+
+void ContainerSnap::OnDestroy() { engine().screen().RemoveResizeHandlers(*this); }
 
 void ContainerSnap::Start() {
   Run();

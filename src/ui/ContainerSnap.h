@@ -9,7 +9,7 @@ namespace ui {
 
 // Base of the snaps that fit their object's widget to a container's rectangle: they run when
 // they start and every frame while enabled; with `runOnlyOnce` they disable themselves after each
-// run. Without a container nothing happens.
+// run and run again when the screen changes size. Without a container nothing happens.
 class ContainerSnap : public engine::Component {
  public:
   engine::Ref<engine::GameObject> container;
@@ -18,6 +18,8 @@ class ContainerSnap : public engine::Component {
   void Run();
 
  protected:
+  void Awake() override;
+  void OnDestroy() override;
   void Start() override;
   void Update() override;
   virtual void Snap(engine::GameObject& box) = 0;

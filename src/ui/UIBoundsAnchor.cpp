@@ -47,6 +47,14 @@ float RoundUnit(float v) { return std::nearbyint(v); }
 
 }  // namespace
 
+void UIBoundsAnchor::Awake() {
+  engine().screen().AddResizeHandler(*this, [this] {
+    if (mStarted && runOnlyOnce && gameObject().activeInHierarchy()) Run();
+  });
+}
+
+void UIBoundsAnchor::OnDestroy() { engine().screen().RemoveResizeHandlers(*this); }
+
 void UIBoundsAnchor::Start() {
   if (!container && widgetContainer) {
     container = &widgetContainer->gameObject();

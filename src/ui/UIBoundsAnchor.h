@@ -18,7 +18,7 @@ namespace ui {
 // (`side`) of a container: the container's widget, its panel's view, the widgets below it, or
 // else the screen rectangle of `uiCamera`; offset by `pixelOffset` and by `relativeOffset` times
 // the container's size. Runs when it starts and every frame while enabled; with `runOnlyOnce` it
-// disables itself after each run.
+// disables itself after each run and runs again when the screen changes size.
 class UIBoundsAnchor : public engine::Component {
  public:
   static constexpr std::string_view kTypeName = "UIBoundsAnchor";
@@ -38,6 +38,8 @@ class UIBoundsAnchor : public engine::Component {
   void Run();
 
  protected:
+  void Awake() override;
+  void OnDestroy() override;
   void Start() override;
   void Update() override;
 

@@ -3,6 +3,8 @@
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/JsonValues.h"
 #include "ui/CommonTwColor.h"
+#include "ui/MotionComponents.h"
+#include "ui/ScreenLayoutComponents.h"
 #include "ui/TweenLineRenderer.h"
 #include "ui/TweenMeshColor.h"
 #include "ui/TweenNumberLabel.h"
@@ -97,6 +99,8 @@ void RegisterComponents(engine::ComponentRegistry& registry) {
       .Field("runOnlyOnce", &UIScaledSnap::runOnlyOnce)
       .Copy(&UIScaledSnap::container);
   RegisterEffectComponents(registry);
+  RegisterScreenLayoutComponents(registry);
+  RegisterMotionComponents(registry);
 }
 
 }  // namespace ui

@@ -129,6 +129,26 @@ TEST_F(Scenes, TransformHierarchyAndWorldPositions) {
   EXPECT_EQ(engine().scenes().Find("b"), b.get());
 }
 
+TEST_F(Scenes, ForwardAxisAndLookAt) {
+  auto parent = GameObject::Create(engine(), "parent");
+  parent->transform().setLocalEulerAngles({0, 90, 0});
+  auto go = GameObject::Create(engine(), "looker", parent.get());
+  go->transform().setPosition({1, 0, 0});
+  const auto expectForward = [&](Vector3 expected, const char* after) {
+    const Vector3 f = go->transform().forward();
+    EXPECT_NEAR(f.x, expected.x, 1e-4) << after;
+    EXPECT_NEAR(f.y, expected.y, 1e-4) << after;
+    EXPECT_NEAR(f.z, expected.z, 1e-4) << after;
+  };
+  expectForward({1, 0, 0}, "turned with its parent");
+  go->transform().setForward({0, 0, -2});  // world direction, whatever the parent's turn
+  expectForward({0, 0, -1}, "set");
+  go->transform().LookAt({1, 5, 0});
+  expectForward({0, 1, 0}, "looking up at a point");
+  go->transform().LookAt({1, 0, 0});  // its own position: no way to face, nothing changes
+  expectForward({0, 1, 0}, "looking at itself");
+}
+
 TEST_F(Scenes, WorldValuesFollowEveryChangeAboveThemAfterBeingRead) {
   auto a = GameObject::Create(engine(), "a");
   auto b = GameObject::Create(engine(), "b", a.get());

@@ -9,6 +9,7 @@
 #include "ui/UIResizedSnap.h"
 #include "ui/UIScaledSnap.h"
 #include "ui/UITableResizeBackground.h"
+#include "uikit/UIPanel.h"
 #include "uikit/UISprite.h"
 
 namespace {
@@ -146,6 +147,40 @@ TEST_F(LayoutComponentsTest, SnapsCoverTheContainer) {
   EXPECT_EQ(scaled->transform().localScale(), (engine::Vector3{4, 4, 1}));
   EXPECT_EQ(scaled->transform().position(), (engine::Vector3{10, 20, 5}));
   EXPECT_FALSE(snap.enabled());
+}
+
+TEST_F(LayoutComponentsTest, AnchorAndSnapsRunAgainWhenTheScreenChangesSize) {
+  // A panel without clipping stands for the whole screen, centred on it.
+  auto screenBox = GameObject::Create(engine(), "screen");
+  screenBox->AddComponent<uikit::UIPanel>();
+  auto corner = GameObject::Create(engine(), "corner");
+  Item(*corner, "icon", 40, 20);
+  auto& anchor = corner->AddComponent<ui::UIBoundsAnchor>();
+  anchor.container = screenBox.get();
+  anchor.side = ui::UIBoundsAnchor::Side::TopRight;
+  anchor.boundsPivot = uikit::UIWidget::Pivot::TopRight;
+  auto cover = GameObject::Create(engine(), "cover");
+  auto& coverWidget = cover->AddComponent<uikit::UISprite>();
+  cover->AddComponent<ui::UIResizedSnap>().container = screenBox.get();
+  Frame();
+  EXPECT_EQ(corner->transform().position(), (engine::Vector3{620, 350, 0}));
+  EXPECT_EQ(coverWidget.width, 1280);
+
+  engine().screen().SetResolution(1000, 500);
+  EXPECT_EQ(corner->transform().position(), (engine::Vector3{480, 240, 0}));
+  EXPECT_EQ(coverWidget.width, 1000);
+  EXPECT_EQ(coverWidget.height, 500);
+  EXPECT_FALSE(anchor.enabled());
+
+  // Not yet started, or not run only once: the resize leaves it to its own runs.
+  auto late = GameObject::Create(engine(), "late");
+  Item(*late, "icon", 40, 20);
+  auto& lateAnchor = late->AddComponent<ui::UIBoundsAnchor>();
+  lateAnchor.container = screenBox.get();
+  lateAnchor.side = ui::UIBoundsAnchor::Side::TopRight;
+  engine().screen().SetResolution(800, 400);
+  EXPECT_EQ(late->transform().position(), (engine::Vector3{0, 0, 0}));
+  EXPECT_EQ(corner->transform().position(), (engine::Vector3{380, 190, 0}));
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/log/Log.h"
+#include "engine/scene/Component.h"
 
 namespace engine {
 
@@ -13,8 +14,10 @@ bool Screen::SetResolution(int width, int height) {
                  " rejected; both sizes must be positive");
     return false;
   }
+  const bool changed = width != width_ || height != height_;
   width_ = width;
   height_ = height;
+  if (changed) NotifyResize();
   return true;
 }
 
@@ -25,6 +28,31 @@ bool Screen::SetDpi(float dpi) {
   }
   dpi_ = dpi;
   return true;
+}
+
+void Screen::AddResizeHandler(Component& owner, std::function<void()> handler) {
+  resizeHandlers_.push_back({Ref<Component>(&owner), &owner, std::move(handler)});
+}
+
+void Screen::RemoveResizeHandlers(const Component& owner) {
+  for (auto& h : resizeHandlers_)
+    if (h.key == &owner) h.owner.reset();  // dropped after a notification in progress
+  if (!notifying_) std::erase_if(resizeHandlers_, [](const ResizeHandler& h) { return !h.owner; });
+}
+
+void Screen::NotifyResize() {
+  if (notifying_) return;  // a handler that sets the size again is not told twice
+  notifying_ = true;
+  // Handlers added by a handler wait for the next change; a copy of each is called, as the list
+  // may grow while it runs.
+  const std::size_t count = resizeHandlers_.size();
+  for (std::size_t i = 0; i < count; ++i) {
+    if (!resizeHandlers_[i].owner) continue;
+    const std::function<void()> handler = resizeHandlers_[i].handler;
+    handler();
+  }
+  notifying_ = false;
+  std::erase_if(resizeHandlers_, [](const ResizeHandler& h) { return !h.owner; });
 }
 
 }  // namespace engine

@@ -22,6 +22,9 @@ class Animation : public Component {
   // Plays the named state (the first state for an empty name) until Stop; false, and nothing
   // changes, when there is no such state.
   bool Play(std::string_view name = {});
+  // Plays the named state after fading the one playing out over the seconds; this stand-in does
+  // not blend, so the new state plays at once.
+  bool CrossFade(std::string_view name, float /*fadeLength*/) { return Play(name); }
   void Stop() { playing_.clear(); }
   bool isPlaying() const { return !playing_.empty(); }
   bool IsPlaying(std::string_view name) const { return !playing_.empty() && playing_ == name; }

@@ -63,6 +63,16 @@ class Transform : public Component {
   Vector3 InverseTransformPoint(const Vector3& world) const;
   Vector3 TransformDirection(const Vector3& local) const { return rotation() * local; }
 
+  // The object's +z axis in the world. Setting it turns the object to face that way with its up
+  // axis as near world up as it can be (a zero direction gives the identity rotation).
+  Vector3 forward() const { return rotation() * Vector3::Forward; }
+  void setForward(const Vector3& direction) { setRotation(Quaternion::LookRotation(direction)); }
+  // Turns the object so that its forward axis points at the world point (not when it is there).
+  void LookAt(const Vector3& worldPoint) {
+    const Vector3 to = worldPoint - position();
+    if (to.SqrMagnitude() > 0) setForward(to);
+  }
+
   void Translate(const Vector3& delta) { setPosition(position() + delta); }
   void Rotate(const Vector3& eulerDegrees) {
     setLocalRotation(localRotation_ *
