@@ -67,10 +67,11 @@ class Transform : public Component {
   // axis as near world up as it can be (a zero direction gives the identity rotation).
   Vector3 forward() const { return rotation() * Vector3::Forward; }
   void setForward(const Vector3& direction) { setRotation(Quaternion::LookRotation(direction)); }
-  // Turns the object so that its forward axis points at the world point (not when it is there).
+  // Turns the object so that its forward axis points at the world point (not when it is there,
+  // within 1e-5).
   void LookAt(const Vector3& worldPoint) {
     const Vector3 to = worldPoint - position();
-    if (to.SqrMagnitude() > 0) setForward(to);
+    if (to.SqrMagnitude() >= 1e-10f) setForward(to);
   }
 
   void Translate(const Vector3& delta) { setPosition(position() + delta); }
