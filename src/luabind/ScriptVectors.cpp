@@ -23,6 +23,15 @@ float Field(lua_State* L, int index, const char* name, float missing = 0) {
   return v;
 }
 
+bool HasNumber(lua_State* L, int index, const char* name) {
+  if (!lua_istable(L, index)) return false;
+  lua_pushstring(L, name);
+  lua_rawget(L, index);
+  const bool has = lua_isnumber(L, -1) != 0;
+  lua_pop(L, 1);
+  return has;
+}
+
 int Absolute(lua_State* L, int index) {
   return (index < 0 && index > LUA_REGISTRYINDEX) ? lua_gettop(L) + index + 1 : index;
 }
@@ -63,6 +72,10 @@ void PushColor(lua_State* L, const engine::Color& c) {
 }
 engine::Color ReadColor(lua_State* L, int index) {
   index = Absolute(L, index);
+  // Older scripts pass colours as 4-vectors (x, y, z, w = r, g, b, a).
+  if (!HasNumber(L, index, "r") && HasNumber(L, index, "x"))
+    return {Field(L, index, "x"), Field(L, index, "y"), Field(L, index, "z"),
+            Field(L, index, "w", 1)};
   return {Field(L, index, "r"), Field(L, index, "g"), Field(L, index, "b"),
           Field(L, index, "a", 1)};
 }

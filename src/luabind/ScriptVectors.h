@@ -25,7 +25,8 @@ engine::Vector3 ReadVector3(lua_State* L, int index);
 engine::Vector4 ReadVector4(lua_State* L, int index);
 
 // Colours are plain tables {r =, g =, b =, a =} (channels 0..1). Reading takes those fields like
-// a vector's; a missing `a` reads as 1 (opaque).
+// a vector's; a missing `a` reads as 1 (opaque). A table with `x` and no `r` is read as a 4-vector
+// (x, y, z, w = r, g, b, a), the form older scripts used.
 void PushColor(lua_State* L, const engine::Color& c);
 engine::Color ReadColor(lua_State* L, int index);
 

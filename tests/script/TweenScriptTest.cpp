@@ -52,4 +52,19 @@ TEST_F(TweenScriptTest, UVAnimMembersAndBadTypes) {
   EXPECT_EQ(Eval("return TweenUVAnim.Begin(go, 0, 0.5).value"), "0.5");
 }
 
+TEST_F(TweenScriptTest, MeshColourTakesAndGivesColourTablesAndStillReadsVectors) {
+  go->AddComponent<engine::MeshRenderer>().setSharedMaterial(
+      std::make_shared<engine::Material>("tint"));
+  ASSERT_TRUE(Run("mc = go:AddComponent('TweenMeshColor') "
+                  "mc.value = {r = 1, g = 0.5, b = 0.25} mc.to = {r = 0, g = 1, b = 0, a = 0.5}"));
+  EXPECT_EQ(Eval("return mc.value.r, mc.value.g, mc.value.b, mc.value.a"), "1|0.5|0.25|1");
+  EXPECT_EQ(Eval("return mc.to.g, mc.to.a, mc.from.r"), "1|0.5|1");
+  // The 4-vector form older scripts passed is read as r, g, b, a.
+  ASSERT_TRUE(Run("mc.from = Vector4.New(0.25, 0, 1, 0.75)"));
+  EXPECT_EQ(Eval("return mc.from.r, mc.from.b, mc.from.a"), "0.25|1|0.75");
+  ASSERT_TRUE(Run("tw = TweenMeshColor.Begin(go, 0, {r = 0, g = 0, b = 1})"));
+  EXPECT_EQ(Eval("return tw.value.b, tw.value.r, tw.enabled"), "1|0|false");
+  EXPECT_EQ(Eval("return mc.value.b, mc.value.g"), "1|0");
+}
+
 }  // namespace
