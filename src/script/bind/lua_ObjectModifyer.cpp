@@ -2,6 +2,7 @@
 #include <string>
 
 #include "engine/render/Material.h"
+#include "engine/scene/GameObject.h"
 #include "luabind/Class.h"
 #include "script/ScriptContext.h"
 #include "script/bind/ClassBindings.h"
