@@ -47,7 +47,8 @@ void RegisterMotionComponents(engine::ComponentRegistry& registry) {
       .Field("radiusY", &CommonCricularMotion::radiusY)
       .Field("ellipseAliquots", &CommonCricularMotion::ellipseAliquots)
       .Field("moveSpeed", &CommonCricularMotion::moveSpeed)
-      .Field("running", &CommonCricularMotion::running);
+      .Field("running", &CommonCricularMotion::running)
+      .Copy(&CommonCricularMotion::lookAtTarget);
   registry.Register<CommonShakeEffect>()
       .Field("shakeDir", &CommonShakeEffect::shakeDir)
       .Field("shakeTime", &CommonShakeEffect::shakeTime);
@@ -58,11 +59,11 @@ void RegisterMotionComponents(engine::ComponentRegistry& registry) {
       .Field("brakeSpeed", &CommonAccelerateMove::brakeSpeed)
       .Field("currentTime", &CommonAccelerateMove::currentTime);
   registry.Register<CommonRotationAnim>().Field("duration", &CommonRotationAnim::duration);
-  registry.Register<CommonLookAtObject>();
+  registry.Register<CommonLookAtObject>().Copy(&CommonLookAtObject::lookAtTarget);
   registry.Register<CommonWalk>()
       .Field("speed", &CommonWalk::speed)
       .Field("sensitivityX", &CommonWalk::sensitivityX);
-  registry.Register<CommonSpriteAnim>();
+  registry.Register<CommonSpriteAnim>().Copy(&CommonSpriteAnim::atlas);
   registry.Register<CommonAnimationEvent>();
 }
 

@@ -23,9 +23,12 @@ void RegisterScreenLayoutComponents(engine::ComponentRegistry& registry) {
   registry.Register<UIAutoLayout>()
       .Field("aligment", Enum<UIAutoLayout>(&UIAutoLayout::aligment, {0, 1, 2, 3, 4, 5, 6, 7, 8}))
       .Field("direction", Enum<UIAutoLayout>(&UIAutoLayout::direction, {0, 1}))
-      .Field("padding", &UIAutoLayout::padding);
-  registry.Register<UIContentSize>().Field(
-      "drection", Enum<UIContentSize>(&UIContentSize::drection, {0, 1}));
+      .Field("padding", &UIAutoLayout::padding)
+      .Copy(&UIAutoLayout::selfWidget);
+  registry.Register<UIContentSize>()
+      .Field("drection", Enum<UIContentSize>(&UIContentSize::drection, {0, 1}))
+      .Copy(&UIContentSize::selfWidget)
+      .Copy(&UIContentSize::autoLayout);
   registry.Register<CommonHorizontalGrid>()
       .Field("padding", &CommonHorizontalGrid::padding)
       .Field("alignment", Enum<CommonHorizontalGrid>(&CommonHorizontalGrid::alignment, {0, 1, 2, 3}))
@@ -33,7 +36,7 @@ void RegisterScreenLayoutComponents(engine::ComponentRegistry& registry) {
   registry.Register<CommonVerticalGrid>()
       .Field("padding", &CommonVerticalGrid::padding)
       .Field("running", &CommonVerticalGrid::running);
-  registry.Register<AdjustBGSize>();
+  registry.Register<AdjustBGSize>().Copy(&AdjustBGSize::m_camera);
   registry.Register<AdjustGridSize>();
   registry.Register<AdjustPanelOffset>().Field("offset", &AdjustPanelOffset::offset);
   registry.Register<AdjustScrollViewSize>();
@@ -44,8 +47,14 @@ void RegisterScreenLayoutComponents(engine::ComponentRegistry& registry) {
   registry.Register<PimMark>()
       .Field("index", &PimMark::index)
       .Field("maxIndex", &PimMark::maxIndex)
-      .Field("offset", &PimMark::offset);
-  registry.Register<PimRightAlign>();
+      .Field("offset", &PimMark::offset)
+      .Copy(&PimMark::host)
+      .Copy(&PimMark::uiCamera);
+  registry.Register<PimRightAlign>()
+      .Copy(&PimRightAlign::host)
+      .Copy(&PimRightAlign::uiCamera)
+      .Copy(&PimRightAlign::processBar)
+      .Copy(&PimRightAlign::oldWidth);
 }
 
 }  // namespace ui

@@ -7,6 +7,7 @@
 #include "LogCapture.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/ObjectCopy.h"
 #include "host/VelGlobal.h"
 #include "ui/AdjustBGSize.h"
 #include "ui/AdjustGridSize.h"
@@ -23,6 +24,7 @@
 #include "ui/UIComponents.h"
 #include "ui/UIContentSize.h"
 #include "uikit/UIGrid.h"
+#include "uikit/UIKitComponents.h"
 #include "uikit/UIPanel.h"
 #include "uikit/UIRoot.h"
 #include "uikit/UISprite.h"
@@ -354,6 +356,31 @@ TEST_F(ScreenLayoutTest, TemplatesConfigureTheLayoutFields) {
                            "AdjustPanelOffset", "AdjustScrollViewSize", "AdjustSpriteSize",
                            "FitScreen", "CommonBangsAdjust", "PimMark", "PimRightAlign"})
     EXPECT_NE(engine().registry().Find(type), nullptr) << type;
+}
+
+TEST_F(ScreenLayoutTest, CopiesKeepTheirLinksInsideTheCopiedTree) {
+  uikit::RegisterComponents(engine().registry());
+  ui::RegisterComponents(engine().registry());
+  auto& camera = PixelCamera();
+  auto& bar = root->AddComponent<uikit::UISprite>();
+  auto mark = GameObject::Create(engine(), "mark", root.get());
+  auto& pim = mark->AddComponent<ui::PimMark>();
+  pim.host = &bar;
+  pim.uiCamera = &camera;  // outside the tree: stays
+  pim.index = 3;
+  auto& layout = root->AddComponent<ui::UIAutoLayout>();
+  layout.selfWidget = &bar;
+  layout.aligment = ui::UIAutoLayout::Alignment::TOP;
+  auto copy = engine::ObjectCopy::Copy(*root, nullptr, false);
+  ASSERT_TRUE(copy);
+  auto* copiedPim = copy->transform().Find("mark")->gameObject().GetComponent<ui::PimMark>();
+  ASSERT_NE(copiedPim, nullptr);
+  EXPECT_EQ(copiedPim->host.get(), copy->GetComponent<uikit::UISprite>());
+  EXPECT_EQ(copiedPim->uiCamera.get(), &camera);
+  EXPECT_EQ(copiedPim->index, 3);
+  auto* copiedLayout = copy->GetComponent<ui::UIAutoLayout>();
+  EXPECT_EQ(copiedLayout->selfWidget.get(), copy->GetComponent<uikit::UISprite>());
+  EXPECT_EQ(copiedLayout->aligment, ui::UIAutoLayout::Alignment::TOP);
 }
 
 }  // namespace
