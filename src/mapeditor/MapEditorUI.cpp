@@ -111,6 +111,7 @@ void MapEditorUI::MakeTemplate(engine::Ref<engine::GameObject>& cellTemplate,
   auto made = engine::Templates::Instantiate(engine(), prefab, &grid->gameObject());
   if (!made) return;
   made->SetActive(false);
+  made->setName("cellTemplate");  // no button or cell name
   cellTemplate = engine::Ref<engine::GameObject>(made.get());
 }
 

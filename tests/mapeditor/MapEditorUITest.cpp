@@ -1,12 +1,15 @@
 // The editor panel in the editor scene, driven by taps on its buttons, cells and toggles.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "LogCapture.h"
 #include "PanelFixture.h"
 #include "engine/render/Camera.h"
 #include "mapeditor/MapEditorClipboard.h"
 #include "mapeditor/MapEditorUIBlockCell.h"
 #include "mapeditor/MapEditorUICell.h"
+#include "mapeditor/NumberText.h"
 #include "uikit/UIInput.h"
 #include "uikit/UILabel.h"
 #include "uikit/UITexture.h"
@@ -196,6 +199,22 @@ TEST_F(MapEditorUITest, StatusLabelsKeysAndTheCameraCopy) {
   EXPECT_EQ(map->objPlantRoot->transform().localScale().x, 0);
   Tap("btn_plantshow");
   EXPECT_EQ(map->objPlantRoot->transform().localScale().x, 1);
+}
+
+TEST_F(MapEditorUITest, TheLimitsOfAllStagesAreLoggedAndCopied) {
+  testsupport::LogCapture log;
+  Tap("btn_save_limit");
+  const std::string big = mapeditor::NumberText::Format(std::numeric_limits<float>::max());
+  const std::string first = "-1.5|-4|0;-1.5|2|0;3.25|2|0;3.25|-4|0";
+  // A stage without rows: its corners at plus and minus the largest single-precision value.
+  const std::string empty = big + "|" + big + "|0;" + big + "|-" + big + "|0;-" + big + "|-" +
+                            big + "|0;-" + big + "|" + big + "|0";
+  EXPECT_TRUE(log.Contains("stage id: 200001\n" + first));
+  EXPECT_TRUE(log.Contains("stage id: 200002\n" + empty));
+  EXPECT_FALSE(log.Contains("stage id: 200000"));
+  EXPECT_EQ(testsupport::TempDir::Read((fs::path(VelGlobal::persistentDataPath) /
+                                        mapeditor::MapEditorClipboard::kFileName).string()),
+            first + "\n" + empty + "\n");
 }
 
 }  // namespace

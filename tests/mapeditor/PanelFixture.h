@@ -40,6 +40,8 @@ class PanelFixture : public EditorFixture {
     table("19_item_chest.CSV", "ID,Drops", "1,120011\n");
     table("20_stages.CSV", "ID,TempName,Name,Size,Section",
           "200000,主城,主城,10,0\n200001,第一关,一,10,3\n200002,第二关,二,10,4\n");
+    table("stages/200001.CSV", "ID,X,Y,BlockID", "1,-1.5,2,300000\n2,3.25,-4,300000\n");
+    table("stages/200002.CSV", "ID,X,Y,BlockID", "");
     for (const char* name : {"b0.png", "b1.png", "b2.png", "small.png"})
       WritePicture(client / kArt / name, 40, 40, {200, 120, 60, 255});
     WritePicture(client / kArt / "wide.png", 800, 400, {60, 160, 90, 255});
