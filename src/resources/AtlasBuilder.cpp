@@ -5,12 +5,12 @@
 #include <system_error>
 
 #include "data/FileBytes.h"
+#include "engine/render/AtlasPacker.h"
 #include "engine/render/PngFile.h"
 #include "engine/render/Texture2D.h"
 #include "engine/resources/AtlasAsset.h"
 #include "engine/resources/PackLimits.h"
 #include "engine/resources/TextureAsset.h"
-#include "resources/AtlasPacker.h"
 #include "resources/ProjectFiles.h"
 
 namespace resources {
@@ -19,7 +19,7 @@ std::optional<AtlasBuilder::Built> AtlasBuilder::Build(
     const std::vector<Image>& images, const std::map<std::string, engine::Vector4>& borders,
     const std::string& textureName, std::string& error) {
   std::vector<std::shared_ptr<engine::TextureAsset>> decoded;
-  std::vector<AtlasPacker::Size> sizes;
+  std::vector<engine::AtlasPacker::Size> sizes;
   for (const Image& image : images) {
     auto texture =
         engine::TextureAsset::Decode(image.png, engine::PackLimits{}.maxImageBytes, error);
@@ -37,8 +37,8 @@ std::optional<AtlasBuilder::Built> AtlasBuilder::Build(
       return std::nullopt;
     }
   }
-  const std::optional<AtlasPacker::Layout> layout =
-      AtlasPacker::Pack(sizes, kPadding, engine::Texture2D::kMaxSide, error);
+  const std::optional<engine::AtlasPacker::Layout> layout =
+      engine::AtlasPacker::Pack(sizes, kPadding, engine::Texture2D::kMaxSide, error);
   if (!layout) return std::nullopt;
 
   engine::Image canvas{layout->width, layout->height,
@@ -46,7 +46,7 @@ std::optional<AtlasBuilder::Built> AtlasBuilder::Build(
   std::vector<engine::AtlasAsset::Entry> entries;
   for (std::size_t i = 0; i < images.size(); ++i) {
     const engine::TextureAsset& t = *decoded[i];
-    const AtlasPacker::Point at = layout->positions[i];
+    const engine::AtlasPacker::Point at = layout->positions[i];
     const std::span<const std::uint8_t> px = t.pixels();
     // The image and its padding; padding pixels repeat the nearest edge pixel.
     for (int y = -kPadding; y < t.height() + kPadding; ++y) {

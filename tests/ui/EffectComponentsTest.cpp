@@ -13,6 +13,8 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/Texture2D.h"
 #include "engine/scene/GameObject.h"
+#include "ui/render/Common3DUI.h"
+#include "ui/render/Common3DUIScale.h"
 #include "ui/render/CommonRenererLayerSet.h"
 #include "ui/render/ObjectModifyer.h"
 #include "ui/render/PlayFrameAnim.h"
@@ -23,6 +25,7 @@
 #include "ui/render/SortOrderParticle.h"
 #include "ui/render/TextureMask_Oval.h"
 #include "ui/render/UI3DControl.h"
+#include "ui/render/UI3DFaceToCamera.h"
 #include "ui/render/UI3DLabel.h"
 #include "ui/render/UIModel.h"
 #include "uikit/UIPanel.h"
@@ -396,6 +399,64 @@ TEST_F(EffectComponentsTest, HostedObjectMovesAsideWhenReplaced) {
   EXPECT_TRUE(particle.IsLayerChanglable());
   Frame();  // it makes itself a panel
   EXPECT_NE(particle.panel(), nullptr);
+}
+
+TEST_F(EffectComponentsTest, Common3DUIDrawsIntoASquareOfItsWidgetsWidth) {
+  auto holder = Make("holder");
+  holder->transform().setPosition({0.5f, 0, 0});
+  auto cameraObject = Make("camera", holder.get());
+  auto& camera = cameraObject->AddComponent<engine::Camera>();
+  auto model = Make("model", holder.get());
+  auto& texture = Make("texture", holder.get())->AddComponent<uikit::UITexture>();
+  texture.width = 64;
+  auto& view = holder->AddComponent<ui::Common3DUI>();
+  view.modelCamera = &camera;
+  view.uimodel = &model->transform();
+  view.uITexture = &texture;
+  Frame();
+  ASSERT_TRUE(view.renderTexture);
+  EXPECT_EQ(view.renderTexture->width(), 64);
+  EXPECT_EQ(view.renderTexture->height(), 64);
+  EXPECT_EQ(camera.targetTexture, view.renderTexture);
+  EXPECT_EQ(texture.mainTexture, view.renderTexture);
+  EXPECT_EQ(camera.transform().localPosition(), (Vector3{0, 0, 500}));
+  EXPECT_EQ(model->transform().localPosition(), (Vector3{0, 0, 500}));
+  view.Destroy();
+  EXPECT_EQ(camera.targetTexture, nullptr);
+  EXPECT_EQ(texture.mainTexture, nullptr);
+}
+
+TEST_F(EffectComponentsTest, Common3DUIScaleGrowsWithTheDistanceToTheMainCamera) {
+  auto eye = Make("eye");
+  eye->setTag("MainCamera");
+  eye->AddComponent<engine::Camera>();
+  auto label = Make("label");
+  auto& scale = label->AddComponent<ui::Common3DUIScale>();
+  label->transform().setPosition({0, 0, 1200});
+  Frame();
+  EXPECT_FLOAT_EQ(label->transform().localScale().x, 1);  // updateScale is off
+  scale.updateScale = true;
+  Frame();
+  EXPECT_FLOAT_EQ(label->transform().localScale().x, 0.2f);
+  label->transform().setPosition({0, 0, 60});
+  Frame();
+  EXPECT_FLOAT_EQ(label->transform().localScale().x, 0.07f);
+}
+
+TEST_F(EffectComponentsTest, FaceToCameraAddsTheCamerasTurnToTheParentUndoing) {
+  auto parent = Make("parent");
+  auto label = Make("label", parent.get());
+  auto& face = label->AddComponent<ui::UI3DFaceToCamera>();
+  parent->transform().setLocalRotation(engine::Quaternion::Euler(0, 30, 0));
+  Frame();  // no main camera: nothing, and the count waits
+  EXPECT_EQ(face._curCount, 0);
+  auto eye = Make("eye");
+  eye->setTag("MainCamera");
+  eye->AddComponent<engine::Camera>();
+  eye->transform().setRotation(engine::Quaternion::Euler(0, 50, 0));
+  Frame();
+  EXPECT_NEAR(label->transform().localEulerAngles().y, 20, 1e-3);  // 330 + 50
+  EXPECT_NEAR(label->transform().eulerAngles().y, 50, 1e-3);       // faces as the camera does
 }
 
 }  // namespace

@@ -12,6 +12,9 @@
 #include "engine/render/ParticleRenderer.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/GameObject.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
+#include "ui/render/CommonMeshCombine.h"
 #include "ui/render/RapidBlur.h"
 #include "ui/render/SeaRenderer.h"
 #include "ui/render/SortOrderParticle.h"
@@ -77,7 +80,9 @@ class EffectPictureTest : public testsupport::PictureFixture {
   void Save(const char* name) {
     const char* dir = std::getenv("VELHOST_PICTURE_DIR");
     std::string error;
-    if (dir != nullptr) EXPECT_TRUE(engine::WritePng(std::string(dir) + "/" + name, image_, error)) << error;
+    if (dir != nullptr) {
+      EXPECT_TRUE(engine::WritePng(std::string(dir) + "/" + name, image_, error)) << error;
+    }
   }
 
   std::shared_ptr<GameObject> root;
@@ -234,6 +239,45 @@ TEST_F(EffectPictureTest, SeaFadesTowardsItsBottomRows) {
   EXPECT_TRUE(PixelIs(100, 73, {0, 0, 255, 255}, 8));
   EXPECT_TRUE(PixelIs(100, 27, {0, 0, 128, 255}, 8));
   EXPECT_TRUE(PixelIs(100, 90, kBlack));
+}
+
+TEST_F(EffectPictureTest, CombinedMeshesDrawAsOneWithAnAtlasOfTheirTextures) {
+  GameObject& combo = Child(*root, "combo");
+  const auto quad = [&](const char* name, float x, Color32 colour) {
+    GameObject& part = Child(combo, name, {x, 0, 0});
+    auto mesh = std::make_shared<engine::Mesh>(name);
+    mesh->vertices = {{-20, -20, 0}, {-20, 20, 0}, {20, 20, 0}, {20, -20, 0}};
+    mesh->uv = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
+    mesh->triangles = {0, 1, 2, 0, 2, 3};
+    part.AddComponent<engine::MeshFilter>().mesh = mesh;
+    auto material = std::make_shared<engine::Material>(name);
+    material->SetTexture("_MainTex", Solid(colour, 8));
+    part.AddComponent<engine::MeshRenderer>().setSharedMaterial(material);
+    return &part;
+  };
+  GameObject* left = quad("left", -25, kRed);
+  GameObject* right = quad("right", 25, kBlue);
+  combo.transform().setLocalPosition({0, 10, 0});  // the parts keep their place on screen
+  combo.AddComponent<ui::CommonMeshCombine>();
+  Frame();
+  EXPECT_FALSE(left->activeSelf());
+  EXPECT_FALSE(right->activeSelf());
+  const auto* filter = combo.GetComponent<engine::MeshFilter>();
+  ASSERT_NE(filter, nullptr);
+  EXPECT_EQ(filter->mesh->vertices.size(), 8u);
+  EXPECT_EQ(filter->mesh->triangles.size(), 12u);
+  const auto atlas = combo.GetComponent<engine::MeshRenderer>()->sharedMaterial()->GetTexture("_MainTex");
+  ASSERT_NE(atlas, nullptr);
+  EXPECT_EQ(atlas->GetPixel(10, 10).r, 1.0f);  // the first at (10, 10), 10 pixels in
+  Render();
+  Save("combined.png");
+  // 40 pixels each, centred at x = 75 and 125, y = 60.
+  EXPECT_TRUE(PixelIs(60, 60, kRed, 8));
+  EXPECT_TRUE(PixelIs(90, 60, kRed, 8));
+  EXPECT_TRUE(PixelIs(110, 60, kBlue, 8));
+  EXPECT_TRUE(PixelIs(140, 60, kBlue, 8));
+  EXPECT_TRUE(PixelIs(100, 60, kWhite));
+  EXPECT_TRUE(PixelIs(75, 35, kWhite));
 }
 
 }  // namespace

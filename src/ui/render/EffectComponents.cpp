@@ -4,6 +4,7 @@
 #include "engine/scene/JsonValues.h"
 #include "ui/render/Common3DUI.h"
 #include "ui/render/Common3DUIScale.h"
+#include "ui/render/CommonMeshCombine.h"
 #include "ui/render/CommonRenererLayerSet.h"
 #include "ui/render/ObjectModifyer.h"
 #include "ui/render/PlayFrameAnim.h"
@@ -47,6 +48,7 @@ void RegisterEffectComponents(engine::ComponentRegistry& registry) {
       .Field("unitDistance", &Common3DUIScale::unitDistance)
       .Field("unitScale", &Common3DUIScale::unitScale)
       .Field("minScale", &Common3DUIScale::minScale);
+  registry.Register<CommonMeshCombine>();
   registry.Register<UI3DControl>()
       .Field("_faceToCamera", &UI3DControl::_faceToCamera)
       .Field("_keepScale", &UI3DControl::_keepScale)

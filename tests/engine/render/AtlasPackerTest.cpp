@@ -2,11 +2,11 @@
 
 #include <random>
 
-#include "resources/AtlasPacker.h"
+#include "engine/render/AtlasPacker.h"
 
 namespace {
 
-using resources::AtlasPacker;
+using engine::AtlasPacker;
 using Sizes = std::vector<AtlasPacker::Size>;
 
 // Every rectangle lies inside the image with its padding, and no two padded rectangles overlap.

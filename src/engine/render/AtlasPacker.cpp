@@ -1,10 +1,10 @@
-#include "resources/AtlasPacker.h"
+#include "engine/render/AtlasPacker.h"
 
 #include <algorithm>
 #include <cmath>
 #include <numeric>
 
-namespace resources {
+namespace engine {
 namespace {
 
 // Shelf placement into `width`; the height used, or more than `maxSide` when it does not fit.
@@ -69,4 +69,4 @@ std::optional<AtlasPacker::Layout> AtlasPacker::Pack(std::span<const Size> sizes
   return std::nullopt;
 }
 
-}  // namespace resources
+}  // namespace engine

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-namespace resources {
+namespace engine {
 
 // Places rectangles on shelves in one image: tallest first, left to right, a new shelf when a
 // row is full. The image is a power of two wide (at least as wide as the widest rectangle and
@@ -33,4 +33,4 @@ class AtlasPacker {
                                     std::string& error);
 };
 
-}  // namespace resources
+}  // namespace engine
