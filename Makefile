@@ -2,7 +2,8 @@
 # plays a scripted round headless, writing screenshots to build/match-shots and its sound to
 # build/match-round.wav; `make play` opens the game in a window. `make run-demo` runs the demo
 # project and writes its last frame to build/demo.png (`make run-packs` runs it from its packs),
-# `make test` runs every test.
+# `make editor` opens the stage map editor on examples/editor in a window, `make test` runs every
+# test.
 GAME ?= examples/match
 GAME_CONTENT ?= $(abspath build/match-content)
 GAME_DATA ?= build/match-data
@@ -19,7 +20,13 @@ DEMO_DATA ?= build/demo-data
 VELHOST := build/default/apps/velhost/velhost
 SCREENSHOT ?= build/demo.png
 
-.PHONY: deps build velhost run play run-demo play-demo run-packs test test-asan bench clean
+# `make editor`: the stage map editor on examples/editor in a window; its packs on a content tree
+# of their own, installed into build/editor-data.
+EDITOR ?= examples/editor
+EDITOR_CONTENT ?= $(abspath build/editor-content)
+EDITOR_DATA ?= build/editor-data
+
+.PHONY: deps build velhost run play run-demo play-demo run-packs editor test test-asan bench clean
 
 deps:
 	@scripts/install-deps.sh
@@ -60,6 +67,11 @@ run-packs: velhost
 	echo '{"maintenance": {"status": "false"}}' > $(DEMO_CONTENT)/version1.0/0/Android/update.json
 	$(VELHOST) update $(PROJECT) --data-dir $(DEMO_DATA) --set m_baseDownloadResourceURL=file://$(DEMO_CONTENT)/
 	$(VELHOST) run $(PROJECT) --resources internet --data-dir $(DEMO_DATA) $(RUN_ARGS)
+
+editor: velhost
+	sh $(EDITOR)/install.sh $(VELHOST) $(EDITOR_CONTENT) $(EDITOR_DATA)
+	$(VELHOST) run $(EDITOR) --scene MapEditor --window --data-dir $(EDITOR_DATA) \
+	  --set m_baseDownloadResourceURL=file://$(EDITOR_CONTENT)/
 
 test: build
 	ctest --preset default
