@@ -16,13 +16,6 @@
 namespace engine {
 namespace {
 
-struct MeshPoint {
-  Vector3 position;  // camera space
-  Color color;
-  float u;
-  float v;
-};
-
 MeshPoint Between(const MeshPoint& a, const MeshPoint& b, float t) {
   return {a.position + (b.position - a.position) * t, Color::Lerp(a.color, b.color, t),
           a.u + (b.u - a.u) * t, a.v + (b.v - a.v) * t};
@@ -80,8 +73,8 @@ void MeshRenderer::CollectDraws(const RenderView& view, DrawList& list) {
   list.Begin({sortingOrder, toCamera.MultiplyPoint3x4({}).z, 0, 0}, texture);
 
   const std::size_t n = mesh.vertices.size();
-  std::vector<MeshPoint> polygon;
-  std::vector<MeshPoint> scratch;
+  std::vector<MeshPoint>& polygon = polygon_;
+  std::vector<MeshPoint>& scratch = scratch_;
   for (std::size_t t = 0; t + 2 < mesh.triangles.size(); t += 3) {
     polygon.clear();
     for (std::size_t k = 0; k < 3; ++k) {

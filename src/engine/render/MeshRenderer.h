@@ -2,14 +2,25 @@
 
 #include <memory>
 #include <string_view>
+#include <vector>
 
 #include "engine/core/Ref.h"
+#include "engine/math/Color.h"
+#include "engine/math/Vector3.h"
 #include "engine/render/Drawable.h"
 #include "engine/render/Material.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
 
 namespace engine {
+
+// A vertex of a mesh being drawn: camera-space position, colour, texture coordinates.
+struct MeshPoint {
+  Vector3 position;
+  Color color;
+  float u = 0;
+  float v = 0;
+};
 
 // Draws the mesh of its object's mesh filter with a shared material: its "_MainTex" tinted by
 // its colour and the vertex colours, or as its built-in shader says (see BuiltinShaders.h).
@@ -52,6 +63,9 @@ class MeshRenderer : public Component, public Drawable {
  private:
   std::shared_ptr<Material> sharedMaterial_;
   bool ownMaterial_ = false;
+  // Reused by the drawing of each triangle.
+  std::vector<MeshPoint> polygon_;
+  std::vector<MeshPoint> scratch_;
   Ref<GameObject> staticBatchRoot_;
 };
 

@@ -11,6 +11,7 @@
 #include "engine/render/SkeletonRenderer.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/JsonValues.h"
+#include "engine/scene/JsonValues.h"
 
 namespace engine {
 namespace {
@@ -63,7 +64,28 @@ void RegisterRenderComponents(ComponentRegistry& registry) {
   registry.Register<MeshRenderer>()
       .Field("sortingOrder", &MeshRenderer::sortingOrder)
       .Copy(&MeshRenderer::sharedMaterial, &MeshRenderer::setSharedMaterial);
-  registry.Register<ParticleRenderer>().Field("sortingOrder", &ParticleRenderer::sortingOrder);
+  registry.Register<ParticleRenderer>()
+      .Field("sortingOrder", &ParticleRenderer::sortingOrder)
+      .Field("particles", [](ParticleRenderer& r, const nlohmann::json& v) -> std::string {
+        // [{"position": [x, y, z], "size": s, "color": [r, g, b, a]}, ...]; all or nothing.
+        if (!v.is_array()) return "particles must be an array of objects";
+        std::vector<ParticleRenderer::Particle> particles;
+        try {
+          for (const auto& p : v) {
+            if (!p.is_object()) return "particles must be an array of objects";
+            ParticleRenderer::Particle particle;
+            if (p.contains("position")) particle.position = p["position"].get<Vector3>();
+            if (p.contains("size")) particle.size = p["size"].get<float>();
+            if (p.contains("color")) particle.color = p["color"].get<Color>();
+            particles.push_back(particle);
+          }
+        } catch (const std::exception& e) {
+          return std::string("particles: ") + e.what();
+        }
+        r.particles = std::move(particles);
+        return {};
+      })
+      .Copy(&ParticleRenderer::particles);
   registry.Register<SkeletonRenderer>();
   registry.Register<Animation>().Field("clips", [](Animation& animation, const nlohmann::json& v) {
     if (!v.is_array()) return std::string("clips must be an array of names");

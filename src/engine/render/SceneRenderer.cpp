@@ -111,6 +111,8 @@ void SceneRenderer::DrawCamera(Engine& engine, const Camera& camera, Renderer& r
 
   const std::vector<ImageEffect*> effects = EffectsOf(camera);
   if (effects.empty() || !renderer.ReadPixels(image_)) return;
+  // A window shown at another size than the frame's gives its own pixels: no effect then.
+  if (image_.width != w || image_.height != h) return;
   Image picture{clip.width, clip.height, {}};
   picture.rgba.resize(static_cast<std::size_t>(clip.width) * clip.height * 4);
   for (int y = 0; y < clip.height; ++y) {
@@ -162,7 +164,8 @@ void SceneRenderer::Render(Engine& engine, Renderer& renderer) {
     off->Clear({0, 0, 0, 0});
     DrawCamera(engine, *camera, *off, target->width(), target->height());
     off->Present();
-    if (off->ReadPixels(image_))
+    if (off->ReadPixels(image_) && image_.width == target->width() &&
+        image_.height == target->height())
       target->SetPixels(FlippedRows(image_, {0, 0, target->width(), target->height()}));
   }
   std::erase_if(offscreens_,

@@ -6,6 +6,7 @@
 #include "LogCapture.h"
 #include "engine/render/Animation.h"
 #include "engine/render/LineRenderer.h"
+#include "engine/render/ParticleRenderer.h"
 #include "engine/render/RenderComponents.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Templates.h"
@@ -51,6 +52,28 @@ TEST_F(RenderComponents, BadFieldsAreLoggedAndLeaveTheDefaults) {
   EXPECT_EQ(object->GetComponent<engine::LineRenderer>()->positionCount(), 0);
   EXPECT_EQ(object->GetComponent<engine::Animation>()->GetClipCount(), 0);
   EXPECT_EQ(capture.Errors().size(), 3u);
+}
+
+TEST_F(RenderComponents, TemplatesConfigureParticlesAllOrNothing) {
+  const auto node = nlohmann::json::parse(R"({"components": [
+      {"type": "ParticleRenderer", "fields": {"sortingOrder": 3, "particles": [
+          {"position": [1, 2, 3], "size": 0.5, "color": [1, 0, 0]}, {}]}}]})");
+  auto object = engine::Templates::Build(engine(), node);
+  const auto* particles = object->GetComponent<engine::ParticleRenderer>();
+  ASSERT_NE(particles, nullptr);
+  EXPECT_EQ(particles->sortingOrder, 3);
+  ASSERT_EQ(particles->particles.size(), 2u);
+  EXPECT_EQ(particles->particles[0].position, (Vector3{1, 2, 3}));
+  EXPECT_FLOAT_EQ(particles->particles[0].size, 0.5f);
+  EXPECT_EQ(particles->particles[0].color, Color::Red);
+  EXPECT_FLOAT_EQ(particles->particles[1].size, 1);
+  EXPECT_TRUE(capture.Errors().empty());
+
+  const auto bad = nlohmann::json::parse(R"({"components": [{"type": "ParticleRenderer",
+      "fields": {"particles": [{"size": 2}, {"position": [1, 2]}]}}]})");
+  auto other = engine::Templates::Build(engine(), bad);
+  EXPECT_TRUE(other->GetComponent<engine::ParticleRenderer>()->particles.empty());
+  EXPECT_EQ(capture.Errors().size(), 1u);
 }
 
 TEST_F(RenderComponents, LinePointsFollowTheCountAndRejectBadIndices) {

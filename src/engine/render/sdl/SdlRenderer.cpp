@@ -203,14 +203,19 @@ bool SdlRenderer::ReadPixels(Image& out) {
   out.width = w;
   out.height = h;
   out.rgba.resize(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
+  // The whole output is read; the logical size and the clip are put back afterwards, so that a
+  // frame can be read in the middle (image effects) and drawn on.
+  int logicalW = 0;
+  int logicalH = 0;
+  SDL_RenderGetLogicalSize(renderer_, &logicalW, &logicalH);
   SDL_RenderSetClipRect(renderer_, nullptr);
   SDL_RenderSetLogicalSize(renderer_, 0, 0);
-  if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, out.rgba.data(), w * 4) !=
-      0) {
-    Log::Error(std::string("renderer: frame not read: ") + SDL_GetError());
-    return false;
-  }
-  return true;
+  const bool read =
+      SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, out.rgba.data(), w * 4) == 0;
+  if (!read) Log::Error(std::string("renderer: frame not read: ") + SDL_GetError());
+  if (logicalW > 0 && logicalH > 0) SDL_RenderSetLogicalSize(renderer_, logicalW, logicalH);
+  SetClip(clip_);
+  return read;
 }
 
 std::unique_ptr<Renderer> SdlRenderer::CreateOffscreen(int width, int height) {
