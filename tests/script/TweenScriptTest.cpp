@@ -65,6 +65,12 @@ TEST_F(TweenScriptTest, MeshColourTakesAndGivesColourTablesAndStillReadsVectors)
   ASSERT_TRUE(Run("tw = TweenMeshColor.Begin(go, 0, {r = 0, g = 0, b = 1})"));
   EXPECT_EQ(Eval("return tw.value.b, tw.value.r, tw.enabled"), "1|0|false");
   EXPECT_EQ(Eval("return mc.value.b, mc.value.g"), "1|0");
+
+  // Widgets take and give the same form; the alpha is the colour's.
+  ASSERT_TRUE(Run("w = go:AddComponent('UISprite') w.color = {r = 0.5, g = 0.25, b = 0, a = 0.5}"));
+  EXPECT_EQ(Eval("return w.color.r, w.color.g, w.color.a, w.alpha"), "0.5|0.25|0.5|0.5");
+  ASSERT_TRUE(Run("w.color = Vector4.New(0, 0, 1, 1)"));
+  EXPECT_EQ(Eval("return w.color.b, w.alpha"), "1|1");
 }
 
 }  // namespace

@@ -10,6 +10,7 @@ void BindUIWidget(lua_State* L, ScriptContext& context) {
       .Field<&UIWidget::width>("width")
       .Field<&UIWidget::height>("height")
       .Field<&UIWidget::depth>("depth")
+      .Field<&UIWidget::color>("color")
       .Property("alpha", luabind::Fn<&UIWidget::alpha>, luabind::Fn<&UIWidget::setAlpha>)
       .Property("isVisible", luabind::Fn<&UIWidget::isVisible>)
       .Method("SetDimensions", luabind::Fn<&UIWidget::SetDimensions>);
