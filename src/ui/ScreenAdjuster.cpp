@@ -23,7 +23,7 @@ int ScreenAdjuster::ActiveWidthOr1920(engine::GameObject& object) {
 
 void ScreenAdjuster::Awake() {
   engine().screen().AddResizeHandler(*this, [this] {
-    if (mStarted && gameObject().activeInHierarchy()) Adjust();
+    if (mStarted && isActiveAndEnabled()) Adjust();
   });
 }
 

@@ -11,7 +11,7 @@ class UIRoot;
 namespace ui {
 
 // Base of the components that fit a widget, grid or panel to the screen's aspect: they adjust
-// once when they start and again whenever the screen changes size.
+// once when they start and again, while active and enabled, whenever the screen changes size.
 class ScreenAdjuster : public engine::Component {
  public:
   // The UI root's height times the screen's aspect, rounded down (in single precision); none

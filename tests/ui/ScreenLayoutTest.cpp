@@ -231,6 +231,12 @@ TEST_F(ScreenLayoutTest, AdjustersFitTheUIViewAndFollowScreenSizeChanges) {
   EXPECT_EQ(sprite.width, 960);
   EXPECT_EQ(panel.baseClipRegion, (engine::Vector4{20, 6, 920, 200}));
   EXPECT_TRUE(log.Contains("screen=1440 activeWidth=960 size=(0.0, 0.0, 960.0, 200.0)"));
+  art->GetComponent<ui::AdjustSpriteSize>()->setEnabled(false);  // switched off: left alone
+  clip->SetActive(false);
+  engine().screen().SetResolution(1920, 1080);
+  EXPECT_EQ(sprite.width, 960);
+  EXPECT_EQ(panel.baseClipRegion.z, 920);
+  EXPECT_EQ(viewPanel.baseClipRegion.z, 1280);
 
   // Under no root the sprite keeps its size; a perspective camera leaves the background alone.
   auto loose = GameObject::Create(engine(), "loose");
