@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <span>
+#include <vector>
 
 #include "engine/render/Material.h"
 #include "engine/render/Renderer.h"
@@ -13,41 +15,88 @@ namespace {
 // The blur's seven weights, centre in the middle; they add up to 1.
 constexpr float kBlurWeights[7] = {0.0205f, 0.0855f, 0.232f, 0.324f, 0.232f, 0.0855f, 0.0205f};
 
-struct Rgba {
-  float c[4] = {0, 0, 0, 0};
-  void Add(const Rgba& o, float w) {
-    for (int i = 0; i < 4; ++i) c[i] += o.c[i] * w;
-  }
+// One output texel of a pass along one axis: weighted source texels of that axis.
+struct Contribution {
+  int index;
+  float weight;
 };
 
-Rgba Texel(const Image& image, int x, int y) {
-  x = std::clamp(x, 0, image.width - 1);
-  y = std::clamp(y, 0, image.height - 1);
-  const std::uint8_t* p = &image.rgba[(static_cast<std::size_t>(y) * image.width + x) * 4];
-  return {{float(p[0]), float(p[1]), float(p[2]), float(p[3])}};
+// A pass along one axis as the source texels (clamped to the edge) each output texel sums:
+// bilinear samples at the output texel's centre moved by each tap's offset (source texels).
+struct AxisFilter {
+  int outputs = 0;
+  int perOutput = 0;
+  std::vector<Contribution> entries;  // outputs x perOutput
+};
+
+struct Tap {
+  float offset;
+  float weight;
+};
+
+AxisFilter MakeFilter(int sourceLength, int outputLength, std::span<const Tap> taps) {
+  AxisFilter f;
+  f.outputs = outputLength;
+  f.perOutput = static_cast<int>(taps.size()) * 2;
+  f.entries.reserve(static_cast<std::size_t>(outputLength) * f.perOutput);
+  const float scale = static_cast<float>(sourceLength) / static_cast<float>(outputLength);
+  for (int i = 0; i < outputLength; ++i) {
+    const float centre = (static_cast<float>(i) + 0.5f) * scale;
+    for (const Tap& t : taps) {
+      const float q = centre + t.offset - 0.5f;
+      const float j = std::floor(q);
+      const float frac = q - j;
+      const int k = static_cast<int>(j);
+      f.entries.push_back({std::clamp(k, 0, sourceLength - 1), t.weight * (1 - frac)});
+      f.entries.push_back({std::clamp(k + 1, 0, sourceLength - 1), t.weight * frac});
+    }
+  }
+  return f;
 }
 
-// Bilinear sample at pixel coordinates (pixel centres at x + 0.5), clamped at the edges.
-Rgba SampleAt(const Image& image, float px, float py) {
-  const float x = px - 0.5f;
-  const float y = py - 0.5f;
-  const float fx = std::floor(x);
-  const float fy = std::floor(y);
-  const float tx = x - fx;
-  const float ty = y - fy;
-  const int x0 = static_cast<int>(fx);
-  const int y0 = static_cast<int>(fy);
-  Rgba out;
-  out.Add(Texel(image, x0, y0), (1 - tx) * (1 - ty));
-  out.Add(Texel(image, x0 + 1, y0), tx * (1 - ty));
-  out.Add(Texel(image, x0, y0 + 1), (1 - tx) * ty);
-  out.Add(Texel(image, x0 + 1, y0 + 1), tx * ty);
-  return out;
+std::uint8_t ToByte(float v) {
+  return static_cast<std::uint8_t>(std::clamp(v + 0.5f, 0.0f, 255.0f));
 }
 
-void Store(Image& image, int x, int y, const Rgba& value) {
-  std::uint8_t* p = &image.rgba[(static_cast<std::size_t>(y) * image.width + x) * 4];
-  for (int i = 0; i < 4; ++i) p[i] = static_cast<std::uint8_t>(std::clamp(value.c[i] + 0.5f, 0.0f, 255.0f));
+// Filters every row: the output is f.outputs wide and as tall as the source.
+void FilterRows(const Image& source, Image& out, const AxisFilter& f) {
+  out.width = f.outputs;
+  out.height = source.height;
+  out.rgba.resize(static_cast<std::size_t>(out.width) * out.height * 4);
+  for (int y = 0; y < source.height; ++y) {
+    const std::uint8_t* row = source.rgba.data() + static_cast<std::size_t>(y) * source.width * 4;
+    std::uint8_t* to = out.rgba.data() + static_cast<std::size_t>(y) * out.width * 4;
+    const Contribution* c = f.entries.data();
+    for (int x = 0; x < f.outputs; ++x, c += f.perOutput) {
+      float sum[4] = {0, 0, 0, 0};
+      for (int k = 0; k < f.perOutput; ++k) {
+        const std::uint8_t* p = row + static_cast<std::size_t>(c[k].index) * 4;
+        for (int ch = 0; ch < 4; ++ch) sum[ch] += p[ch] * c[k].weight;
+      }
+      for (int ch = 0; ch < 4; ++ch) to[x * 4 + ch] = ToByte(sum[ch]);
+    }
+  }
+}
+
+// Filters every column: the output is f.outputs tall and as wide as the source.
+void FilterColumns(const Image& source, Image& out, const AxisFilter& f) {
+  out.width = source.width;
+  out.height = f.outputs;
+  const std::size_t rowBytes = static_cast<std::size_t>(source.width) * 4;
+  out.rgba.resize(rowBytes * out.height);
+  std::vector<float> sum(rowBytes);
+  const Contribution* c = f.entries.data();
+  for (int y = 0; y < f.outputs; ++y, c += f.perOutput) {
+    std::fill(sum.begin(), sum.end(), 0.0f);
+    // Whole rows at a time: the inner loop runs along memory.
+    for (int k = 0; k < f.perOutput; ++k) {
+      const std::uint8_t* row = source.rgba.data() + static_cast<std::size_t>(c[k].index) * rowBytes;
+      const float w = c[k].weight;
+      for (std::size_t i = 0; i < rowBytes; ++i) sum[i] += row[i] * w;
+    }
+    std::uint8_t* to = out.rgba.data() + static_cast<std::size_t>(y) * rowBytes;
+    for (std::size_t i = 0; i < rowBytes; ++i) to[i] = ToByte(sum[i]);
+  }
 }
 
 }  // namespace
@@ -62,40 +111,47 @@ bool Exists(std::string_view name) {
 }
 
 void RapidBlurPass(const Image& source, Image& target, int pass, float spread) {
-  target.rgba.assign(static_cast<std::size_t>(target.width) * target.height * 4, 0);
-  if (source.width <= 0 || source.height <= 0) return;
-  const float sx = static_cast<float>(source.width) / static_cast<float>(target.width);
-  const float sy = static_cast<float>(source.height) / static_cast<float>(target.height);
-  for (int y = 0; y < target.height; ++y) {
-    for (int x = 0; x < target.width; ++x) {
-      const float px = (x + 0.5f) * sx;
-      const float py = (y + 0.5f) * sy;
-      Rgba sum;
-      if (pass == 0) {
-        const float d = 0.5f * spread;
-        sum.Add(SampleAt(source, px + d, py + d), 0.25f);
-        sum.Add(SampleAt(source, px - d, py + d), 0.25f);
-        sum.Add(SampleAt(source, px + d, py - d), 0.25f);
-        sum.Add(SampleAt(source, px - d, py - d), 0.25f);
-      } else {
-        const float dx = pass == 1 ? spread : 0.0f;
-        const float dy = pass == 1 ? 0.0f : spread;
-        for (int k = -3; k <= 3; ++k)
-          sum.Add(SampleAt(source, px + k * dx, py + k * dy), kBlurWeights[k + 3]);
-      }
-      Store(target, x, y, sum);
-    }
+  const int w = target.width;
+  const int h = target.height;
+  if (source.width <= 0 || source.height <= 0 || w <= 0 || h <= 0) {
+    target.rgba.assign(static_cast<std::size_t>(std::max(w, 0)) * std::max(h, 0) * 4, 0);
+    return;
+  }
+  Image across;
+  if (pass == 0) {
+    // Four bilinear taps at (+-d, +-d) average to the same two taps on each axis in turn.
+    const float d = 0.5f * spread;
+    const Tap taps[2] = {{d, 0.5f}, {-d, 0.5f}};
+    FilterRows(source, across, MakeFilter(source.width, w, taps));
+    FilterColumns(across, target, MakeFilter(source.height, h, taps));
+    return;
+  }
+  Tap taps[7];
+  for (int k = -3; k <= 3; ++k) taps[k + 3] = {static_cast<float>(k) * spread, kBlurWeights[k + 3]};
+  const Tap centre[1] = {{0, 1}};
+  // The passes run at one size; the other axis is only resampled when the sizes differ.
+  if (pass == 1) {
+    if (source.height == h) return FilterRows(source, target, MakeFilter(source.width, w, taps));
+    FilterRows(source, across, MakeFilter(source.width, w, taps));
+    FilterColumns(across, target, MakeFilter(source.height, h, centre));
+  } else {
+    if (source.width == w) return FilterColumns(source, target, MakeFilter(source.height, h, taps));
+    FilterRows(source, across, MakeFilter(source.width, w, centre));
+    FilterColumns(across, target, MakeFilter(source.height, h, taps));
   }
 }
 
 void BlitBilinear(const Image& source, Image& target) {
-  target.rgba.assign(static_cast<std::size_t>(target.width) * target.height * 4, 0);
-  if (source.width <= 0 || source.height <= 0) return;
-  const float sx = static_cast<float>(source.width) / static_cast<float>(target.width);
-  const float sy = static_cast<float>(source.height) / static_cast<float>(target.height);
-  for (int y = 0; y < target.height; ++y)
-    for (int x = 0; x < target.width; ++x)
-      Store(target, x, y, SampleAt(source, (x + 0.5f) * sx, (y + 0.5f) * sy));
+  const int w = target.width;
+  const int h = target.height;
+  if (source.width <= 0 || source.height <= 0 || w <= 0 || h <= 0) {
+    target.rgba.assign(static_cast<std::size_t>(std::max(w, 0)) * std::max(h, 0) * 4, 0);
+    return;
+  }
+  const Tap centre[1] = {{0, 1}};
+  Image across;
+  FilterRows(source, across, MakeFilter(source.width, w, centre));
+  FilterColumns(across, target, MakeFilter(source.height, h, centre));
 }
 
 OvalMask OvalMask::Of(const Material& material) {
