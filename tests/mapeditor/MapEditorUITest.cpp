@@ -22,7 +22,10 @@ using mapeditor::BrushType;
 
 class MapEditorUITest : public PanelFixture {
  protected:
-  MapEditorUITest() { OpenEditor(); }
+  MapEditorUITest() {
+    UseSmallTables();
+    OpenEditor();
+  }
 
   bool Shown(const std::string& path) {
     engine::GameObject* go = Part(path);

@@ -10,6 +10,7 @@
 #include "engine/input/InputEvent.h"
 #include "mapeditor/MapEditorDataManger.h"
 #include "mapeditor/MapEditorUI.h"
+#include "uikit/UIInput.h"
 
 namespace mapeditortest {
 
@@ -21,6 +22,11 @@ class PanelFixture : public EditorFixture {
 
   PanelFixture() {
     engine().screen().SetResolution(1280, 720);
+    engine().application().SetClipboardWriter({});
+  }
+
+  // Small tables of the panel tests' own in place of the example project's.
+  void UseSmallTables() {
     const fs::path client = project_ / "client";
     const auto table = [&](const std::string& name, const std::string& keys, const std::string& rows) {
       testsupport::TableFolder::Write(client / "Assets/Data" / name,
@@ -47,7 +53,6 @@ class PanelFixture : public EditorFixture {
     WritePicture(client / kArt / "wide.png", 800, 400, {60, 160, 90, 255});
     mapeditor::MapEditorDataManger::GetInstance(engine()).UseConfigSource(
         std::make_unique<data::DataConfigFileSource>(client));
-    engine().application().SetClipboardWriter({});
   }
 
   // Loads the editor scene and runs it until the grid stands.
@@ -82,6 +87,33 @@ class PanelFixture : public EditorFixture {
     Frame();
   }
   void Tap(const std::string& path) { Tap(Part(path)); }
+  // A tap on a grid cell, through the main camera.
+  void TapCell(int row, int column) {
+    mapeditor::MapEditorBlock* block = map->FindBlock(row, column);
+    ASSERT_NE(block, nullptr);
+    const engine::Vector3 p =
+        engine::Camera::main(engine())->WorldToScreenPoint(block->transform().position());
+    Send(engine::InputEventType::TouchBegin, {p.x, p.y});
+    Send(engine::InputEventType::TouchEnd, {p.x, p.y});
+    Frame();
+  }
+  // Types over the text of an input below the panel: selects it with a tap, clears it with
+  // Backspace and types the text.
+  void TypeInto(const std::string& path, const std::string& text) {
+    Tap(path);
+    const std::size_t old = Part(path)->GetComponent<uikit::UIInput>()->value().size();
+    for (std::size_t i = 0; i < old; ++i) {
+      Key(engine::InputEventType::KeyDown, engine::KeyCode::Backspace);
+      Frame();
+      Key(engine::InputEventType::KeyUp, engine::KeyCode::Backspace);
+      Frame();
+    }
+    engine::InputEvent e;
+    e.type = engine::InputEventType::Text;
+    e.text = text;
+    input().Inject(e);
+    Frame();
+  }
 
   void Send(engine::InputEventType type, engine::Vector2 at) {
     engine::InputEvent e;
