@@ -27,10 +27,14 @@ void Check(bool ok) {
 
 std::string XlsxPartName(std::size_t index) {
   switch (index) {
-    case 0: return "xl/_rels/workbook.xml.rels";
-    case 1: return "xl/workbook.xml";
-    case 2: return "xl/sharedStrings.xml";
-    default: return "xl/worksheets/sheet" + std::to_string(index - 2) + ".xml";
+    case 0:
+      return "xl/_rels/workbook.xml.rels";
+    case 1:
+      return "xl/workbook.xml";
+    case 2:
+      return "xl/sharedStrings.xml";
+    default:
+      return "xl/worksheets/sheet" + std::to_string(index - 2) + ".xml";
   }
 }
 
@@ -78,8 +82,7 @@ std::vector<std::uint8_t> XlsxArchiveOf(std::string_view input) {
 // A file in memory holding the bytes, named through /proc so the path readers open it.
 class XlsxMemoryFile {
  public:
-  explicit XlsxMemoryFile(const std::vector<std::uint8_t>& bytes)
-      : fd_(memfd_create("xlsx", 0)) {
+  explicit XlsxMemoryFile(const std::vector<std::uint8_t>& bytes) : fd_(memfd_create("xlsx", 0)) {
     Check(fd_ >= 0);
     std::size_t done = 0;
     while (done < bytes.size()) {
@@ -103,8 +106,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   QuietLogOnce();
   const std::string_view input(reinterpret_cast<const char*>(data), size);
   const std::vector<std::uint8_t> archive =
-      input.starts_with("PK") ? std::vector<std::uint8_t>(data, data + size)
-                              : XlsxArchiveOf(input);
+      input.starts_with("PK") ? std::vector<std::uint8_t>(data, data + size) : XlsxArchiveOf(input);
   const XlsxMemoryFile file(archive);
 
   try {

@@ -98,7 +98,8 @@ std::shared_ptr<engine::Asset> LocalAssetSource::LoadObject(std::string_view pac
   }
   if (map_) {
     for (const PackMap::Pack& pack : map_->packs) {
-      if (pack.name == packName || (pack.variant && pack.name == std::string(packName) + "." + variant))
+      if (pack.name == packName ||
+          (pack.variant && pack.name == std::string(packName) + "." + variant))
         packs.push_back(&pack);
     }
     if (packs.empty() && sources.empty()) return nullptr;

@@ -53,8 +53,7 @@ bool ProjectFiles::List(const fs::path& root, const fs::path& tree, std::vector<
     error = root.string() + ": " + ec.message();
     return false;
   }
-  std::sort(out.begin(), out.end(),
-            [](const File& a, const File& b) { return a.rel < b.rel; });
+  std::sort(out.begin(), out.end(), [](const File& a, const File& b) { return a.rel < b.rel; });
   return true;
 }
 

@@ -91,8 +91,8 @@ TEST_F(LocalAssetsTest, AssetsTheProjectLacksAreRefusedAsWithoutPacks) {
     Load(c.pack, c.asset);
     Frames(2);
     EXPECT_FALSE(called);
-    EXPECT_EQ(log.Errors(),
-              std::vector<std::string>{std::string("资源路径有误 ") + c.pack + " " + c.asset + " "});
+    EXPECT_EQ(log.Errors(), std::vector<std::string>{std::string("资源路径有误 ") + c.pack + " " +
+                                                     c.asset + " "});
   }
 }
 

@@ -21,32 +21,31 @@
 namespace data {
 namespace {
 
-constexpr int kUILayer = 5;
-constexpr float kAreaLeft = 30;  // the area is centred across the screen
-constexpr float kAreaTop = 20;
-constexpr float kPadding = 12;   // between the area's edge and the text
-constexpr float kThumbWidth = 6;
-constexpr float kWheelStep = 60;  // pixels a wheel notch scrolls
-constexpr int kFontSize = 18;
-constexpr int kCaptionSize = 30;
+constexpr int kToolPanelLayer = 5;
+constexpr float kToolAreaLeft = 30;  // the area is centred across the screen
+constexpr float kToolAreaTop = 20;
+constexpr float kToolPadding = 12;  // between the area's edge and the text
+constexpr float kToolThumbWidth = 6;
+constexpr float kToolWheelStep = 60;  // pixels a wheel notch or an arrow key scrolls
+constexpr int kToolLogFontSize = 18;
+constexpr int kToolCaptionSize = 30;
 
 engine::GameObject& PanelChild(engine::GameObject& parent, const char* name) {
   auto go = engine::GameObject::Create(parent.engine(), name, &parent);
-  go->setLayer(kUILayer);
+  go->setLayer(kToolPanelLayer);
   return *go;
 }
 
 // Puts a widget's object so that the widget (centre pivot) covers `r` of a w x h screen.
 void PlaceOnScreen(uikit::UIWidget& widget, const ToolPanel::Rect& r, int w, int h) {
-  widget.transform().setLocalPosition(
-      {r.x + r.w / 2 - w / 2.0f, h / 2.0f - (r.y + r.h / 2), 0});
+  widget.transform().setLocalPosition({r.x + r.w / 2 - w / 2.0f, h / 2.0f - (r.y + r.h / 2), 0});
   widget.SetDimensions(static_cast<int>(std::lround(r.w)), static_cast<int>(std::lround(r.h)));
 }
 
 }  // namespace
 
 ToolPanel::Rect ToolPanel::AreaRect(int screenWidth, int screenHeight) {
-  return {kAreaLeft, kAreaTop, std::max(screenWidth - 60.0f, 1.0f),
+  return {kToolAreaLeft, kToolAreaTop, std::max(screenWidth - 60.0f, 1.0f),
           std::max(screenHeight - 100.0f, 1.0f)};
 }
 
@@ -64,7 +63,7 @@ void ToolPanel::Start() {
 
 void ToolPanel::Build() {
   engine::GameObject& root = gameObject();
-  root.setLayer(kUILayer);
+  root.setLayer(kToolPanelLayer);
   if (root.GetComponent<uikit::UIRoot>() == nullptr) root.AddComponent<uikit::UIRoot>();
 
   engine::GameObject& cameraObject = PanelChild(root, "Camera");
@@ -73,7 +72,7 @@ void ToolPanel::Build() {
   camera.orthographicSize = 1;
   camera.nearClipPlane = -10;
   camera.farClipPlane = 10;
-  camera.cullingMask = 1u << kUILayer;
+  camera.cullingMask = 1u << kToolPanelLayer;
   camera.clearFlags = engine::Camera::ClearFlags::SolidColor;
   camera.backgroundColor = {0.10f, 0.11f, 0.13f, 1};
   cameraObject.AddComponent<uikit::UICamera>();
@@ -103,7 +102,7 @@ void ToolPanel::Build() {
   auto& log = text.AddComponent<uikit::UILabel>();
   log.pivot = uikit::UIWidget::Pivot::TopLeft;
   log.alignment = uikit::UILabel::Alignment::Left;
-  log.fontSize = kFontSize;
+  log.fontSize = kToolLogFontSize;
   log.spacingY = 4;
   log.supportEncoding = false;  // file names and table texts are shown as they are
   log.color = {0.90f, 0.91f, 0.93f, 1};
@@ -135,7 +134,7 @@ void ToolPanel::Build() {
                               }));
     auto& caption = PanelChild(go, "Label").AddComponent<uikit::UILabel>();
     caption.text = b.caption;
-    caption.fontSize = kCaptionSize;
+    caption.fontSize = kToolCaptionSize;
     caption.alignment = uikit::UILabel::Alignment::Center;
     caption.width = kButtonWidth;
     caption.height = kButtonHeight;
@@ -160,10 +159,10 @@ void ToolPanel::Layout() {
   uikit::UIPanel* clip = clip_.get();
   uikit::UILabel* log = log_.get();
   if (clip != nullptr && log != nullptr) {
-    const float cw = std::max(area.w - 2 * kPadding - kThumbWidth, 1.0f);
-    const float ch = std::max(area.h - 2 * kPadding, 1.0f);
-    clip->transform().setLocalPosition(
-        {area.x + kPadding + cw / 2 - w / 2.0f, h / 2.0f - (area.y + kPadding + ch / 2), 0});
+    const float cw = std::max(area.w - 2 * kToolPadding - kToolThumbWidth, 1.0f);
+    const float ch = std::max(area.h - 2 * kToolPadding, 1.0f);
+    clip->transform().setLocalPosition({area.x + kToolPadding + cw / 2 - w / 2.0f,
+                                        h / 2.0f - (area.y + kToolPadding + ch / 2), 0});
     clip->clipOffset = {};
     clip->baseClipRegion = {0, 0, cw, ch};
     log->width = static_cast<int>(cw);
@@ -215,12 +214,13 @@ void ToolPanel::PlaceThumb() {
   thumb->gameObject().SetActive(content > view);
   if (content <= view) return;
   const Rect area = AreaRect(laidOutWidth_, laidOutHeight_);
-  const float track = area.h - 2 * kPadding;
+  const float track = area.h - 2 * kToolPadding;
   const float length = std::round(std::max(track * view / content, 20.0f));
   // How far the view is down the text: the clip offset runs from 0 (top) to -(content - view).
   const float down = std::clamp(-clip->clipOffset.y / (content - view), 0.0f, 1.0f);
-  const Rect r{area.x + area.w - kPadding / 2 - kThumbWidth,
-               std::round(area.y + kPadding + (track - length) * down), kThumbWidth, length};
+  const Rect r{area.x + area.w - kToolPadding / 2 - kToolThumbWidth,
+               std::round(area.y + kToolPadding + (track - length) * down), kToolThumbWidth,
+               length};
   PlaceOnScreen(*thumb, r, laidOutWidth_, laidOutHeight_);
 }
 
@@ -237,9 +237,11 @@ void ToolPanel::Update() {
     const float fromTop = static_cast<float>(laidOutHeight_) - p.y;
     if (p.x >= area.x && p.x <= area.x + area.w && fromTop >= area.y &&
         fromTop <= area.y + area.h) {
-      Scroll(-wheel * kWheelStep);
+      Scroll(-wheel * kToolWheelStep);
     }
   }
+  if (input.GetKeyDown(engine::KeyCode::UpArrow)) Scroll(-kToolWheelStep);
+  if (input.GetKeyDown(engine::KeyCode::DownArrow)) Scroll(kToolWheelStep);
   // Drags, springs and the wheel move the view.
   if (const uikit::UIPanel* clip = clip_.get(); clip && clip->clipOffset.y != thumbOffset_) {
     PlaceThumb();

@@ -20,15 +20,15 @@ namespace data {
 // The on-screen panel of a data tool, built on its object as a UI root of its own: a scroll
 // area of the screen's width - 60 by its height - 100 showing the tool's log, and the tool's
 // buttons above it. Everything is placed in screen pixels (top-left origin, one UI unit a
-// pixel) and placed again when the screen changes size. The log scrolls with a drag or the
-// wheel; a thumb on its right shows where the view is.
+// pixel) and placed again when the screen changes size. The log scrolls with a drag, the wheel
+// or the up and down arrow keys; a thumb on its right shows where the view is.
 class ToolPanel : public engine::Component {
  public:
   static constexpr int kButtonWidth = 240;
   static constexpr int kButtonHeight = 120;
 
   struct Button {
-    std::string name;     // of the button's object
+    std::string name;  // of the button's object
     std::string caption;
     // The top-left corner: `anchor` times the screen size, plus `offset` pixels.
     engine::Vector2 anchor;

@@ -45,9 +45,7 @@ class ToolPanelTest : public testsupport::PictureFixture {
     fs::create_directories((dir.path() / relative).parent_path());
     datatest::TempDir::Write(dir / relative, text);
   }
-  std::string Get(const std::string& relative) {
-    return datatest::TempDir::Read(dir / relative);
-  }
+  std::string Get(const std::string& relative) { return datatest::TempDir::Read(dir / relative); }
 
   template <class Panel>
   Panel& Open() {
@@ -68,7 +66,8 @@ class ToolPanelTest : public testsupport::PictureFixture {
     Frame();
   }
   void Wheel(float x, float fromTop, float delta) {
-    input().Inject({.type = InputEventType::MouseMove, .position = engine::Vector2{x, kHeight - fromTop}});
+    input().Inject(
+        {.type = InputEventType::MouseMove, .position = engine::Vector2{x, kHeight - fromTop}});
     input().Inject({.type = InputEventType::Wheel, .delta = delta});
     Frame();
   }
@@ -169,7 +168,8 @@ TEST_F(ToolPanelTest, TranscodingPanelQuitsOnlyAfterAFullRun) {
 }
 
 TEST_F(ToolPanelTest, LongLogEndsInViewAndScrollsWithTheWheelOverTheArea) {
-  for (int i = 0; i < 60; ++i) Put("DataConfig/DataCfg/t" + std::to_string(100 + i) + ".CSV", "名字\n");
+  for (int i = 0; i < 60; ++i)
+    Put("DataConfig/DataCfg/t" + std::to_string(100 + i) + ".CSV", "名字\n");
   Open<data::OrnTranscodingPanel>();
   EXPECT_EQ(ThumbTop(), -1);  // nothing to scroll yet
   Click(400, 540);
@@ -191,6 +191,14 @@ TEST_F(ToolPanelTest, LongLogEndsInViewAndScrollsWithTheWheelOverTheArea) {
   EXPECT_FLOAT_EQ(ThumbTop(), 32);
   Wheel(200, 200, -1000);  // and at the end
   EXPECT_FLOAT_EQ(LogView().clipOffset.y, end);
+  // The arrow keys scroll too, wherever the pointer is.
+  input().Inject({.type = InputEventType::KeyDown, .key = engine::KeyCode::UpArrow});
+  Frame();
+  EXPECT_FLOAT_EQ(LogView().clipOffset.y, end + 60);
+  input().Inject({.type = InputEventType::KeyUp, .key = engine::KeyCode::UpArrow});
+  input().Inject({.type = InputEventType::KeyDown, .key = engine::KeyCode::DownArrow});
+  Frame();
+  EXPECT_FLOAT_EQ(LogView().clipOffset.y, end);
 }
 
 TEST_F(ToolPanelTest, ResizedScreenPlacesEverythingAgain) {
@@ -201,7 +209,9 @@ TEST_F(ToolPanelTest, ResizedScreenPlacesEverythingAgain) {
   Render();
   // The button centred at the bottom of 1000 x 400: (380, 280) to (620, 400), the area
   // (30, 20) to (970, 320).
-  const auto at = [&](int x, int fromTop, Color32 want) { return PixelIs(x, 399 - fromTop, want, 14); };
+  const auto at = [&](int x, int fromTop, Color32 want) {
+    return PixelIs(x, 399 - fromTop, want, 14);
+  };
   EXPECT_TRUE(at(385, 395, kButton));
   EXPECT_TRUE(at(375, 395, kBackdrop));
   EXPECT_TRUE(at(960, 300, kArea));
