@@ -36,11 +36,24 @@ xvfb=$!
 read -r number < "$tmp/display" || fail "Xvfb did not start: $(cat "$tmp/xvfb.log")"
 export DISPLAY=":$number"
 
+# Waits until the window shows its panel: the button's colour at (x, y) (a click that comes
+# before the panel is built finds nothing to press).
+wait_for_panel() {
+  shown=""
+  while kill -0 "$tool" 2>/dev/null; do
+    import -window "$1" "$tmp/panel.png" 2>/dev/null || continue
+    pixel=$(convert "$tmp/panel.png" -format "%[fx:int(255*p{$2,$3}.b)]" info: 2>/dev/null)
+    [ "${pixel:-0}" -gt 150 ] 2>/dev/null && { shown=yes; break; }
+  done
+  [ -n "$shown" ] || fail "the panel never showed: $(cat "$4")"
+}
+
 # The language panel (1280 x 720): "导出" from the centre to (880, 480).
 "$velhost" tools language-export "$p" --window > "$tmp/language.log" 2>&1 &
 tool=$!
 window=$(xdotool search --all --sync --onlyvisible --pid "$tool" --name '^tools$' | head -n 1)
-[ -n "$window" ] || fail "no window: $(cat "$tmp/language.log")"
+[ -n "$window" ] || fail "no window: $(cat "$tmp/language.log") $(cat "$tmp/xvfb.log")"
+wait_for_panel "$window" 760 420 "$tmp/language.log"
 xdotool mousemove --window "$window" 760 420 click 1
 wait_for "$tmp/language.log" "生成策划Excel成功！！！"
 [ -f "$src/Data_languages/en/update_en.xlsx" ] || fail "no spreadsheet"
@@ -61,7 +74,8 @@ tool=""
 timeout 30 "$velhost" tools transcode "$p" --window > "$tmp/transcode.log" 2>&1 &
 tool=$!
 window=$(xdotool search --all --sync --onlyvisible --name '^tools$' | head -n 1)
-[ -n "$window" ] || fail "no window: $(cat "$tmp/transcode.log")"
+[ -n "$window" ] || fail "no window: $(cat "$tmp/transcode.log") $(cat "$tmp/xvfb.log")"
+wait_for_panel "$window" 640 660 "$tmp/transcode.log"
 xdotool mousemove --window "$window" 640 660 click 1
 wait "$tool"
 status=$?
