@@ -658,7 +658,11 @@ bool MapEditor::OnLoadStage(int stageID) {
   LoadLines();
   LoadLimitLines(limit);
   auto figures = std::make_shared<const PlantDatas>(file->figures());
-  LoadBlocks(&*file, [this, figures] { LoadPlants(figures.get()); });
+  // Stage files keep no outline masks the grid reads back: the outlines are worked out anew.
+  LoadBlocks(&*file, [this, figures] {
+    updateCornerInf(mBlocks);
+    LoadPlants(figures.get());
+  });
   return true;
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -56,12 +57,19 @@ inline void WritePicture(const fs::path& path, int width, int height, engine::Co
 // component the templates use, and a main camera.
 class EditorFixture : public testsupport::EngineFixture {
  protected:
-  EditorFixture() {
+  // With `exampleData` the project keeps the example's own tables, stages and art (drawn by its
+  // art script); otherwise the small tables below replace them.
+  explicit EditorFixture(bool exampleData = false) {
     project_ = folder_.path() / "project";
     fs::copy((fs::path(VELHOST_TEST_DATA_DIR) / "../../../examples/editor").lexically_normal(), project_,
              fs::copy_options::recursive | fs::copy_options::copy_symlinks);
-    WriteTables();
-    WriteStage(200001, {});
+    if (exampleData) {
+      const std::string art = "python3 " + (project_ / "tools/make_art.py").string() + " > /dev/null";
+      EXPECT_EQ(std::system(art.c_str()), 0);
+    } else {
+      WriteTables();
+      WriteStage(200001, {});
+    }
     VelGlobal::IsDebug = true;
     VelGlobal::dataPath = (project_ / "client/Assets").string();
     VelGlobal::persistentDataPath = (folder_.path() / "persistent").string();
@@ -82,7 +90,7 @@ class EditorFixture : public testsupport::EngineFixture {
     mapeditor::RegisterMapEditorComponents(engine().registry());
     auto camera = engine::GameObject::Create(engine(), "Main Camera");
     camera->setTag("MainCamera");
-    camera->transform().setPosition({0, 0, -50});
+    camera->transform().setPosition({0, 0, -200});
     auto& cam = camera->AddComponent<engine::Camera>();
     cam.orthographic = true;
     cam.orthographicSize = 12;

@@ -128,13 +128,7 @@ bool AtlasAsset::AttachTexture(const TextureAsset& image, std::string& error) {
             std::to_string(image.height());
     return false;
   }
-  // Decoded rows run from the top; a drawable texture's from the bottom.
-  const std::size_t row = std::size_t(width_) * 4;
-  std::vector<std::uint8_t> pixels(row * height_);
-  const std::span<const std::uint8_t> source = image.pixels();
-  for (int y = 0; y < height_; ++y)
-    std::memcpy(pixels.data() + row * (height_ - 1 - y), source.data() + row * y, row);
-  drawable_ = Texture2D::Create(width_, height_, std::move(pixels));
+  drawable_ = Texture2D::Create(width_, height_, image.RowsFromBottom());
   std::fill(sprites_.begin(), sprites_.end(), nullptr);
   return drawable_ != nullptr;
 }

@@ -1,5 +1,6 @@
 #include "engine/resources/TextureAsset.h"
 
+#include <algorithm>
 #include <climits>
 #include <string>
 
@@ -50,8 +51,17 @@ std::shared_ptr<TextureAsset> TextureAsset::Decode(std::span<const std::uint8_t>
   return std::make_shared<TextureAsset>(width, height, std::move(pixels));
 }
 
+std::vector<std::uint8_t> TextureAsset::RowsFromBottom() const {
+  const std::size_t row = static_cast<std::size_t>(width_) * 4;
+  std::vector<std::uint8_t> rows(pixels_.size());
+  for (int y = 0; y < height_; ++y)
+    std::copy_n(pixels_.data() + row * static_cast<std::size_t>(height_ - 1 - y), row,
+                rows.data() + row * static_cast<std::size_t>(y));
+  return rows;
+}
+
 std::shared_ptr<Texture2D> TextureAsset::CreateTexture() const {
-  auto texture = Texture2D::Create(width_, height_, pixels_);
+  auto texture = Texture2D::Create(width_, height_, RowsFromBottom());
   if (texture) texture->setName(name());
   return texture;
 }

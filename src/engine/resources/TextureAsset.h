@@ -29,7 +29,10 @@ class TextureAsset : public Asset {
   int width() const { return width_; }
   int height() const { return height_; }
   std::span<const std::uint8_t> pixels() const { return pixels_; }
-  // A texture of the scene holding a copy of the pixels, named after this asset.
+  // The pixels with the bottom row first, as textures hold them.
+  std::vector<std::uint8_t> RowsFromBottom() const;
+  // A texture of the scene holding a copy of the pixels (bottom row first, so it shows the
+  // picture upright), named after this asset.
   std::shared_ptr<Texture2D> CreateTexture() const;
 
  private:

@@ -7,6 +7,7 @@
 
 #include "LogCapture.h"
 #include "engine/render/Texture2D.h"
+#include "engine/resources/TextureAsset.h"
 
 namespace {
 
@@ -46,6 +47,14 @@ TEST(Texture2D, DecodesWithTheBottomRowFirst) {
     EXPECT_EQ(texture->format(), c.format);
     EXPECT_EQ(texture->pixels(), c.pixels);
   }
+  // A decoded image asset holds its rows from the top; the texture made from it stands upright.
+  std::string error;
+  const auto asset = engine::TextureAsset::Decode(png, 1 << 20, error);
+  ASSERT_NE(asset, nullptr) << error;
+  EXPECT_EQ(asset->pixels()[0], 255);  // red, top left
+  const auto texture = asset->CreateTexture();
+  ASSERT_NE(texture, nullptr);
+  EXPECT_EQ(texture->pixels(), cases[1].pixels);
 }
 
 TEST(Texture2D, RefusesWhatDoesNotDecodeOrIsTooLarge) {
