@@ -143,6 +143,15 @@ struct Arg<std::vector<engine::Vector3>> {
 };
 template <>
 struct Arg<const std::vector<engine::Vector3>&> : Arg<std::vector<engine::Vector3>> {};
+// An array of texts, read as t[1] .. t[#t] with lua_tostring (entries that are no text or number
+// are left out); a value that is not a table gives none.
+template <>
+struct Arg<std::vector<std::string>> {
+  static constexpr int kSlots = 1;
+  using Holder = std::vector<std::string>;
+  static Holder Read(lua_State* L, int index);
+  static Holder& Get(Holder& v) { return v; }
+};
 
 template <>
 struct Arg<std::shared_ptr<ScriptCallbackRef>> {

@@ -15,6 +15,7 @@
 #include "ui/TweenUVAnim.h"
 #include "ui/UIBoundsAnchor.h"
 #include "ui/UIList.h"
+#include "ui/interactive/InteractiveComponents.h"
 #include "ui/UIResizedSnap.h"
 #include "ui/UIScaledSnap.h"
 #include "ui/UITableResizeBackground.h"
@@ -101,6 +102,7 @@ void RegisterComponents(engine::ComponentRegistry& registry) {
   RegisterEffectComponents(registry);
   RegisterScreenLayoutComponents(registry);
   RegisterMotionComponents(registry);
+  RegisterInteractiveComponents(registry);
 }
 
 }  // namespace ui

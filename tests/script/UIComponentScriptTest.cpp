@@ -7,6 +7,7 @@
 #include "engine/scene/GameObject.h"
 #include "luabind/Objects.h"
 #include "ui/UIComponents.h"
+#include "ui/interactive/UIPopupButton.h"
 #include "uikit/UIKitComponents.h"
 
 namespace {
@@ -38,6 +39,30 @@ TEST_F(UIComponentScriptTest, ListItemCountFromAScript) {
   // Out-of-range directions are ignored; a template can be taken away.
   ASSERT_TRUE(Run("ui.direction = 1 ui.direction = 7 ui.template = nil ui:Reposition()"));
   EXPECT_EQ(Eval("return ui.direction, #ui.children, ui.template"), "1|0|nil");
+}
+
+TEST_F(UIComponentScriptTest, PopupButtonOpensClosesAndReportsItsValue) {
+  ASSERT_TRUE(Run("root = GameObject.New('root') root:AddComponent('UIPanel')\n"
+                  "b = GameObject.New('button') b.transform.parent = root.transform\n"
+                  "item = GameObject.New('item') item.transform.parent = b.transform\n"
+                  "item:AddComponent('UISprite'):SetDimensions(100, 30)\n"
+                  "p = b:AddComponent('UIPopupButton') p.template = item\n"
+                  "p.items = {'Fire', 'Ice', 3} p.position = 2 p.yPadding = 4\n"
+                  "seen = {} p.onChange = function() seen[#seen + 1] = UIPopupButton.current.value end"));
+  Frame(0.1);
+  EXPECT_EQ(Eval("return p.isOpen, #p.items, p.items[3], p.position, item.activeSelf"),
+            "false|3|3|2|false");
+  auto* popup = static_cast<ui::UIPopupButton*>(
+      engine().scenes().Find("root/button")->GetComponent("UIPopupButton"));
+  ASSERT_NE(popup, nullptr);
+  popup->OnClick();
+  EXPECT_EQ(Eval("return p.isOpen, b.transform:Find('Drop-down List').childCount"), "true|3");
+  ASSERT_TRUE(Run("p:Close()"));
+  EXPECT_EQ(Eval("return p.isOpen, b.transform:Find('Drop-down List')"), "false|nil");
+  ASSERT_TRUE(Run("p.value = 2"));
+  EXPECT_EQ(Eval("return #seen, seen[1], UIPopupButton.current"), "1|2|nil");
+  ASSERT_TRUE(Run("p.onChange = nil p.value = 0"));
+  EXPECT_EQ(Eval("return #seen, p.value"), "1|0");
 }
 
 }  // namespace

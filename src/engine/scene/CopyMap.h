@@ -1,6 +1,7 @@
 #pragma once
 
 #include <unordered_map>
+#include <vector>
 
 #include "engine/core/Object.h"
 #include "engine/core/Ref.h"
@@ -39,6 +40,13 @@ V CopiedValue(const V& value, const CopyMap& /*map*/) {
 template <class T>
 Ref<T> CopiedValue(const Ref<T>& ref, const CopyMap& map) {
   return map.Remap(ref);
+}
+template <class T>
+std::vector<Ref<T>> CopiedValue(const std::vector<Ref<T>>& refs, const CopyMap& map) {
+  std::vector<Ref<T>> out;
+  out.reserve(refs.size());
+  for (const auto& ref : refs) out.push_back(map.Remap(ref));
+  return out;
 }
 
 }  // namespace engine

@@ -39,6 +39,7 @@ void RegisterClassBindings(lua_State* L, ScriptContext& context) {
       &BindUIScaledSnap,
       &BindUILayout,
       &BindUIList,
+      &BindUIPopupButton,
       &BindUITableResizeBackground,
       &BindCommonHorizontalGrid,
       &BindCommonVerticalGrid,

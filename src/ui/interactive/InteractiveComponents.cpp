@@ -1,0 +1,58 @@
+#include "ui/interactive/InteractiveComponents.h"
+
+#include "engine/scene/ComponentRegistry.h"
+#include "engine/scene/JsonValues.h"
+#include "ui/interactive/AutoScroll.h"
+#include "ui/interactive/CommonWordsAnim.h"
+#include "ui/interactive/DialogLabel.h"
+#include "ui/interactive/UIActivator.h"
+#include "ui/interactive/UIButtonAnima.h"
+#include "ui/interactive/UICenterOn.h"
+#include "ui/interactive/UIDelayNotify.h"
+#include "ui/interactive/UINoBounds.h"
+#include "ui/interactive/UIPopupButton.h"
+#include "ui/interactive/UISelfDeactive.h"
+#include "ui/interactive/UISelfDestory.h"
+#include "uikit/ComponentFields.h"
+
+namespace ui {
+
+void RegisterInteractiveComponents(engine::ComponentRegistry& registry) {
+  using uikit::Enum;
+  registry.Register<UIPopupButton>()
+      .Field("position", Enum<UIPopupButton>(&UIPopupButton::position, {0, 1, 2}))
+      .Field("items", &UIPopupButton::items)
+      .Field("yPadding", &UIPopupButton::yPadding)
+      .Copy(&UIPopupButton::HideSprite)
+      .Copy(&UIPopupButton::PopupSprite)
+      .Copy(&UIPopupButton::templateObject);
+  registry.Register<UIButtonAnima>()
+      .Field("pressedTrue", &UIButtonAnima::pressedTrue)
+      .Field("pressedFalse", &UIButtonAnima::pressedFalse)
+      .Field("durationTrue", &UIButtonAnima::durationTrue)
+      .Field("durationFalse", &UIButtonAnima::durationFalse)
+      .Copy(&UIButtonAnima::tweenTarget);
+  registry.Register<UICenterOn>()
+      .Field("handleX", &UICenterOn::handleX)
+      .Field("handleY", &UICenterOn::handleY)
+      .Field("CenterOn", &UICenterOn::CenterOn)
+      .Copy(&UICenterOn::target);
+  registry.Register<AutoScroll>().Copy(&AutoScroll::scrollview).Copy(&AutoScroll::mPanel);
+  registry.Register<UIActivator>()
+      .Field("anyOf", &UIActivator::anyOf)
+      .Field("whenHidden", &UIActivator::whenHidden)
+      .Copy(&UIActivator::objects)
+      .Copy(&UIActivator::targets);
+  registry.Register<UIDelayNotify>().Field("waitFrames", &UIDelayNotify::waitFrames);
+  registry.Register<UISelfDeactive>().Field("_LifeTime", &UISelfDeactive::_LifeTime);
+  registry.Register<UISelfDestory>().Field("_LifeTime", &UISelfDestory::_LifeTime);
+  registry.Register<UINoBounds>();
+  registry.Register<DialogLabel>()
+      .Field("charsPerSecond", &DialogLabel::charsPerSecond)
+      .Field("maxLines", &DialogLabel::maxLines);
+  registry.Register<CommonWordsAnim>()
+      .Field("speed", &CommonWordsAnim::speed)
+      .Copy(&CommonWordsAnim::label);
+}
+
+}  // namespace ui
