@@ -14,6 +14,10 @@
 #include "ui/interactive/UISelfDeactive.h"
 #include "ui/interactive/UISelfDestory.h"
 #include "uikit/ComponentFields.h"
+#include "uikit/UILabel.h"
+#include "uikit/UIPanel.h"
+#include "uikit/UIScrollView.h"
+#include "uikit/UIWidget.h"
 
 namespace ui {
 
