@@ -44,6 +44,17 @@ void PlaceOnScreen(uikit::UIWidget& widget, const ToolPanel::Rect& r, int w, int
 
 }  // namespace
 
+std::string ToolPanel::ShownLog(std::string_view log) {
+  std::size_t lines = 0;
+  for (char c : log) lines += c == '\n';
+  if (!log.empty() && log.back() != '\n') ++lines;
+  if (lines <= kShownLogLines) return std::string(log);
+  std::size_t start = 0;
+  for (std::size_t skip = lines - kShownLogLines; skip > 0; --skip) start = log.find('\n', start) + 1;
+  return "(" + std::to_string(lines - kShownLogLines) +
+         " earlier lines: see the log on the terminal)\n" + std::string(log.substr(start));
+}
+
 ToolPanel::Rect ToolPanel::AreaRect(int screenWidth, int screenHeight) {
   return {kToolAreaLeft, kToolAreaTop, std::max(screenWidth - 60.0f, 1.0f),
           std::max(screenHeight - 100.0f, 1.0f)};
@@ -182,7 +193,7 @@ void ToolPanel::ShowLog() {
   uikit::UIScrollView* scroll = scroll_.get();
   uikit::UIPanel* clip = clip_.get();
   if (log == nullptr || scroll == nullptr || clip == nullptr) return;
-  log->text = LogText();
+  log->text = ShownLog(LogText());
   // Tall enough for every line, so the scroll view's bounds are the text's.
   log->height = 1;
   const auto& layout = log->textLayout(engine().Service<engine::text::FontLibrary>());

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/Ref.h"
@@ -41,6 +42,11 @@ class ToolPanel : public engine::Component {
     float x, y, w, h;
   };
   static Rect AreaRect(int screenWidth, int screenHeight);
+
+  // Lines of the log the area shows at most: the text is drawn again every frame, so a long
+  // log shows its last lines after a line counting the others (every line is on the terminal).
+  static constexpr std::size_t kShownLogLines = 300;
+  static std::string ShownLog(std::string_view log);
   static Rect ButtonRect(const Button& button, int screenWidth, int screenHeight);
 
  protected:

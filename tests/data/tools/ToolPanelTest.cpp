@@ -201,6 +201,20 @@ TEST_F(ToolPanelTest, LongLogEndsInViewAndScrollsWithTheWheelOverTheArea) {
   EXPECT_FLOAT_EQ(LogView().clipOffset.y, end);
 }
 
+TEST(ToolPanelLogTest, ALongLogShowsItsLastLines) {
+  using data::ToolPanel;
+  std::string log;
+  for (int i = 1; i <= 400; ++i) log += "line " + std::to_string(i) + "\n";
+  const std::string shown = ToolPanel::ShownLog(log);
+  EXPECT_EQ(shown.rfind("(100 earlier lines: see the log on the terminal)\nline 101\n", 0), 0u);
+  EXPECT_TRUE(shown.ends_with("line 399\nline 400\n"));
+  // A last line without its line feed counts; a log that fits is shown whole.
+  EXPECT_EQ(ToolPanel::ShownLog(log + "tail").rfind("(101 earlier lines", 0), 0u);
+  const std::string fits = log.substr(log.find("line 101\n"));
+  EXPECT_EQ(ToolPanel::ShownLog(fits), fits);
+  EXPECT_EQ(ToolPanel::ShownLog(""), "");
+}
+
 TEST_F(ToolPanelTest, ResizedScreenPlacesEverythingAgain) {
   Open<data::OrnTranscodingPanel>();
   ASSERT_TRUE(engine().screen().SetResolution(1000, 400));
