@@ -300,6 +300,10 @@ void MapEditor::DestroyGrid() {
   mLines.clear();
   if (m_LineLimits) m_LineLimits->gameObject().Destroy();
   m_LineLimits = {};
+  // The blocks go with their root in one step: one by one, each would be taken out of a list
+  // of thousands of siblings. The root is made again when the grid is built.
+  if (objBlockRoot) objBlockRoot->Destroy();
+  objBlockRoot = {};
   for (auto& [key, block] : mBlocks)
     if (block) block->gameObject().Destroy();
   mBlocks.clear();

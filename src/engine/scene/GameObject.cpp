@@ -113,7 +113,10 @@ void GameObject::Destroy() {
   const auto self = shared_from_this();
   MarkDestroyed();
   engine_->NoteHierarchyChange();
-  const auto children = children_;
+  // Taken out first: each child then leaves an empty list instead of searching all its
+  // siblings, which made destroying a wide tree quadratic.
+  std::vector<std::shared_ptr<GameObject>> children;
+  children.swap(children_);
   for (const auto& child : children) child->Destroy();
   const auto components = components_;
   for (const auto& c : components) c->DestroyNow();
