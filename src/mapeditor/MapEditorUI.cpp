@@ -259,9 +259,9 @@ void MapEditorUI::onClick(engine::GameObject& sender) {
       SetText(labelConfirm, "当前操作会覆盖关卡 " + std::to_string(*id));
       return;
     }
-    SaveFromDialog(*id);
-    Show(objSave, false);
     if (name == "btn_save3") Show(objConfirm, false);
+    // A save that failed (logged) leaves the dialog open, so nothing looks saved.
+    if (SaveFromDialog(*id)) Show(objSave, false);
   } else if (name == "close_save") {
     Show(objSave, false);
   } else if (name == "close_confirm") {
@@ -596,11 +596,11 @@ bool MapEditorUI::GoStage(int dir) {
   return true;
 }
 
-void MapEditorUI::SaveFromDialog(int stageID) {
+bool MapEditorUI::SaveFromDialog(int stageID) {
   MapEditor* map = editor();
-  if (map == nullptr) return;
-  map->OnSave(ValueOf(inputStageName), stageID, NumberText::IntOrZero(ValueOf(inputSectionID)),
-              ValueOf(inputSavePath));
+  return map != nullptr &&
+         map->OnSave(ValueOf(inputStageName), stageID,
+                     NumberText::IntOrZero(ValueOf(inputSectionID)), ValueOf(inputSavePath));
 }
 
 void MapEditorUI::SaveCurrentStage() {
@@ -619,7 +619,7 @@ void MapEditorUI::SaveCurrentStage() {
   SetValue(inputStageName, std::string(row->Get("Name")));
   SetValue(inputSectionID, section);
   map->BrushBlockAB();
-  SaveFromDialog(currentStageID);
+  if (!SaveFromDialog(currentStageID)) return;  // the reason is logged
   Log::Info("****** Save stage done : " + std::to_string(currentStageID) + " section: " + section);
 }
 

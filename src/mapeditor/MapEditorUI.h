@@ -151,8 +151,9 @@ class MapEditorUI : public engine::Component, public MapGestureReceiver, public 
   void RunCommandKeys();
   void ShowBrushWindow(int brush);
   void SetUIBlockToggles(engine::GameObject& button, bool on);
-  // Saves with the save dialog's name, section and path as stage `stageID`.
-  void SaveFromDialog(int stageID);
+  // Saves with the save dialog's name, section and path as stage `stageID`; false when the
+  // save failed.
+  bool SaveFromDialog(int stageID);
   // The event rows under the plus grid, the template (its first child) left out.
   std::vector<engine::GameObject*> EventRows() const;
   engine::Vector2 CameraXY() const;

@@ -71,6 +71,24 @@ TEST_F(MapEditorRoundTripTest, AStageSavedUnchangedKeepsItsFileByteForByte) {
   EXPECT_EQ(Stage(200001), before);
 }
 
+TEST_F(MapEditorRoundTripTest, ASaveThatFailsKeepsTheDialogOpenAndTheFilesWhole) {
+  testsupport::LogCapture log;
+  const std::string stage = Stage(200001);
+  const std::string table = Read(data_ / "20_stages.CSV");
+  OpenStage(1);
+  Tap("btn_save1");
+  TypeInto("objSave/inputSavePath", "dev02");  // a configuration folder the project lacks
+  TypeInto("objSave/inputStageID", "200001");
+  Tap("objSave/btn_save2");
+  Tap("objConfirm/btn_save3");
+  EXPECT_FALSE(log.Errors().empty());
+  EXPECT_TRUE(Part("objSave")->activeSelf());
+  EXPECT_FALSE(Part("objConfirm")->activeSelf());
+  EXPECT_EQ(Stage(200001), stage);
+  EXPECT_EQ(Read(data_ / "20_stages.CSV"), table);
+  EXPECT_FALSE(fs::exists(project_ / "DataConfig/dev02"));
+}
+
 TEST_F(MapEditorRoundTripTest, ANewStageGetsItsRowAndASecondSaveUpdatesItInPlace) {
   Tap("btn_new");
   Tap("brushType_1");
