@@ -2,6 +2,8 @@
 // against a plain loop that computes and writes the same positions in the same run.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -12,6 +14,7 @@
 #include "engine/time/ManualClock.h"
 #include "ui/UIList.h"
 #include "uikit/TweenPosition.h"
+#include "uikit/UIKitComponents.h"
 #include "uikit/UISprite.h"
 
 namespace {
@@ -28,6 +31,7 @@ struct UIWorld {
     manual = clock.get();
     engine = std::make_unique<engine::Engine>(std::move(clock),
                                               std::make_unique<engine::HeadlessInput>());
+    uikit::RegisterComponents(engine->registry());  // the lists copy their items' widgets
     for (int i = 0; i < kTweens; ++i) {
       auto go = engine::GameObject::Create(*engine, "moving");
       auto& tween = go->AddComponent<uikit::TweenPosition>();
@@ -50,6 +54,13 @@ struct UIWorld {
       lists.push_back(&list);
     }
     Frame();  // starts: the lists make their items
+    for (ui::UIList* list : lists) {
+      auto& widgets = itemWidgets.emplace_back();
+      for (const auto& item : list->children())
+        widgets.push_back(item->GetComponent<uikit::UISprite>());
+    }
+    // The tweens started in that frame: their clocks start at 0 as the baseline's do.
+    baselineTime.assign(tweens.size(), 0.0);
   }
 
   void Frame() {
@@ -63,22 +74,35 @@ struct UIWorld {
     Frame();
   }
 
-  // The same positions from a plain loop: each tween's linear blend at its time, each item
-  // one cell further along its row.
+  // The same positions from a plain loop over the same objects: each tween's blend at its own
+  // time, and each list's items measured by their widgets and placed along one row.
   void BaselineFrame() {
-    baselineTime += 1.0 / 60;
-    const float factor =
-        static_cast<float>(std::fmod(baselineTime, static_cast<double>(kTweenSeconds))) /
-        kTweenSeconds;
-    for (uikit::TweenPosition* tween : tweens)
-      tween->transform().setLocalPosition(tween->from * (1.0f - factor) + tween->to * factor);
-    for (ui::UIList* list : lists) {
+    const double dt = 1.0 / 60;
+    for (std::size_t i = 0; i < tweens.size(); ++i) {
+      uikit::TweenPosition& tween = *tweens[i];
+      baselineTime[i] += dt;
+      const float factor = static_cast<float>(std::fmod(baselineTime[i], tween.duration)) /
+                           tween.duration;
+      tween.transform().setLocalPosition(tween.from * (1.0f - factor) + tween.to * factor);
+    }
+    for (std::size_t l = 0; l < lists.size(); ++l) {
+      const ui::UIList& list = *lists[l];
+      float rowHeight = 0;
+      for (const uikit::UISprite* w : itemWidgets[l])
+        rowHeight = std::max(rowHeight, w->height * w->transform().localScale().y);
       float x = 0;
-      for (const auto& item : list->children()) {
-        engine::Transform& t = item->transform();
-        t.setLocalPosition({x + kItemWidth / 2.0f + list->padding.x, -15 - list->padding.y,
+      for (const uikit::UISprite* w : itemWidgets[l]) {
+        const engine::Vector3 scale = w->transform().localScale();
+        const engine::Vector2 pivot = w->pivotOffset();
+        const float width = w->width * scale.x;
+        const float height = w->height * scale.y;
+        const float centerX = (0.5f - pivot.x) * width;
+        const float centerY = (0.5f - pivot.y) * height;
+        engine::Transform& t = w->transform();
+        t.setLocalPosition({x + width / 2 - centerX + list.padding.x,
+                            -height / 2 - centerY + ((height - rowHeight) * 0.5f - list.padding.y),
                             t.localPosition().z});
-        x += kItemWidth + 2 * list->padding.x;
+        x += width + 2 * list.padding.x;
       }
     }
   }
@@ -87,7 +111,8 @@ struct UIWorld {
   std::unique_ptr<engine::Engine> engine;
   std::vector<uikit::TweenPosition*> tweens;
   std::vector<ui::UIList*> lists;
-  double baselineTime = 0;
+  std::vector<std::vector<uikit::UISprite*>> itemWidgets;
+  std::vector<double> baselineTime;
 };
 
 void BM_UIFrameTweensAndLists(benchmark::State& state) {

@@ -65,15 +65,17 @@ void UIList::ResizeInternal() {
     copy->setName(item->name() + "_" + std::to_string(made));
     if (renameControl) SuffixDescendants(*copy, "_" + std::to_string(made));
   }
-  const auto children = list.children();  // the loop below edits the list's children
+  const auto& children = list.children();
   for (int i = hidden; i < hidden + count && i < static_cast<int>(children.size()); ++i) {
     children[i]->SetActive(true);
-    mChildren.emplace_back(children[i].get());
+    mChildren.emplace_back(children[i]);
   }
-  for (int i = static_cast<int>(children.size()) - 1; i >= hidden + count; --i) {
-    children[i]->SetActive(false);
-    children[i]->transform().SetParent(nullptr, false);
-    children[i]->Destroy();
+  // From the last one backwards, so the ones before keep their places.
+  for (std::size_t n = children.size(); static_cast<int>(n) > hidden + count; --n) {
+    const std::shared_ptr<engine::GameObject> surplus = children[n - 1];
+    surplus->SetActive(false);
+    surplus->transform().SetParent(nullptr, false);
+    surplus->Destroy();
   }
 }
 
@@ -90,7 +92,7 @@ void UIList::Reposition() {
     std::vector<engine::Transform*> items;
     items.reserve(mChildren.size());
     for (const auto& child : mChildren)
-      if (child) items.push_back(&child->transform());
+      if (engine::GameObject* item = child.get()) items.push_back(&item->transform());
     const auto layout = uikit::UIMath::LayoutTable(items, columns, direction == Direction::Down,
                                                    padding, false);
     if (alignCenter && layout.lastRowWidth != 0) {

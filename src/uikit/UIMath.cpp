@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <vector>
 
 #include "engine/scene/GameObject.h"
 #include "uikit/UIWidget.h"
@@ -35,29 +36,39 @@ std::vector<engine::Transform*> UIMath::ChildList(engine::GameObject& parent, bo
   return list;
 }
 
+namespace {
+
+// Grows [lo, hi] by the corners of the widgets under `go`, in the space of `relativeTo`.
+void AddWidgetCorners(const engine::Transform& relativeTo, engine::GameObject& go,
+                      bool considerInactive, bool& any, engine::Vector3& lo, engine::Vector3& hi) {
+  if (!considerInactive && !go.activeInHierarchy()) return;
+  for (const auto& c : go.components()) {
+    auto* w = dynamic_cast<UIWidget*>(c.get());
+    if (w == nullptr || c->destroyed() || (!considerInactive && !w->enabled())) continue;
+    // A widget on the reference object itself needs no change of space.
+    const bool own = &go.transform() == &relativeTo;
+    for (const auto& corner : own ? w->localCorners() : w->worldCorners()) {
+      const engine::Vector3 p = own ? corner : relativeTo.InverseTransformPoint(corner);
+      lo = any ? engine::Vector3::Min(lo, p) : p;
+      hi = any ? engine::Vector3::Max(hi, p) : p;
+      any = true;
+    }
+  }
+  for (const auto& child : go.children())
+    AddWidgetCorners(relativeTo, *child, considerInactive, any, lo, hi);
+}
+
+}  // namespace
+
 engine::Bounds UIMath::CalculateRelativeWidgetBounds(const engine::Transform& relativeTo,
                                                      const engine::Transform& content,
                                                      bool considerInactive) {
   bool any = false;
+  engine::Vector3 lo;
+  engine::Vector3 hi;
+  AddWidgetCorners(relativeTo, content.gameObject(), considerInactive, any, lo, hi);
   engine::Bounds b;
-  const std::function<void(engine::GameObject&)> walk = [&](engine::GameObject& go) {
-    if (!considerInactive && !go.activeInHierarchy()) return;
-    for (const auto& c : go.components()) {
-      auto* w = dynamic_cast<UIWidget*>(c.get());
-      if (w == nullptr || c->destroyed() || (!considerInactive && !w->enabled())) continue;
-      for (const auto& corner : w->worldCorners()) {
-        const engine::Vector3 p = relativeTo.InverseTransformPoint(corner);
-        if (any) {
-          b.Encapsulate(p);
-        } else {
-          b = engine::Bounds(p, {});
-          any = true;
-        }
-      }
-    }
-    for (const auto& child : go.children()) walk(*child);
-  };
-  walk(content.gameObject());
+  if (any) b.SetMinMax(lo, hi);
   return b;
 }
 

@@ -12,12 +12,16 @@ void AnimationCurve::AddKey(const Keyframe& key) {
   const auto at = std::upper_bound(keys_.begin(), keys_.end(), key.time,
                                    [](float t, const Keyframe& k) { return t < k.time; });
   keys_.insert(at, key);
+  identity_ = keys_.size() == 2 && keys_[0].time == 0 && keys_[0].value == 0 &&
+              keys_[0].outTangent == 1 && keys_[1].time == 1 && keys_[1].value == 1 &&
+              keys_[1].inTangent == 1;
 }
 
 float AnimationCurve::Evaluate(float time) const {
   if (keys_.empty()) return 0.0f;
   if (!(time > keys_.front().time)) return keys_.front().value;
   if (!(time < keys_.back().time)) return keys_.back().value;
+  if (identity_) return time;
   const auto next = std::upper_bound(keys_.begin(), keys_.end(), time,
                                      [](float t, const Keyframe& k) { return t < k.time; });
   const Keyframe& a = *(next - 1);

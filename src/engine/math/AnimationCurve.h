@@ -27,6 +27,9 @@ class AnimationCurve {
 
  private:
   std::vector<Keyframe> keys_;
+  // Two keys, (0, 0) leaving and (1, 1) entering with slope 1: the curve is the identity on
+  // 0..1 (the tweens' default, evaluated every frame).
+  bool identity_ = false;
 };
 
 }  // namespace engine

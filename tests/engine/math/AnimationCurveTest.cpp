@@ -50,3 +50,21 @@ TEST(BoundsTest, EncapsulateGrowsFromTheStart) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(AnimationCurveTest, TheTweensLinearCurveIsTheIdentityAndOthersAreNot) {
+  const AnimationCurve linear{{0, 0, 0, 1}, {1, 1, 1, 0}};
+  const AnimationCurve steep{{0, 0, 0, 2}, {1, 1, 1, 0}};
+  AnimationCurve grown{{0, 0, 0, 1}, {1, 1, 1, 0}};
+  grown.AddKey({0.5f, 0.9f, 0, 0});
+  for (float t : {0.1f, 0.25f, 0.5f, 0.9f}) {
+    EXPECT_FLOAT_EQ(linear.Evaluate(t), t);
+    EXPECT_GT(steep.Evaluate(t), t);
+  }
+  EXPECT_FLOAT_EQ(grown.Evaluate(0.5f), 0.9f);
+  EXPECT_FLOAT_EQ(linear.Evaluate(-1), 0);
+  EXPECT_FLOAT_EQ(linear.Evaluate(2), 1);
+}
+
+}  // namespace
