@@ -13,8 +13,10 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/Texture2D.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/ObjectCopy.h"
 #include "ui/render/Common3DUI.h"
 #include "ui/render/Common3DUIScale.h"
+#include "ui/UIComponents.h"
 #include "ui/render/CommonRenererLayerSet.h"
 #include "ui/render/ObjectModifyer.h"
 #include "ui/render/PlayFrameAnim.h"
@@ -28,6 +30,7 @@
 #include "ui/render/UI3DFaceToCamera.h"
 #include "ui/render/UI3DLabel.h"
 #include "ui/render/UIModel.h"
+#include "uikit/UIKitComponents.h"
 #include "uikit/UIPanel.h"
 #include "uikit/UITexture.h"
 
@@ -97,6 +100,26 @@ TEST_F(EffectComponentsTest, ModelViewsNumberThemselvesAndWorkInTheirOwnRegions)
   EXPECT_FALSE(cameraObject);
   EXPECT_TRUE(modelA->destroyed());
   EXPECT_FALSE(modelB->destroyed());
+}
+
+TEST_F(EffectComponentsTest, ACopiedModelViewKeepsOneTextureAndGetsItsOwnCamera) {
+  // Copies are made by registered type.
+  uikit::RegisterComponents(engine().registry());
+  ui::RegisterComponents(engine().registry());
+  auto view = Make("view");
+  auto& original = view->AddComponent<ui::UIModel>();
+  original.mOffsetX = 3;
+  auto copy = engine::ObjectCopy::Copy(*view, nullptr, false);
+  ASSERT_NE(copy, nullptr);
+  auto* copied = copy->GetComponent<ui::UIModel>();
+  ASSERT_NE(copied, nullptr);
+  int textures = 0;
+  for (const auto& child : copy->children()) textures += child->name() == "uimodel_texture";
+  EXPECT_EQ(textures, 1);
+  EXPECT_EQ(&copied->mUITexture->gameObject().transform().parent()->gameObject(), copy.get());
+  EXPECT_EQ(copied->mNO, 2);
+  EXPECT_FLOAT_EQ(copied->mOffsetX, 3);
+  EXPECT_NE(copied->modelCamera.get(), original.modelCamera.get());
 }
 
 TEST_F(EffectComponentsTest, BlurPlanHalvesTheSizeAndGrowsTheSpread) {

@@ -47,6 +47,13 @@ void UIModel::Awake() {
   UIModelShared& shared = engine().Service<UIModelShared>();
   mNO = ++shared.count;
   if (!mUITexture) {
+    // A copy of a view brings its texture child along.
+    for (const auto& child : gameObject().children()) {
+      if (child->name() != "uimodel_texture") continue;
+      if (auto* texture = child->GetComponent<uikit::UITexture>()) mUITexture = texture;
+    }
+  }
+  if (!mUITexture) {
     auto go = engine::GameObject::Create(engine(), "uimodel_texture", &gameObject());
     go->setLayer(gameObject().layer());
     go->transform().setLocalPosition({});
