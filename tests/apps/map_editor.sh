@@ -4,7 +4,8 @@
 # update`), then the scene MapEditor run headless with taps and keys on its panel. A stage
 # loaded from the list and saved again over itself keeps its file byte for byte; a new stage
 # painted on the map and saved gets its file and an eighteen-value row in the stage table; the
-# last frame shows the panel and the lattice.
+# last frame shows the panel and the lattice. The camera copy goes into the log and a file
+# headless, onto the window's clipboard in a window.
 # Usage: map_editor.sh VELHOST PROJECT_DIR
 set -u
 velhost=$1
@@ -65,4 +66,26 @@ grep -q "^$new,关卡未命名,1,0,0,10,0,0,0," "$data/20_stages.CSV" \
 # The picture: the panel's dark columns left and right, lattice lines in between.
 colour() { convert "$tmp/last.png" -format "%[hex:p{$1,$2}]" info:; }
 [ "$(colour 5 5 | cut -c1-2)" != "$(colour 640 5 | cut -c1-2)" ] || fail "no panel column on the left"
-echo "ok: stage 200001 saved unchanged, new stage $new saved"
+
+# The camera copy: headless into the log and clipboard.txt of the data folder.
+tap 100 178 451 > "$tmp/copy.jsonl"   # btnSaveCenter
+editor() {
+  "$velhost" run "$project" --scene MapEditor --data-dir "$tmp/data" \
+    --set "m_baseDownloadResourceURL=file://$tmp/content/" --fixed-dt 0.016666 --fps 60 \
+    --frames 140 --timeout 60 --input "$tmp/copy.jsonl" "$@" 2>&1
+}
+out=$(editor) || fail "the headless copy exited with $?: $out"
+[ "$(cat "$tmp/data/clipboard.txt")" = "0|0|0.0;" ] || fail "clipboard.txt: $(cat "$tmp/data/clipboard.txt")"
+echo "$out" | grep -qF "0|0|0.0;" || fail "the copy is not in the log: $out"
+# In a window (a private X server) the window's clipboard takes it: no file, no warning.
+rm "$tmp/data/clipboard.txt"
+mkfifo "$tmp/display"
+Xvfb -displayfd 3 -screen 0 1280x720x24 -nolisten tcp 3>"$tmp/display" 2>"$tmp/xvfb.log" &
+xvfb=$!
+trap 'kill $xvfb 2>/dev/null; rm -rf "$tmp"' EXIT
+read -r number < "$tmp/display" || fail "Xvfb did not start: $(cat "$tmp/xvfb.log")"
+out=$(DISPLAY=":$number" editor --window) || fail "the window copy exited with $?: $out"
+echo "$out" | grep -qF "onClick=btnSaveCenter" || fail "no copy in the window: $out"
+[ ! -e "$tmp/data/clipboard.txt" ] || fail "the window run wrote clipboard.txt"
+echo "$out" | grep -q "clipboard" && fail "the window's clipboard refused: $out"
+echo "ok: stage 200001 saved unchanged, new stage $new saved, the camera copied"
