@@ -73,14 +73,16 @@ TEST_F(MapEditorPlantTest, PlantsStandOnlyOnFilledBlocksThatAreNotFilling) {
   EXPECT_FLOAT_EQ(view->transform().localPosition().y, 0.5f);
 
   // Another item replaces the figure; the clearing form removes it.
+  const engine::Ref<MapEditorPlant> first(plant);
   MapEditorPlant* other = Place(filled, 110001);
   ASSERT_NE(other, nullptr);
   EXPECT_NE(other, plant);
-  EXPECT_TRUE(plant->destroyed());
+  EXPECT_FALSE(first);
   EXPECT_FLOAT_EQ(SpriteView(*other)->transform().localPosition().y, 0);
+  const engine::Ref<MapEditorPlant> second(other);
   editor().BrushPlant(filled, 0);
   EXPECT_TRUE(editor().mPlants.empty());
-  EXPECT_TRUE(other->destroyed());
+  EXPECT_FALSE(second);
 }
 
 TEST_F(MapEditorPlantTest, TheBoxBrushSetsBoxesOnlyOnFigures) {
@@ -111,11 +113,11 @@ TEST_F(MapEditorPlantTest, TheBoxBrushSetsBoxesOnlyOnFigures) {
 TEST_F(MapEditorPlantTest, EmptyingTheBlockRemovesItsFigure) {
   const std::string key = Key(1, 1);
   editor().BrushBlockID(key, 301);
-  MapEditorPlant* plant = Place(key, 110001);
-  ASSERT_NE(plant, nullptr);
+  const engine::Ref<MapEditorPlant> plant(Place(key, 110001));
+  ASSERT_TRUE(plant);
   editor().BrushBlockID(key, 0);
   EXPECT_TRUE(editor().mPlants.empty());
-  EXPECT_TRUE(plant->destroyed());
+  EXPECT_FALSE(plant);
 }
 
 TEST_F(MapEditorPlantTest, AChestShowsItsDropsInTurnEveryFiveSeconds) {
