@@ -18,6 +18,7 @@
 #include "mapeditor/DesignFile.h"
 #include "mapeditor/MapEditorDataManger.h"
 #include "mapeditor/MapEditorSaveStage.h"
+#include "mapeditor/MapGestureHandler.h"
 #include "mapeditor/NumberText.h"
 #include "mapeditor/PositionKey.h"
 #include "mapeditor/VectorText.h"
@@ -108,6 +109,7 @@ engine::Task MapEditor::StartUp() {
     SetDebugEdgeShow(true);
     OnLoadStage(DEF_ID_STAGE_MAIN);
   }
+  if (IsNewEditor) MapGestureHandler::SetInputEnabled(engine(), false);
 }
 
 void MapEditor::OpenArtView() {

@@ -1,5 +1,7 @@
 #include "mapeditor/MapGestureHandler.h"
 
+#include <vector>
+
 #include "engine/core/Engine.h"
 #include "engine/scene/GameObject.h"
 #include "gesture/DragRecognizer.h"
@@ -18,7 +20,23 @@ MapGestureReceiver* ReceiverOf(engine::GameObject* selected) {
   return listener != nullptr ? listener->handler() : nullptr;
 }
 
+void CollectHandlers(engine::GameObject& object, std::vector<MapGestureHandler*>& out) {
+  if (auto* handler = object.GetComponent<MapGestureHandler>()) out.push_back(handler);
+  for (const auto& child : object.children()) CollectHandlers(*child, out);
+}
+
 }  // namespace
+
+void MapGestureHandler::SetInputEnabled(engine::Engine& engine, bool enabled) {
+  std::vector<MapGestureHandler*> handlers;
+  engine.scenes().ForEachRoot([&](engine::GameObject& root) { CollectHandlers(root, handlers); });
+  for (MapGestureHandler* handler : handlers) {
+    handler->setEnabled(enabled);
+    for (const auto& c : handler->gameObject().components())
+      if (auto* recognizer = dynamic_cast<gesture::GestureRecognizer*>(c.get()))
+        recognizer->setEnabled(enabled);
+  }
+}
 
 void MapGestureHandler::Start() {
   engine::Engine* eng = &engine();

@@ -18,6 +18,10 @@ class MapGestureHandler : public engine::Component, public gesture::GestureRecei
   static constexpr std::string_view kTypeName = "MapGestureHandler";
   static constexpr std::string_view kDragMessage = "OnGestureDrag";
 
+  // Switches the gesture input of every handler in the loaded scenes on or off (the handlers
+  // and the recognisers on their objects).
+  static void SetInputEnabled(engine::Engine& engine, bool enabled);
+
   void OnGestureEvent(std::string_view message, const gesture::Gesture& gesture) override;
   void OnTap(const gesture::Gesture& gesture);
   void OnGestureDrag(const gesture::Gesture& gesture);

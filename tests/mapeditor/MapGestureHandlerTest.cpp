@@ -89,6 +89,17 @@ TEST_F(MapGestureHandlerTest, ADragPaintsEveryCellItPassesOver) {
   EXPECT_EQ(recorder->calls, expected);
 }
 
+TEST_F(MapGestureHandlerTest, SwitchedOffTheInputReachesNobody) {
+  mapeditor::MapGestureHandler::SetInputEnabled(engine(), false);
+  Touch(InputEventType::TouchBegin, Over(0));
+  Touch(InputEventType::TouchEnd, Over(0));
+  EXPECT_TRUE(recorder->calls.empty());
+  mapeditor::MapGestureHandler::SetInputEnabled(engine(), true);
+  Touch(InputEventType::TouchBegin, Over(1));
+  Touch(InputEventType::TouchEnd, Over(1));
+  EXPECT_EQ(recorder->calls, std::vector<std::string>{"click cell_b"});
+}
+
 TEST_F(MapGestureHandlerTest, AGoneReceiverGetsNothing) {
   recorder->gameObject().Destroy();
   Frame();
