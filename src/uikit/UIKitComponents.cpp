@@ -8,6 +8,7 @@
 
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/JsonValues.h"
+#include "uikit/AnimationPlayer.h"
 #include "uikit/ComponentFields.h"
 #include "uikit/SpringPanel.h"
 #include "uikit/TweenAlpha.h"
@@ -150,6 +151,9 @@ void RegisterComponents(engine::ComponentRegistry& registry) {
       .Field("contentPivot",
              Enum<UIScrollView>(&UIScrollView::contentPivot, {0, 1, 2, 3, 4, 5, 6, 7, 8}));
   registry.Register<UIDragScrollView>().Copy(&UIDragScrollView::scrollView);
+  registry.Register<AnimationPlayer>()
+      .Field("clipName", Text<AnimationPlayer>(&AnimationPlayer::clipName))
+      .Field("duration", &AnimationPlayer::duration);
   registry.Register<SpringPanel>()
       .Field("target", &SpringPanel::target)
       .Field("strength", &SpringPanel::strength);

@@ -11,8 +11,10 @@
 #include "ui/interactive/DialogLabel.h"
 #include "ui/interactive/UIActivator.h"
 #include "ui/interactive/UIDelayNotify.h"
+#include "ui/interactive/UIPlayPanel.h"
 #include "ui/interactive/UISelfDeactive.h"
 #include "ui/interactive/UISelfDestory.h"
+#include "uikit/AnimationPlayer.h"
 #include "uikit/EventDelegate.h"
 #include "uikit/UILabel.h"
 
@@ -188,6 +190,41 @@ TEST_F(TimedWidgetsTest, SelfEndingObjects) {
   EXPECT_FALSE(forever->destroyed());
   keeper.setEnabled(false);  // disabling ends the object too
   EXPECT_TRUE(forever->destroyed());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(TimedWidgetsTest, PlayPanelOpensAndClosesWithItsPlayersAndReportsTheirEnds) {
+  auto panelObject = Object("panel");
+  auto& open = panelObject->AddComponent<uikit::AnimationPlayer>();
+  open.clipName = "Panel-Forward";
+  open.duration = 0.3f;
+  auto& close = panelObject->AddComponent<uikit::AnimationPlayer>();
+  close.clipName = "Panel-Back";
+  close.duration = 0.2f;
+  auto& other = panelObject->AddComponent<uikit::AnimationPlayer>();
+  other.clipName = "Idle";
+  auto& panel = ui::UIPlayPanel::Get(*panelObject);
+  EXPECT_EQ(&ui::UIPlayPanel::Get(*panelObject), &panel);
+  std::vector<std::string> heard;
+  panel.onAnimationFinished = [&](GameObject& go, bool opened) {
+    heard.push_back(go.name() + (opened ? " opened" : " closed"));
+  };
+  panel.Play(true);
+  EXPECT_EQ(panel.animForward.get(), &open);
+  EXPECT_EQ(panel.animBack.get(), &close);
+  EXPECT_TRUE(open.isPlaying());
+  Frames(2, 0.1);
+  EXPECT_TRUE(heard.empty());
+  Frames(3, 0.1);  // 0.3 s of game time past the start
+  EXPECT_EQ(heard, (std::vector<std::string>{"panel opened"}));
+  panel.Play(false);
+  Frames(3, 0.1);
+  EXPECT_EQ(heard, (std::vector<std::string>{"panel opened", "panel closed"}));
+  EXPECT_EQ(open.onFinished.size(), 1u);  // set up once
+  EXPECT_FALSE(other.isPlaying());
 }
 
 }  // namespace

@@ -40,6 +40,7 @@ void RegisterClassBindings(lua_State* L, ScriptContext& context) {
       &BindUILayout,
       &BindUIList,
       &BindUIPopupButton,
+      &BindUIPlayPanel,
       &BindUITableResizeBackground,
       &BindCommonHorizontalGrid,
       &BindCommonVerticalGrid,

@@ -55,6 +55,7 @@ void BindUIScaledSnap(lua_State* L, ScriptContext& context);
 void BindUILayout(lua_State* L, ScriptContext& context);
 void BindUIList(lua_State* L, ScriptContext& context);
 void BindUIPopupButton(lua_State* L, ScriptContext& context);
+void BindUIPlayPanel(lua_State* L, ScriptContext& context);
 void BindUITableResizeBackground(lua_State* L, ScriptContext& context);
 void BindCommonHorizontalGrid(lua_State* L, ScriptContext& context);
 void BindCommonVerticalGrid(lua_State* L, ScriptContext& context);

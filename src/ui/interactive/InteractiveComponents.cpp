@@ -10,6 +10,7 @@
 #include "ui/interactive/UICenterOn.h"
 #include "ui/interactive/UIDelayNotify.h"
 #include "ui/interactive/UINoBounds.h"
+#include "ui/interactive/UIPlayPanel.h"
 #include "ui/interactive/UIPopupButton.h"
 #include "ui/interactive/UISelfDeactive.h"
 #include "ui/interactive/UISelfDestory.h"
@@ -47,6 +48,7 @@ void RegisterInteractiveComponents(engine::ComponentRegistry& registry) {
       .Field("whenHidden", &UIActivator::whenHidden)
       .Copy(&UIActivator::objects)
       .Copy(&UIActivator::targets);
+  registry.Register<UIPlayPanel>();
   registry.Register<UIDelayNotify>().Field("waitFrames", &UIDelayNotify::waitFrames);
   registry.Register<UISelfDeactive>().Field("_LifeTime", &UISelfDeactive::_LifeTime);
   registry.Register<UISelfDestory>().Field("_LifeTime", &UISelfDestory::_LifeTime);
