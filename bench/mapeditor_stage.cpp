@@ -61,24 +61,27 @@ class EditorBench {
     fs::remove_all(root_);
     project_ = root_ / "project";
     fs::create_directories(root_);
-    fs::copy(fs::path(VELHOST_SOURCE_DIR) / "examples/editor", project_, fs::copy_options::recursive);
+    fs::copy(fs::path(VELHOST_SOURCE_DIR) / "examples/editor", project_,
+             fs::copy_options::recursive);
     const fs::path data = project_ / "client/Assets/Data";
     WriteFile(data / "30_blocks.CSV",
               Table("ID,State1,State2,State3,A,B,GouBian,BitEdge,OffEdge,ScaleEdge,ImgEdge1",
                     "301,,,,301,301,0,4369,,,\n"));
-    WriteFile(data / "12_item.CSV", Table("ID,Type,Volume,ResPath", "120011,1,1|1,\n110001,1,1|1,\n"));
+    WriteFile(data / "12_item.CSV",
+              Table("ID,Type,Volume,ResPath", "120011,1,1|1,\n110001,1,1|1,\n"));
     for (const char* name : {"8_basecamp_groups.CSV", "13_item_type.CSV", "19_item_chest.CSV"})
       WriteFile(data / name, Table("ID", "1\n"));
     const std::string stageKeys =
         "ID,TempName,Type,Star,Unlock,Size,Section,Reward,Cost,CameraX,CameraY,CameraS,MapLimit,"
         "Name,Guide,Next,Blocks,Pre";
-    const std::string stages = Table(stageKeys, std::to_string(kStage) + ",bench,1,0,0," +
-                                                    std::to_string(kSize) +
-                                                    ",1,0,0,0,0,5,,bench,0,-1,0|0|0,-1\n");
+    const std::string stages =
+        Table(stageKeys, std::to_string(kStage) + ",bench,1,0,0," + std::to_string(kSize) +
+                             ",1,0,0,0,0,5,,bench,0,-1,0|0|0,-1\n");
     const std::string keys =
         "ID,X,Y,BlockID,BlockGroup,BlockState,BlockHP,PlantID,BlockEdge,Lock,Plus,PlusItem,"
         "XIndex,YIndex,BoxID";
-    const std::string head = "free\nfree\nfree\n" + keys + "\nint,float,float,int,int,int,int,int,"
+    const std::string head = "free\nfree\nfree\n" + keys +
+                             "\nint,float,float,int,int,int,int,int,"
                              "int,int,string,string,int,int,int\n";
     const mapeditor::MapLattice lattice;
     stageText_ = head;
@@ -89,9 +92,9 @@ class EditorBench {
         const std::size_t mark = key.find('_');
         const bool rich = (i * kSize + j) % 7 == 0;
         stageText_ += std::to_string(++index) + "," + key.substr(0, mark) + "," +
-                      key.substr(mark + 1) + ",301," + (rich ? "3,2,5,110001" : "0,1,0,0") +
-                      ",0," + (rich ? "2,1#a|b,12000#c" : "0,,") + "," + std::to_string(i) +
-                      "," + std::to_string(j) + ",0,\n";
+                      key.substr(mark + 1) + ",301," + (rich ? "3,2,5,110001" : "0,1,0,0") + ",0," +
+                      (rich ? "2,1#a|b,12000#c" : "0,,") + "," + std::to_string(i) + "," +
+                      std::to_string(j) + ",0,\n";
       }
     }
     WriteFile(data / "20_stages.CSV", stages);
@@ -184,8 +187,7 @@ void BM_EditorStageLoadAndSave(benchmark::State& state) {
         bench.editor_->OnSave("bench", kStage, 1, "dev01");
       },
       [&] {
-        const data::CSVTool::Table table =
-            data::CSVTool::Read(source, data::TextEncoding::Utf8);
+        const data::CSVTool::Table table = data::CSVTool::Read(source, data::TextEncoding::Utf8);
         data::CSVTool::Write(copy, data::TextEncoding::Utf8, table);
       });
   state.counters["blocks"] = static_cast<double>(bench.editor_->mBlocks.size());

@@ -33,8 +33,8 @@ std::shared_ptr<engine::Asset> ReadAsset(const fs::path& file, const std::string
   std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), {});
   if (!in.good() && !in.eof()) return nullptr;
   std::string error;
-  auto asset = engine::AssetDecoder::Decode(name, std::move(bytes), host::VelGlobal::PackLimits(),
-                                            error);
+  auto asset =
+      engine::AssetDecoder::Decode(name, std::move(bytes), host::VelGlobal::PackLimits(), error);
   if (!asset) engine::Log::Error("editor asset " + file.string() + " does not load: " + error);
   return asset;
 }
@@ -64,10 +64,10 @@ std::shared_ptr<engine::Sprite> EditorAssets::GetSprite(engine::Engine& engine,
   if (const auto it = cache.sprites.find(path); it != cache.sprites.end()) return it->second;
   const auto texture = std::dynamic_pointer_cast<engine::TextureAsset>(Get(engine, path));
   if (!texture) return nullptr;
-  auto sprite = engine::Sprite::Create(
-      texture->CreateTexture(),
-      engine::Rect(0, 0, static_cast<float>(texture->width()), static_cast<float>(texture->height())),
-      {0.5f, 0.5f});
+  auto sprite = engine::Sprite::Create(texture->CreateTexture(),
+                                       engine::Rect(0, 0, static_cast<float>(texture->width()),
+                                                    static_cast<float>(texture->height())),
+                                       {0.5f, 0.5f});
   if (sprite) cache.sprites.emplace(std::string(path), sprite);
   return sprite;
 }

@@ -14,19 +14,19 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
 #include "host/VelGlobal.h"
-#include "mapeditor/EditorAssets.h"
 #include "mapeditor/DesignFile.h"
+#include "mapeditor/EditorAssets.h"
+#include "mapeditor/MapEditorBlock.h"
 #include "mapeditor/MapEditorDataManger.h"
+#include "mapeditor/MapEditorPanel.h"
+#include "mapeditor/MapEditorPlant.h"
 #include "mapeditor/MapEditorSaveStage.h"
+#include "mapeditor/MapEditorStones.h"
 #include "mapeditor/MapGestureHandler.h"
+#include "mapeditor/MapGestureListener.h"
 #include "mapeditor/NumberText.h"
 #include "mapeditor/PositionKey.h"
 #include "mapeditor/VectorText.h"
-#include "mapeditor/MapEditorBlock.h"
-#include "mapeditor/MapEditorPanel.h"
-#include "mapeditor/MapEditorPlant.h"
-#include "mapeditor/MapEditorStones.h"
-#include "mapeditor/MapGestureListener.h"
 #include "resources/ResourcesManager.h"
 #include "services/CommonUserData.h"
 
@@ -80,9 +80,13 @@ std::shared_ptr<engine::Asset> MapEditor::GetEditorAssets(engine::Engine& engine
   return EditorAssets::Get(engine, assetName);
 }
 
-void MapEditor::Start() { StartTask(StartUp()); }
+void MapEditor::Start() {
+  StartTask(StartUp());
+}
 
-void MapEditor::OnDestroy() { DestroyGrid(); }
+void MapEditor::OnDestroy() {
+  DestroyGrid();
+}
 
 engine::Task MapEditor::StartUp() {
   mainCamera = engine::Ref<engine::Camera>(engine::Camera::main(engine()));
@@ -124,7 +128,8 @@ void MapEditor::OpenArtView() {
   auto* stones = view->GetComponent<MapEditorStones>();
   if (background) {
     auto made = background->Instantiate(engine(), view.get());
-    if (stones != nullptr && made) stones->m_GoArtBackground = engine::Ref<engine::GameObject>(made.get());
+    if (stones != nullptr && made)
+      stones->m_GoArtBackground = engine::Ref<engine::GameObject>(made.get());
   }
 }
 
@@ -194,7 +199,8 @@ void MapEditor::BuildCells(const engine::TemplateAsset& blockTemplate,
     for (int j = 0; j < mapSize; ++j) {
       const std::string key = lattice.CellKey(mapSize, i, j);
       mRowLines.try_emplace(key, GridCell{i, j});
-      if (mGridKeyPos.try_emplace(key, GridCell{j, i}).second) mGridPosKey.emplace(GridCell{i, j}, key);
+      if (mGridKeyPos.try_emplace(key, GridCell{j, i}).second)
+        mGridPosKey.emplace(GridCell{i, j}, key);
       if (MapEditorBlock* block = FindBlock(key)) {
         block->_i = i;
         block->_j = j;
@@ -365,7 +371,8 @@ void MapEditor::onClick(engine::GameObject& sender) {
   if (data == nullptr) return;
   const std::string key = data->strValue;
   if (const auto position = PositionKey::Parse(key))
-    currentBlockPosition = {static_cast<float>(position->first), static_cast<float>(position->second)};
+    currentBlockPosition = {static_cast<float>(position->first),
+                            static_cast<float>(position->second)};
   if (const auto it = mRowLines.find(key); it != mRowLines.end()) {
     currentBlockX = it->second.row;
     currentBlockY = it->second.column;
@@ -513,7 +520,6 @@ void MapEditor::SetObjBlockFrame(bool active, engine::GameObject* parent) {
   }
 }
 
-
 void MapEditor::CreatePlant(int plantID, float nX, float nY, int boxID) {
   const ConfigRow* item = MapEditorDataManger::GetInstance(engine()).GetPlantInfo(plantID);
   const std::string volume(item != nullptr ? item->Get("Volume") : "");
@@ -559,7 +565,8 @@ void MapEditor::BrushPlant(std::string_view strPos, int plantID) {
   const MapEditorBlock* block = FindBlock(strPos);
   if (block == nullptr || block->blockID <= 0 || block->blockState == BlockState::Filling) return;
   if (const auto position = PositionKey::Parse(strPos))
-    CreatePlant(plantID, static_cast<float>(position->first), static_cast<float>(position->second), 0);
+    CreatePlant(plantID, static_cast<float>(position->first), static_cast<float>(position->second),
+                0);
 }
 
 void MapEditor::LoadPlants(const PlantDatas* plantDatas) {

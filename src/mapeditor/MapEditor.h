@@ -60,21 +60,21 @@ class MapEditor : public engine::Component, public MapGestureReceiver {
   BlockState brushBlockState = BlockState::Active;
   int brushGroupID = 0;  // the group and the lock brush
   int brushPlantID = 0;
-  int plantShowType = 1;  // 1: the Plant brush places plants, 2: it sets boxes
+  int plantShowType = 1;          // 1: the Plant brush places plants, 2: it sets boxes
   std::string keypadInputString;  // digits typed for the HP brush
 
   // Selection.
-  engine::Ref<MapEditorBlock> currentSeletedBlock;  // the block the HP brush last touched
+  engine::Ref<MapEditorBlock> currentSeletedBlock;      // the block the HP brush last touched
   engine::Ref<MapEditorBlock> currentSeletedBlockPlus;  // the block whose events the panel shows
-  engine::Vector2 currentBlockPosition;  // x and y of the last tapped cell
-  int currentBlockX = 0;  // its row
-  int currentBlockY = 0;  // its column
+  engine::Vector2 currentBlockPosition;                 // x and y of the last tapped cell
+  int currentBlockX = 0;                                // its row
+  int currentBlockY = 0;                                // its column
 
   // Scene parts.
-  engine::Ref<engine::GameObject> objRoot;  // "stage"
-  engine::Ref<engine::GameObject> objLineRoot;  // "lines"
-  engine::Ref<engine::GameObject> objBlockRoot;  // "blocks"
-  engine::Ref<engine::GameObject> objPlantRoot;  // "plants"
+  engine::Ref<engine::GameObject> objRoot;        // "stage"
+  engine::Ref<engine::GameObject> objLineRoot;    // "lines"
+  engine::Ref<engine::GameObject> objBlockRoot;   // "blocks"
+  engine::Ref<engine::GameObject> objPlantRoot;   // "plants"
   engine::Ref<engine::GameObject> objBlockFrame;  // the selection frame
   std::map<int, std::array<engine::Ref<engine::LineRenderer>, 2>> mLines;
   engine::Ref<engine::LineRenderer> m_LineLimits;
@@ -107,7 +107,8 @@ class MapEditor : public engine::Component, public MapGestureReceiver {
   void LoadLines();
   void LoadLimitLines(const std::vector<engine::Vector3>& points);
   void BrushBlockAB();
-  void updateCornerInf(const std::map<std::string, engine::Ref<MapEditorBlock>, std::less<>>& tBlocks);
+  void updateCornerInf(
+      const std::map<std::string, engine::Ref<MapEditorBlock>, std::less<>>& tBlocks);
   MapEditorBlock* FindBlock(std::string_view key) const;
   MapEditorBlock* FindBlock(int row, int column) const;
 

@@ -8,9 +8,9 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/resources/TemplateAsset.h"
 #include "engine/scene/GameObject.h"
+#include "mapeditor/EditorAssets.h"
 #include "mapeditor/MapEditorDataManger.h"
 #include "mapeditor/VectorText.h"
-#include "mapeditor/EditorAssets.h"
 #include "uikit/UILabel.h"
 
 namespace mapeditor {
@@ -71,7 +71,8 @@ std::vector<engine::Vector3> EdgeVectors(std::string_view text) {
   std::size_t start = 0;
   while (true) {
     const std::size_t end = text.find(';', start);
-    vectors.push_back(VectorText::Read(text.substr(start, end == std::string_view::npos ? end : end - start)));
+    vectors.push_back(
+        VectorText::Read(text.substr(start, end == std::string_view::npos ? end : end - start)));
     if (end == std::string_view::npos) return vectors;
     start = end + 1;
   }

@@ -33,16 +33,16 @@ class MapEditorBlock : public engine::Component {
   static constexpr int kEdgeRight = 0x00F0;
   static constexpr int kEdgeBottom = 0x000F;
 
-  int index = 0;  // the "ID" of its stage file row; 0 until given one
+  int index = 0;    // the "ID" of its stage file row; 0 until given one
   int blockID = 0;  // block kind; 0 or less: the cell is empty
   int blockGroup = 0;
   int blockHP = 0;
   int blockEdge = 0;  // outline mask
   int blockLock = 0;
-  std::string blockPlus;  // events of ids below 10000
+  std::string blockPlus;      // events of ids below 10000
   std::string blockItemPlus;  // the other events
-  int _i = 0;  // row
-  int _j = 0;  // column
+  int _i = 0;                 // row
+  int _j = 0;                 // column
   BlockState blockState = BlockState::Active;
 
   // Parts of the label set shown: 0 group, 1 state markers and hit points, 2 lock, 3 event

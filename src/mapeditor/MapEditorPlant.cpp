@@ -9,9 +9,9 @@
 #include "engine/resources/TextureAsset.h"
 #include "engine/scene/GameObject.h"
 #include "mapeditor/EditorAssets.h"
+#include "mapeditor/MapEditor.h"
 #include "mapeditor/MapEditorDataManger.h"
 #include "mapeditor/NumberText.h"
-#include "mapeditor/MapEditor.h"
 #include "resources/ResourcesManager.h"
 #include "uikit/UILabel.h"
 
@@ -100,11 +100,11 @@ void MapEditorPlant::UpdatePlant(int id) {
         }
         if (!self || !self->sprite) return;
         engine::SpriteRenderer& view = *self->sprite.get();
-        view.sprite = engine::Sprite::Create(
-            texture->CreateTexture(),
-            engine::Rect(0, 0, static_cast<float>(texture->width()),
-                         static_cast<float>(texture->height())),
-            {0.5f, 0.5f});
+        view.sprite =
+            engine::Sprite::Create(texture->CreateTexture(),
+                                   engine::Rect(0, 0, static_cast<float>(texture->width()),
+                                                static_cast<float>(texture->height())),
+                                   {0.5f, 0.5f});
         if (texture->height() > kTallTexture) {
           engine::Vector3 local = view.transform().localPosition();
           local.y = 0.5f;

@@ -27,7 +27,7 @@ class MapEditorPlant : public engine::Component {
   int plantID = 0;
   int boxID = 0;
   std::vector<int> plants;  // a chest's drops, shown in turn
-  int index = 0;  // the next of `plants`
+  int index = 0;            // the next of `plants`
 
   // Redraws the box label.
   void UpdateUI3D();

@@ -5,8 +5,8 @@
 namespace mapeditor {
 
 std::pair<int, int> MapLattice::CellPoint(int mapSize, int row, int column) const {
-  const int x = unitVerticalX * row + unitHorizontalX * column + unitSizeX / 2 -
-                (mapSize * unitSizeX) / 2;
+  const int x =
+      unitVerticalX * row + unitHorizontalX * column + unitSizeX / 2 - (mapSize * unitSizeX) / 2;
   const int y = unitHorizontalY - unitVerticalY * row + unitHorizontalY * column +
                 (mapSize * unitNextY) / 2 - unitSizeY / 2;
   return {x, y};

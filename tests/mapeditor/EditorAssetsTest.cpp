@@ -6,6 +6,7 @@
 #include "engine/resources/TextureAsset.h"
 #include "mapeditor/EditorAssets.h"
 #include "mapeditor/MapEditorStones.h"
+#include "mapeditor/MapGestureHandler.h"
 
 namespace mapeditortest {
 namespace {
@@ -24,7 +25,8 @@ TEST_F(EditorAssetsTest, ProjectPathsReadTheClientFolderTryingTheExtensions) {
       EditorAssets::Get(engine(), "Assets/Arts/pic"));
   ASSERT_TRUE(picture);
   EXPECT_EQ(picture->width(), 6);
-  EXPECT_EQ(EditorAssets::Get(engine(), "Assets/Arts/pic.png"), EditorAssets::Get(engine(), "Assets/Arts/pic.png"));
+  EXPECT_EQ(EditorAssets::Get(engine(), "Assets/Arts/pic.png"),
+            EditorAssets::Get(engine(), "Assets/Arts/pic.png"));
   const auto sprite = EditorAssets::GetSprite(engine(), "Assets/Arts/pic.png");
   ASSERT_TRUE(sprite);
   EXPECT_FLOAT_EQ(sprite->size().x, 0.06f);
@@ -66,6 +68,17 @@ TEST_F(EditorAssetsTest, TheStoneModeOpensTheArtViewOverTheMainMap) {
   EXPECT_FLOAT_EQ(stones->m_GoText->transform().localPosition().z, 4);
   EXPECT_FALSE(editor.objLineRoot->activeSelf());
   EXPECT_FALSE(editor.objPlantRoot->activeSelf());
+}
+
+TEST_F(EditorAssetsTest, TheNewEditorSwitchesItsGestureRoutingOff) {
+  auto object = engine::GameObject::Create(engine(), "MapEditor");
+  BuildContent();
+  auto& handler = object->AddComponent<mapeditor::MapGestureHandler>();
+  auto& editor = object->AddComponent<MapEditor>();
+  editor.IsNewEditor = true;
+  ASSERT_TRUE(FramesUntil([&] { return editor.mBlocks.size() == 100u; }));
+  Frames(2);
+  EXPECT_FALSE(handler.enabled());
 }
 
 }  // namespace

@@ -14,12 +14,12 @@
 #include "engine/render/PngFile.h"
 #include "engine/render/RenderComponents.h"
 #include "engine/scene/GameObject.h"
+#include "gesture/GestureComponents.h"
 #include "host/VelGlobal.h"
 #include "mapeditor/MapEditor.h"
 #include "mapeditor/MapEditorBlock.h"
 #include "mapeditor/MapEditorComponents.h"
 #include "resources/PackBuilder.h"
-#include "gesture/GestureComponents.h"
 #include "resources/ResourcesComponents.h"
 #include "script/routing/UIEventComponents.h"
 #include "services/ServiceComponents.h"
@@ -61,10 +61,11 @@ class EditorFixture : public testsupport::EngineFixture {
   // art script); otherwise the small tables below replace them.
   explicit EditorFixture(bool exampleData = false) {
     project_ = folder_.path() / "project";
-    fs::copy((fs::path(VELHOST_TEST_DATA_DIR) / "../../../examples/editor").lexically_normal(), project_,
-             fs::copy_options::recursive | fs::copy_options::copy_symlinks);
+    fs::copy((fs::path(VELHOST_TEST_DATA_DIR) / "../../../examples/editor").lexically_normal(),
+             project_, fs::copy_options::recursive | fs::copy_options::copy_symlinks);
     if (exampleData) {
-      const std::string art = "python3 " + (project_ / "tools/make_art.py").string() + " > /dev/null";
+      const std::string art =
+          "python3 " + (project_ / "tools/make_art.py").string() + " > /dev/null";
       EXPECT_EQ(std::system(art.c_str()), 0);
     } else {
       WriteTables();
@@ -116,8 +117,9 @@ class EditorFixture : public testsupport::EngineFixture {
     const std::string blockKeys =
         "ID,State1,State2,State3,A,B,GouBian,BitEdge,OffEdge,ScaleEdge,ImgEdge1,ImgEdge2,"
         "ImgEdge3,ResPath";
-    const std::string pictures = "Assets/Arts/blocks/{0}_1.png,Assets/Arts/blocks/{0}_2.png,"
-                                 "Assets/Arts/blocks/{0}_3.png";
+    const std::string pictures =
+        "Assets/Arts/blocks/{0}_1.png,Assets/Arts/blocks/{0}_2.png,"
+        "Assets/Arts/blocks/{0}_3.png";
     const std::string edges =
         "0|0|0;0|0|0;0|0|0;0|0|0,1|1|1;1|1|1;1|1|1;1|1|1,Assets/Arts/edges/a{0}.png,"
         "Assets/Arts/edges/b{0}.png,Assets/Arts/edges/c{0}.png,Assets/Arts/models/map/p.png";
@@ -133,9 +135,10 @@ class EditorFixture : public testsupport::EngineFixture {
                 kind(305, "306,306", 1, 0xFFFF), kind(307, "x,", 0, 0xF0F0)});
     for (int id : {301, 302, 305, 307})
       for (int look = 1; look <= 3; ++look)
-        WritePicture(project_ / ("client/Assets/Arts/blocks/" + std::to_string(id) + "_" +
-                                 std::to_string(look) + ".png"),
-                     8, 4, {static_cast<std::uint8_t>(id - 300), static_cast<std::uint8_t>(look), 0, 255});
+        WritePicture(
+            project_ / ("client/Assets/Arts/blocks/" + std::to_string(id) + "_" +
+                        std::to_string(look) + ".png"),
+            8, 4, {static_cast<std::uint8_t>(id - 300), static_cast<std::uint8_t>(look), 0, 255});
     for (const char* set : {"a", "b", "c"})
       for (int piece = 1; piece <= 4; ++piece)
         WritePicture(project_ / ("client/Assets/Arts/edges/" + std::string(set) +
@@ -148,8 +151,10 @@ class EditorFixture : public testsupport::EngineFixture {
                 "120011,120000,1|1,Assets/Arts/models/map/items/small.png,Stand-in,1,",
                 "140001,130401,1|1,Assets/Arts/models/map/items/small.png,Chest,1,1|2",
                 "139001,139215,1|1,Assets/Arts/models/map/items/small.png,Box,1,"});
-    WritePicture(project_ / "client/Assets/Arts/models/map/items/small.png", 40, 30, {0, 200, 0, 255});
-    WritePicture(project_ / "client/Assets/Arts/models/map/items/tall.png", 40, 200, {0, 120, 0, 255});
+    WritePicture(project_ / "client/Assets/Arts/models/map/items/small.png", 40, 30,
+                 {0, 200, 0, 255});
+    WritePicture(project_ / "client/Assets/Arts/models/map/items/tall.png", 40, 200,
+                 {0, 120, 0, 255});
     WriteTable("13_item_type.CSV", "ID,Name", {"110000,Plant", "130401,Chest", "139215,Box"});
     WriteTable("19_item_chest.CSV", "ID,Drops", {"1,110001|110002", "2,120011"});
     WriteStages({StageRow(200001, "first", 10)});

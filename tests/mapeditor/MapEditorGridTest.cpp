@@ -4,8 +4,8 @@
 #include "LogCapture.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/SpriteRenderer.h"
-#include "services/CommonUserData.h"
 #include "mapeditor/MapGestureListener.h"
+#include "services/CommonUserData.h"
 
 namespace mapeditortest {
 namespace {

@@ -39,7 +39,7 @@ TEST_F(MapEditorOutlineTest, OpenSidesGetOutlinePiecesAndClosedOnesNone) {
   MapEditorBlock& left = Paint(editor, 4, 4, 301);
   MapEditorBlock& right = Paint(editor, 4, 5, 302);
   MapEditorBlock& below = Paint(editor, 5, 4, 301);
-  below.blockState = BlockState::Filling;  // does not close the side above it
+  below.blockState = BlockState::Filling;            // does not close the side above it
   MapEditorBlock& above = Paint(editor, 3, 4, 305);  // "GouBian" 1: closes nothing
   above.blockEdge = 0x1234;
   MapEditorBlock& sparse = Paint(editor, 8, 8, 307);  // "BitEdge" allows left and right only
@@ -57,9 +57,10 @@ TEST_F(MapEditorOutlineTest, OpenSidesGetOutlinePiecesAndClosedOnesNone) {
   EXPECT_EQ(Pieces(sparse), (std::vector<std::string>{"edgeL", "edgeR"}));
 
   // Pieces sit at their offsets with the picture of the block's look and piece number.
-  engine::GameObject* top = alone.sprite->gameObject().transform().Find("edgeT") != nullptr
-                                ? &alone.sprite->gameObject().transform().Find("edgeT")->gameObject()
-                                : nullptr;
+  engine::GameObject* top =
+      alone.sprite->gameObject().transform().Find("edgeT") != nullptr
+          ? &alone.sprite->gameObject().transform().Find("edgeT")->gameObject()
+          : nullptr;
   ASSERT_NE(top, nullptr);
   auto* picture = top->GetComponent<engine::SpriteRenderer>();
   ASSERT_NE(picture, nullptr);
@@ -122,8 +123,9 @@ TEST_F(MapEditorOutlineTest, StatesChooseThePictureTheTintAndTheMarkers) {
       {BlockState::RewardBlack, 2, 1, 1, "obj_reward_black"},
       {BlockState::Box, 1, 1, 1, "obj_reward"},
   };
-  const char* markers[] = {"obj_hp", "obj_group", "obj_lock", "obj_plus", "obj_itemplus",
-                           "obj_colorful", "obj_reward_active", "obj_reward_black", "obj_reward"};
+  const char* markers[] = {"obj_hp",       "obj_group",    "obj_lock",          "obj_plus",
+                           "obj_itemplus", "obj_colorful", "obj_reward_active", "obj_reward_black",
+                           "obj_reward"};
   EXPECT_EQ(block.transform().Find("block_3dUI"), nullptr);
   for (const Case& c : cases) {
     SCOPED_TRACE(static_cast<int>(c.state));

@@ -26,7 +26,8 @@ class MapEditorPictureTest : public EditorFixture {
     ASSERT_TRUE(renderer->ReadPixels(image_));
     if (const char* dir = std::getenv("VELHOST_PICTURE_DIR")) {
       std::string error;
-      EXPECT_TRUE(engine::WritePng(std::string(dir) + "/mapeditor_stage.png", image_, error)) << error;
+      EXPECT_TRUE(engine::WritePng(std::string(dir) + "/mapeditor_stage.png", image_, error))
+          << error;
     }
   }
   // The pixel showing a world point (the camera looks at the origin, 12 units half-height).

@@ -21,7 +21,9 @@ class MapEditorPlantTest : public EditorFixture {
  protected:
   void SetUp() override { editor_ = &StartEditor(); }
   MapEditor& editor() { return *editor_; }
-  std::string Key(int row, int column) { return editor().FindBlock(row, column)->gameObject().name(); }
+  std::string Key(int row, int column) {
+    return editor().FindBlock(row, column)->gameObject().name();
+  }
   MapEditorPlant* PlantAt(const std::string& key) {
     const auto it = editor().mPlants.find(key);
     return it == editor().mPlants.end() ? nullptr : it->second.get();
@@ -130,8 +132,9 @@ TEST_F(MapEditorPlantTest, AChestShowsItsDropsInTurnEveryFiveSeconds) {
   engine::Transform* bubble = chest->transform().Find("plant_box");
   ASSERT_NE(bubble, nullptr);
   EXPECT_FALSE(bubble->Find("hit")->gameObject().activeSelf());
-  engine::SpriteRenderer* view =
-      bubble->Find("Animation/Animation/Main/sprite")->gameObject().GetComponent<engine::SpriteRenderer>();
+  engine::SpriteRenderer* view = bubble->Find("Animation/Animation/Main/sprite")
+                                     ->gameObject()
+                                     .GetComponent<engine::SpriteRenderer>();
   const auto height = [view] { return view->sprite ? view->sprite->rect().height : 0.0f; };
   FramesUntil([&] { return height() > 0; });
   EXPECT_EQ(chest->index, 1);
@@ -162,8 +165,9 @@ TEST_F(MapEditorPlantTest, AnItemTheTableLacksStandsInAsItem120011) {
 class MapEditorPlantArtTest : public EditorFixture {};
 
 TEST_F(MapEditorPlantArtTest, MissingTemplatesAndTexturesAreLoggedAndPlaceNothing) {
-  WriteTable("12_item.CSV", "ID,Type,Volume,ResPath",
-             {"1,1,3|3,Assets/Arts/models/map/items/a.png", "2,1,1|1,Assets/Arts/models/map/none.png"});
+  WriteTable(
+      "12_item.CSV", "ID,Type,Volume,ResPath",
+      {"1,1,3|3,Assets/Arts/models/map/items/a.png", "2,1,1|1,Assets/Arts/models/map/none.png"});
   MapEditor& editor = StartEditor();
   testsupport::LogCapture log;
   editor.CreatePlant(1, 0, 0, 0);

@@ -2,8 +2,8 @@
 
 #include "EditorFixture.h"
 #include "LogCapture.h"
-#include "engine/render/LineRenderer.h"
 #include "data/DataConfigFileSource.h"
+#include "engine/render/LineRenderer.h"
 #include "mapeditor/MapEditorDataManger.h"
 #include "mapeditor/MapEditorPlant.h"
 
@@ -23,16 +23,16 @@ class MapEditorStageTest : public EditorFixture {
     const std::string key = lattice.CellKey(size, i, j);
     const std::string x = key.substr(0, key.find('_'));
     const std::string y = key.substr(key.find('_') + 1);
-    return std::to_string(index) + "," + x + "," + y + "," + rest + "," + std::to_string(i) +
-           "," + std::to_string(j) + "," + tail;
+    return std::to_string(index) + "," + x + "," + y + "," + rest + "," + std::to_string(i) + "," +
+           std::to_string(j) + "," + tail;
   }
 };
 
 TEST_F(MapEditorStageTest, AStageLandsOnTheGridWithItsValuesFiguresAndLimit) {
   WriteStages({StageRow(200001, "first", 12, "-1|2|0;3|4|0;x;5|6|0")});
-  WriteStage(200001, {Row(7, 12, 0, 0, "301,3,2,9,110001,65535,4,1#a,12000#b", "139001"),
-                      Row(2, 12, 5, 6, "302,0,1,0,0,0,0,,"),
-                      Row(3, 12, 6, 6, "301,0,1,0,999999,0,0,,")});
+  WriteStage(200001,
+             {Row(7, 12, 0, 0, "301,3,2,9,110001,65535,4,1#a,12000#b", "139001"),
+              Row(2, 12, 5, 6, "302,0,1,0,0,0,0,,"), Row(3, 12, 6, 6, "301,0,1,0,999999,0,0,,")});
   MapEditor& editor = StartEditor();
   ASSERT_TRUE(editor.OnLoadStage(200001));
   FramesUntil([&] { return editor.mPlants.size() == 1 && editor.mPlants.begin()->second; });
@@ -68,8 +68,8 @@ TEST_F(MapEditorStageTest, AStageLandsOnTheGridWithItsValuesFiguresAndLimit) {
 }
 
 TEST_F(MapEditorStageTest, RowsOfAnEarlierLatticeLandByRowAndColumn) {
-  WriteStage(200001, {"1,-99.5,1.25,301,0,1,0,110002,0,0,,,2,3,0",
-                      "2,-98.5,1.25,302,0,1,0,0,0,0,,,2,3,0"});
+  WriteStage(200001,
+             {"1,-99.5,1.25,301,0,1,0,110002,0,0,,,2,3,0", "2,-98.5,1.25,302,0,1,0,0,0,0,,,2,3,0"});
   MapEditor& editor = StartEditor();
   testsupport::LogCapture log;
   ASSERT_TRUE(editor.OnLoadStage(200001));
@@ -92,7 +92,8 @@ TEST_F(MapEditorStageTest, RowsOfAnEarlierLatticeLandByRowAndColumn) {
 TEST_F(MapEditorStageTest, BadStagesLeaveTheGridAsItWas) {
   WriteStages({StageRow(200001, "first", 10), StageRow(200002, "twice", 10),
                StageRow(200003, "huge", 100000)});
-  WriteStage(200002, {Row(1, 10, 0, 0, "301,0,1,0,0,0,0,,"), Row(2, 10, 0, 0, "302,0,1,0,0,0,0,,")});
+  WriteStage(200002,
+             {Row(1, 10, 0, 0, "301,0,1,0,0,0,0,,"), Row(2, 10, 0, 0, "302,0,1,0,0,0,0,,")});
   MapEditor& editor = StartEditor();
   MapEditorBlock* painted = editor.FindBlock(4, 4);
   painted->blockID = 305;
