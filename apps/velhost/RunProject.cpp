@@ -103,9 +103,11 @@ bool ReadViewOptions(const RunOptions& options, ViewOptions& view) {
       return false;
     }
     view.screenshotEvery = every;
-    view.screenshotDir = options.screenshotEvery[1];
+    // Paths are taken from the starting folder: the project host later moves the working
+    // directory into the project's client folder.
+    view.screenshotDir = std::filesystem::absolute(options.screenshotEvery[1]).string();
   }
-  view.screenshot = options.screenshot;
+  if (options.screenshot) view.screenshot = std::filesystem::absolute(*options.screenshot).string();
   view.window = options.window;
   view.vsync = options.window && !options.fps && !options.fixedDt;
   view.title = std::filesystem::absolute(options.project).lexically_normal().filename().string();

@@ -36,9 +36,12 @@ out=$(env -u DISPLAY -u WAYLAND_DISPLAY "$velhost" run "$demo" --data-dir "$tmp/
 echo "$out" | grep -qF "no display" || fail "no display: no reason given: $out"
 echo "$out" | grep -q "StartGame" && fail "no display: frames ran: $out"
 
-# Headless screenshots: the last frame, and every 20th into a folder made for them.
-run --fixed-dt 0.016666 --frames 40 --size 640x360 --screenshot "$tmp/last.png" \
-    --screenshot-every 20 "$tmp/shots" >/dev/null 2>&1 || fail "headless screenshots failed"
+# Headless screenshots: the last frame, and every 20th into a folder made for them; paths are
+# taken from the folder velhost starts in, though the run works inside the project.
+velhost=$(realpath "$velhost")
+demo=$(realpath "$demo")
+(cd "$tmp" && run --fixed-dt 0.016666 --frames 40 --size 640x360 --screenshot last.png \
+    --screenshot-every 20 shots >/dev/null 2>&1) || fail "headless screenshots failed"
 [ "$(identify -format %wx%h "$tmp/last.png")" = "640x360" ] || fail "screenshot not 640x360"
 [ -f "$tmp/shots/frame-000020.png" ] && [ -f "$tmp/shots/frame-000040.png" ] \
   || fail "numbered screenshots missing: $(ls "$tmp/shots")"
