@@ -75,13 +75,6 @@ uikit::UIInput* RowInput(engine::GameObject& row, std::string_view part,
   return nullptr;
 }
 
-void CollectInputs(engine::GameObject& object, std::vector<uikit::UIInput*>& out) {
-  for (const auto& c : object.components())
-    if (auto* input = dynamic_cast<uikit::UIInput*>(c.get()); input != nullptr && !c->destroyed())
-      out.push_back(input);
-  for (const auto& child : object.children()) CollectInputs(*child, out);
-}
-
 template <class T>
 void CollectAll(engine::GameObject& object, std::vector<T*>& out) {
   for (const auto& c : object.components())
@@ -524,7 +517,7 @@ std::string MapEditorUI::GetPlusEventByUI(int type) {
   for (engine::GameObject* row : EventRows()) {
     if (!row->activeSelf()) continue;
     std::vector<uikit::UIInput*> inputs;
-    CollectInputs(*row, inputs);
+    CollectAll(*row, inputs);
     PlusEventRow read{row->name(), static_cast<int>(inputs.size()), {}, {}};
     if (inputs.size() == 2) {
       uikit::UIInput* id = RowInput(*row, "bhead", inputs);
@@ -554,7 +547,7 @@ void MapEditorUI::UpdatePlusEvents(const std::string& strPlusEvents) {
       if (row == nullptr) continue;
       row->SetActive(true);
       std::vector<uikit::UIInput*> inputs;
-      CollectInputs(*row, inputs);
+      CollectAll(*row, inputs);
       if (uikit::UIInput* id = RowInput(*row, "bhead", inputs)) id->Set(entries[k].id, false);
       if (uikit::UIInput* events = RowInput(*row, "bcon", inputs)) events->Set(entries[k].events, false);
     }
@@ -574,7 +567,7 @@ void MapEditorUI::AddPlusEvent() {
   if (row == nullptr) return;
   row->SetActive(true);
   std::vector<uikit::UIInput*> inputs;
-  CollectInputs(*row, inputs);
+  CollectAll(*row, inputs);
   for (uikit::UIInput* input : inputs) {
     input->defaultText.clear();
     input->Set("", false);
