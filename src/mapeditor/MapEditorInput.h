@@ -10,7 +10,8 @@ namespace mapeditor {
 // wheel, the held W/A/S/D keys (not in the new editor) and the middle button; with the Plus
 // brush, Right Control + Return saves the shown events onto the selected block; with the HP
 // brush, typed digits and Backspace edit the hit points of the selected block, and Return or
-// keypad Enter ends the entry (the selection and its frame go, the typed text stays).
+// keypad Enter ends the entry (the selection and its frame go, the typed text stays). While a
+// text input of the panel is selected, its keys move no camera and type no hit points.
 class MapEditorInput : public engine::Component {
  public:
   static constexpr std::string_view kTypeName = "MapEditorInput";

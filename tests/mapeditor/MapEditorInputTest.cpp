@@ -5,6 +5,8 @@
 #include "engine/input/InputEvent.h"
 #include "mapeditor/MapEditorInput.h"
 #include "mapeditor/MapEditorPanel.h"
+#include "uikit/UICamera.h"
+#include "uikit/UIInput.h"
 
 namespace mapeditortest {
 namespace {
@@ -96,6 +98,27 @@ TEST_F(MapEditorInputTest, RightControlAndReturnSaveTheEventsWithThePlusBrush) {
   Press(KeyCode::Return);
   EXPECT_EQ(block->blockPlus, "5#a");
   EXPECT_EQ(block->blockItemPlus, "12000#b");
+}
+
+TEST_F(MapEditorInputTest, KeysTypedIntoATextInputMoveNothing) {
+  auto field = engine::GameObject::Create(engine(), "inputStageName");
+  field->AddComponent<uikit::UIInput>();
+  Frame();
+  uikit::UICamera::SetSelectedObject(engine(), field.get());
+  map->brushType = BrushType::HP;
+  engine::Camera* camera = engine::Camera::main(engine());
+  const engine::Vector3 before = camera->transform().position();
+  Send(InputEventType::KeyDown, KeyCode::W);
+  Press(KeyCode::Alpha4);
+  Send(InputEventType::KeyUp, KeyCode::W);
+  EXPECT_EQ(camera->transform().position(), before);
+  EXPECT_EQ(map->keypadInputString, "");
+  // Once the input lets go, the same keys act on the map again.
+  uikit::UICamera::SetSelectedObject(engine(), nullptr);
+  Send(InputEventType::KeyDown, KeyCode::W);
+  Press(KeyCode::Alpha4);
+  EXPECT_GT(camera->transform().position().y, before.y);
+  EXPECT_EQ(map->keypadInputString, "4");
 }
 
 TEST_F(MapEditorInputTest, TheWheelZoomsTheMainCameraWithinItsRange) {
