@@ -7,6 +7,7 @@
 #include "../uikit/UIFixture.h"
 #include "LogCapture.h"
 #include "engine/scene/GameObject.h"
+#include "ui/interactive/AutoScroll.h"
 #include "ui/interactive/UIButtonAnima.h"
 #include "ui/interactive/UICenterOn.h"
 #include "ui/interactive/UIPopupButton.h"
@@ -15,6 +16,8 @@
 #include "uikit/UIKitComponents.h"
 #include "uikit/UILabel.h"
 #include "uikit/UIPanel.h"
+#include "uikit/UIScrollView.h"
+#include "uikit/SpringPanel.h"
 
 namespace {
 
@@ -170,6 +173,39 @@ TEST_F(PressWidgetsTest, CenterOnPlacesEachPivotsCentreOnThePoint) {
     Frame();
     EXPECT_FLOAT_EQ(w.transform().localPosition().y, c.y);  // y left alone
     w.gameObject().Destroy();
+  }
+}
+
+TEST_F(PressWidgetsTest, AutoScrollSpringsSmallContentBackAndLeavesLargeContentRestricted) {
+  struct Case {
+    int contentWidth;
+    bool springs;
+  };
+  for (const Case c : {Case{100, true}, Case{900, false}}) {
+    auto viewObject = engine::GameObject::Create(engine(), "view", root.get());
+    auto& panel = viewObject->AddComponent<uikit::UIPanel>();
+    panel.clipping = uikit::UIPanel::Clipping::SoftClip;
+    panel.baseClipRegion = {0, 0, 400, 300};
+    panel.clipSoftness = {4, 4};
+    auto& view = viewObject->AddComponent<uikit::UIScrollView>();
+    view.movement = uikit::UIScrollView::Movement::Horizontal;
+    Widget("content", {0, 0, 0}, c.contentWidth, 100, 0, viewObject.get());
+    viewObject->AddComponent<ui::AutoScroll>();
+    Frame();
+    EXPECT_TRUE(view.restrictWithinPanel);
+    ASSERT_TRUE(view.onDragFinished);
+    view.MoveRelative({60, 0, 0});  // dragged to the right
+    view.onDragFinished();
+    EXPECT_EQ(view.restrictWithinPanel, !c.springs) << c.contentWidth;
+    auto* spring = viewObject->GetComponent<uikit::SpringPanel>();
+    EXPECT_EQ(spring != nullptr && spring->enabled(), c.springs) << c.contentWidth;
+    if (c.springs) {
+      Frames(60, 0.05);
+      // Back at the content's pivot (top left): the view's left edge one softness left of it.
+      const engine::Vector4 clip = panel.finalClipRegion();
+      EXPECT_NEAR(clip.x - clip.z / 2, view.bounds().min().x - 4, 0.5f);
+    }
+    viewObject->Destroy();
   }
 }
 
