@@ -5,6 +5,7 @@
 
 #include "ScriptFixture.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Templates.h"
 #include "luabind/Objects.h"
 #include "ui/UIComponents.h"
 #include "ui/interactive/UIPopupButton.h"
@@ -63,6 +64,22 @@ TEST_F(UIComponentScriptTest, PopupButtonOpensClosesAndReportsItsValue) {
   EXPECT_EQ(Eval("return #seen, seen[1], UIPopupButton.current"), "1|2|nil");
   ASSERT_TRUE(Run("p.onChange = nil p.value = 0"));
   EXPECT_EQ(Eval("return #seen, p.value"), "1|0");
+}
+
+TEST_F(UIComponentScriptTest, PlayPanelFromAScriptHearsTheOpenAndCloseEnds) {
+  const auto doc = nlohmann::json::parse(R"({"name": "dialog", "components": [
+      {"type": "AnimationPlayer", "fields": {"clipName": "Dialog-Forward", "duration": 0.2}},
+      {"type": "AnimationPlayer", "fields": {"clipName": "Dialog-Back", "duration": 0.2}}]})");
+  ASSERT_TRUE(engine::Templates::Build(engine(), doc));
+  ASSERT_TRUE(Run("heard = {} d = GameObject.Find('dialog') pp = UIPlayPanel.Get(d)\n"
+                  "pp.onAnimationFinished = function(go, opened)\n"
+                  "  heard[#heard + 1] = go.name .. (opened and ' open' or ' closed') end\n"
+                  "pp:Play(true)"));
+  Frames(4, 0.1);
+  ASSERT_TRUE(Run("pp:Play(false)"));
+  Frames(4, 0.1);
+  EXPECT_EQ(Eval("return #heard, heard[1], heard[2], UIPlayPanel.Get(d) == pp, UIPlayPanel.Get(nil)"),
+            "2|dialog open|dialog closed|true|nil");
 }
 
 }  // namespace
