@@ -84,7 +84,10 @@ Xvfb -displayfd 3 -screen 0 1280x720x24 -nolisten tcp 3>"$tmp/display" 2>"$tmp/x
 xvfb=$!
 trap 'kill $xvfb 2>/dev/null; rm -rf "$tmp"' EXIT
 read -r number < "$tmp/display" || fail "Xvfb did not start: $(cat "$tmp/xvfb.log")"
-out=$(DISPLAY=":$number" editor --window) || fail "the window copy exited with $?: $out"
+# Under AddressSanitizer the window run keeps what the display libraries never free (as in
+# velhost_window.sh); leak checks stay on for the headless runs.
+out=$(DISPLAY=":$number" ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0" editor --window) \
+  || fail "the window copy exited with $?: $out"
 echo "$out" | grep -qF "onClick=btnSaveCenter" || fail "no copy in the window: $out"
 [ ! -e "$tmp/data/clipboard.txt" ] || fail "the window run wrote clipboard.txt"
 echo "$out" | grep -q "clipboard" && fail "the window's clipboard refused: $out"
