@@ -80,7 +80,14 @@ bool ScreenRaycaster::OpaqueAt(const engine::Camera& camera, engine::GameObject&
                                const engine::Vector3& worldPoint) {
   const auto* renderer = object.GetComponent<engine::SpriteRenderer>();
   if (renderer == nullptr || !renderer->sprite) return true;
-  const engine::Sprite& sprite = *renderer->sprite;
+  const engine::Vector2 st = SpriteCoordinate(camera, object, *renderer->sprite, worldPoint);
+  return renderer->sprite->SampleBilinear(st.x, st.y).a > 0.5f;
+}
+
+engine::Vector2 ScreenRaycaster::SpriteCoordinate(const engine::Camera& camera,
+                                                  engine::GameObject& object,
+                                                  const engine::Sprite& sprite,
+                                                  const engine::Vector3& worldPoint) {
   // The sprite's rectangle around the object's position, in viewport space.
   const engine::Vector3 pos = object.transform().position();
   const engine::Vector3 scale = object.transform().lossyScale();
@@ -90,9 +97,8 @@ bool ScreenRaycaster::OpaqueAt(const engine::Camera& camera, engine::GameObject&
   const engine::Vector3 hi = camera.WorldToViewportPoint(pos + extent);
   const engine::Vector3 at = camera.WorldToViewportPoint(worldPoint);
   // Relative position in that rectangle, moved by the pivot's distance from the centre.
-  const float s = (at.x - lo.x) / (hi.x - lo.x) + sprite.pivot().x / sprite.rect().width - 0.5f;
-  const float t = (at.y - lo.y) / (hi.y - lo.y) + sprite.pivot().y / sprite.rect().height - 0.5f;
-  return sprite.SampleBilinear(s, t).a > 0.5f;
+  return {(at.x - lo.x) / (hi.x - lo.x) + sprite.pivot().x / sprite.rect().width - 0.5f,
+          (at.y - lo.y) / (hi.y - lo.y) + sprite.pivot().y / sprite.rect().height - 0.5f};
 }
 
 }  // namespace gesture

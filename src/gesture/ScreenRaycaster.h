@@ -13,6 +13,7 @@
 namespace engine {
 class Camera;
 class GameObject;
+class Sprite;
 }  // namespace engine
 
 namespace gesture {
@@ -58,6 +59,12 @@ class ScreenRaycaster : public engine::Component {
   // true for objects that show no sprite.
   static bool OpaqueAt(const engine::Camera& camera, engine::GameObject& object,
                        const engine::Vector3& worldPoint);
+  // Where a world point falls on the sprite shown at the object, as that test reads it: the
+  // point's place in the sprite's rectangle (object position ± half its size × the object's
+  // scale, seen by the camera), moved by the pivot's offset from the centre; 0..1 inside.
+  static engine::Vector2 SpriteCoordinate(const engine::Camera& camera, engine::GameObject& object,
+                                          const engine::Sprite& sprite,
+                                          const engine::Vector3& worldPoint);
 
  private:
   std::vector<engine::Ref<engine::Camera>> cameras_;

@@ -51,8 +51,13 @@ void Camera::setPixelRect(const Rect& pixels) {
 }
 
 float Camera::aspect() const {
+  if (aspect_ > 0.0f) return aspect_;
   const Rect r = pixelRect();
   return r.width > 0.0f && r.height > 0.0f ? r.width / r.height : 1.0f;
+}
+
+void Camera::setAspect(float value) {
+  if (std::isfinite(value) && value > 0.0f) aspect_ = value;
 }
 
 float Camera::NearPlane() const {

@@ -50,8 +50,12 @@ class Camera : public Component {
 
   Rect pixelRect() const;
   void setPixelRect(const Rect& pixels);
-  // Width over height of the pixel rectangle; 1 for an empty one.
+  // Width over height of the pixel rectangle (1 for an empty one), unless set.
   float aspect() const;
+  // Fixes the aspect the projection uses, whatever the pixel rectangle; a value that is not
+  // positive and finite is ignored. ResetAspect goes back to the pixel rectangle's.
+  void setAspect(float value);
+  void ResetAspect() { aspect_ = 0; }
 
   Matrix4x4 projectionMatrix() const;
   Matrix4x4 worldToCameraMatrix() const;
@@ -75,6 +79,8 @@ class Camera : public Component {
   void OnEnable() override;
   void OnDisable() override;
 
+ private:
+  float aspect_ = 0;  // 0: the pixel rectangle's
 };
 
 }  // namespace engine

@@ -10,18 +10,35 @@
 
 namespace engine {
 
+void SpriteRenderer::LocalRect(float& x0, float& x1, float& y0, float& y1) const {
+  const Rect& r = sprite->rect();
+  const float ppu = sprite->pixelsPerUnit();
+  x0 = -sprite->pivot().x / ppu;
+  x1 = (r.width - sprite->pivot().x) / ppu;
+  y0 = -sprite->pivot().y / ppu;
+  y1 = (r.height - sprite->pivot().y) / ppu;
+  // A flip mirrors the rectangle about the pivot (and swaps its texture coordinates).
+  if (flipX) x0 = -std::exchange(x1, -x0);
+  if (flipY) y0 = -std::exchange(y1, -y0);
+}
+
+Bounds SpriteRenderer::bounds() const {
+  Bounds box(transform().position(), {});
+  if (!sprite) return box;
+  float x0 = 0, x1 = 0, y0 = 0, y1 = 0;
+  LocalRect(x0, x1, y0, y1);
+  box = Bounds(transform().TransformPoint({x0, y0, 0}), {});
+  for (const Vector3 corner : {Vector3{x0, y1, 0}, Vector3{x1, y1, 0}, Vector3{x1, y0, 0}})
+    box.Encapsulate(transform().TransformPoint(corner));
+  return box;
+}
+
 void SpriteRenderer::CollectDraws(const RenderView& view, DrawList& list) {
   if (!sprite || !view.Sees(gameObject())) return;
   const Texture2D& texture = *sprite->texture();
   const Rect& r = sprite->rect();
-  const float ppu = sprite->pixelsPerUnit();
-  float x0 = -sprite->pivot().x / ppu;
-  float x1 = (r.width - sprite->pivot().x) / ppu;
-  float y0 = -sprite->pivot().y / ppu;
-  float y1 = (r.height - sprite->pivot().y) / ppu;
-  // A flip mirrors the rectangle about the pivot and swaps its texture coordinates.
-  if (flipX) x0 = -std::exchange(x1, -x0);
-  if (flipY) y0 = -std::exchange(y1, -y0);
+  float x0 = 0, x1 = 0, y0 = 0, y1 = 0;
+  LocalRect(x0, x1, y0, y1);
   const float tw = static_cast<float>(texture.width());
   const float th = static_cast<float>(texture.height());
   float u0 = r.x / tw;

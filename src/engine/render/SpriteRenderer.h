@@ -3,6 +3,7 @@
 #include <memory>
 #include <string_view>
 
+#include "engine/math/Bounds.h"
 #include "engine/math/Color.h"
 #include "engine/render/Drawable.h"
 #include "engine/render/Material.h"
@@ -27,10 +28,16 @@ class SpriteRenderer : public Component, public Drawable {
   std::shared_ptr<Material> sharedMaterial;  // none: the default sprite material
 
   void CollectDraws(const RenderView& view, DrawList& list) override;
+  // The world box around the drawn rectangle; an empty box at the object without a sprite.
+  Bounds bounds() const;
 
  protected:
   void OnEnable() override { Drawable::Register(engine(), this); }
   void OnDisable() override { Drawable::Unregister(engine(), this); }
+
+ private:
+  // The drawn rectangle in the object's space, flips applied: x0, x1, y0, y1.
+  void LocalRect(float& x0, float& x1, float& y0, float& y1) const;
 };
 
 }  // namespace engine

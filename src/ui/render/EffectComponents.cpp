@@ -6,10 +6,12 @@
 #include "ui/render/Common3DUIScale.h"
 #include "ui/render/CommonMeshCombine.h"
 #include "ui/render/CommonRenererLayerSet.h"
+#include "ui/render/GUIPixelTool.h"
 #include "ui/render/ObjectModifyer.h"
 #include "ui/render/PlayFrameAnim.h"
 #include "ui/render/PlayHideAnim.h"
 #include "ui/render/RapidBlur.h"
+#include "ui/render/RenderBeforeSceneCamera.h"
 #include "ui/render/SeaRenderer.h"
 #include "ui/render/SortOrderPanel.h"
 #include "ui/render/SortOrderParticle.h"
@@ -95,6 +97,8 @@ void RegisterEffectComponents(engine::ComponentRegistry& registry) {
   registry.Register<UIEffect>()
       .Field("UseBgMask", &UIEffect::UseBgMask)
       .Field("UseBgBlur", &UIEffect::UseBgBlur);
+  registry.Register<GUIPixelTool>();
+  registry.Register<RenderBeforeSceneCamera>();
 }
 
 }  // namespace ui
