@@ -121,8 +121,15 @@ int main(int argc, char** argv) {
     // With no command parsed, the first word is a mistyped command or an option velhost lacks
     // (--help and --version never get here), not a missing command.
     std::string reason = e.what();
+    // The same holds one level down: "velhost tools languge-export" names no tool.
+    std::string first;
     if (failed == &app) {
-      const std::string first = argv[1];
+      first = argv[1];
+    } else if (failed->get_require_subcommand_min() > 0 && failed->get_subcommands().empty() &&
+               !failed->remaining().empty()) {
+      first = failed->remaining().front();
+    }
+    if (!first.empty()) {
       reason = first.starts_with('-') ? "unknown option '" + first + "'"
                                       : "unknown command '" + first + "'";
     }

@@ -167,6 +167,10 @@ done <<CASES
 2|velhost: unknown command 'rnu'|rnu "\$demo"
 2|Usage: velhost [OPTIONS] SUBCOMMAND|rnu "\$demo"
 2|Usage: velhost pack [OPTIONS] SUBCOMMAND|pack
+2|velhost: A subcommand is required|tools
+2|velhost: unknown command 'biuld'|pack biuld "\$demo" "\$tmp/out"
+2|velhost: unknown command 'languge-export'|tools languge-export "\$demo"
+2|Usage: velhost tools [OPTIONS] SUBCOMMAND|tools languge-export "\$demo"
 2|--fps: must be a finite number above 0, got nan|run "\$demo" --data-dir "\$tmp/data" --fps nan
 2|--fixed-dt: must be a finite number above 0, got NaN|run "\$demo" --data-dir "\$tmp/data" --fixed-dt NaN
 2|--timeout: must be a finite number above 0, got inf|run "\$demo" --data-dir "\$tmp/data" --timeout inf
