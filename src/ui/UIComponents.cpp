@@ -70,14 +70,7 @@ void RegisterComponents(engine::ComponentRegistry& registry) {
   registry.Register<UIList>()
       .Field("columns", &UIList::columns)
       .Field("direction", Enum<UIList>(&UIList::direction, {0, 1}))
-      .Field("template",
-             [](UIList& list, const nlohmann::json& v) -> std::string {
-               if (!v.is_string()) return "expected the path of a child, got " + v.dump();
-               list.templatePath = v.get<std::string>();
-               return {};
-             })
-      .Copy(&UIList::templatePath)
-      .Copy(&UIList::templateObject)
+      .Link("template", &UIList::templateObject)
       .Field("itemCount", &UIList::itemCount)
       .Field("renameControl", &UIList::renameControl)
       .Field("keepWithinPanel", &UIList::keepWithinPanel)
@@ -90,15 +83,15 @@ void RegisterComponents(engine::ComponentRegistry& registry) {
       .Field("runOnlyOnce", &UIBoundsAnchor::runOnlyOnce)
       .Field("relativeOffset", &UIBoundsAnchor::relativeOffset)
       .Field("pixelOffset", &UIBoundsAnchor::pixelOffset)
-      .Copy(&UIBoundsAnchor::uiCamera)
-      .Copy(&UIBoundsAnchor::container)
-      .Copy(&UIBoundsAnchor::widgetContainer);
+      .Link("uiCamera", &UIBoundsAnchor::uiCamera)
+      .Link("container", &UIBoundsAnchor::container)
+      .Link("widgetContainer", &UIBoundsAnchor::widgetContainer);
   registry.Register<UIResizedSnap>()
       .Field("runOnlyOnce", &UIResizedSnap::runOnlyOnce)
-      .Copy(&UIResizedSnap::container);
+      .Link("container", &UIResizedSnap::container);
   registry.Register<UIScaledSnap>()
       .Field("runOnlyOnce", &UIScaledSnap::runOnlyOnce)
-      .Copy(&UIScaledSnap::container);
+      .Link("container", &UIScaledSnap::container);
   RegisterEffectComponents(registry);
   RegisterScreenLayoutComponents(registry);
   RegisterMotionComponents(registry);

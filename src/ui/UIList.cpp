@@ -20,16 +20,6 @@ void SuffixDescendants(engine::GameObject& object, const std::string& suffix) {
 
 }  // namespace
 
-engine::GameObject* UIList::resolvedTemplate() {
-  if (!templateObject && !templatePath.empty()) {
-    if (engine::Transform* t = transform().Find(templatePath)) {
-      templateObject = engine::Ref<engine::GameObject>(&t->gameObject());
-      templatePath.clear();
-    }
-  }
-  return templateObject.get();
-}
-
 void UIList::Init() {
   mInitDone = true;
   mPanel = engine::Ref<uikit::UIPanel>(uikit::UIPanel::Find(gameObject()));
@@ -45,7 +35,7 @@ void UIList::Resize() {
 void UIList::ResizeInternal() {
   mChildren.clear();
   engine::GameObject& list = gameObject();
-  engine::GameObject* item = resolvedTemplate();
+  engine::GameObject* item = templateObject.get();
   if (mResizeHiddenItems < 0) {
     for (const auto& child : list.children()) {
       child->SetActive(false);

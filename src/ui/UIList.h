@@ -28,7 +28,6 @@ class UIList : public UILayout {
   int columns = 0;
   Direction direction = Direction::Down;
   engine::Ref<engine::GameObject> templateObject;  // `template` to scripts and templates
-  std::string templatePath;                        // configured link (see ResolveChildPath)
   int itemCount = 1;
   // Suffix every descendant of a copy with "_" and the copy's number.
   bool renameControl = false;
@@ -43,7 +42,6 @@ class UIList : public UILayout {
   virtual void Resize();
   // The items shown, in order.
   const std::vector<engine::Ref<engine::GameObject>>& children() const { return mChildren; }
-  engine::GameObject* resolvedTemplate();
 
  protected:
   void Init() override;

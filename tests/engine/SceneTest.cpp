@@ -10,6 +10,7 @@
 #include "engine/scene/ComponentSingleton.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Layers.h"
+#include "engine/scene/ObjectCopy.h"
 #include "engine/scene/Templates.h"
 
 namespace {
@@ -98,6 +99,67 @@ TEST_F(Scenes, TemplateInstantiatesTreeWithComponentsAndFields) {
   EXPECT_FALSE(panel->transform().GetChild(0)->gameObject().activeSelf());
   EXPECT_TRUE(log.Contains("Missing"));
   EXPECT_EQ(engine::Templates::Instantiate(engine(), "Prefabs/None"), nullptr);
+}
+
+// Holds the three kinds of link field; notes what its links held when it woke.
+struct Linker : engine::Component {
+  static constexpr std::string_view kTypeName = "Linker";
+  engine::Ref<GameObject> target;
+  engine::Ref<testsupport::JournalComponent> journal;
+  std::vector<engine::Ref<GameObject>> many;
+  GameObject* targetAtAwake = nullptr;
+  void Awake() override { targetAtAwake = target.get(); }
+};
+
+TEST_F(Scenes, TemplateLinksNameObjectsAndComponentsByPathOnceTheTreeIsBuilt) {
+  engine().registry()
+      .Register<Linker>()
+      .Link("target", &Linker::target)
+      .Link("journal", &Linker::journal)
+      .Link("many", &Linker::many);
+  Write("Prefabs/Linked.prefab.json", R"({
+    "name": "Panel",
+    "components": [{"type": "Linker", "fields": {
+        "target": "Body/Icon", "journal": "Body", "many": [".", "Body/Icon", "Nowhere"]}}],
+    "children": [
+      {"name": "Body", "components": [{"type": "JournalComponent"},
+        {"type": "Linker", "fields": {"target": "../Title", "journal": "Icon", "many": "Icon"}}],
+       "children": [{"name": "Icon"}]},
+      {"name": "Title", "active": false}]
+  })");
+  testsupport::LogCapture log;
+  auto panel = engine::Templates::Instantiate(engine(), "Prefabs/Linked");
+  ASSERT_NE(panel, nullptr);
+  GameObject& body = panel->transform().Find("Body")->gameObject();
+  GameObject& icon = panel->transform().Find("Body/Icon")->gameObject();
+  GameObject& title = panel->transform().Find("Title")->gameObject();
+
+  const auto* top = panel->GetComponent<Linker>();
+  ASSERT_NE(top, nullptr);
+  EXPECT_EQ(top->target.get(), &icon);
+  EXPECT_EQ(top->targetAtAwake, &icon) << "links are set before the tree wakes";
+  EXPECT_EQ(top->journal.get(), body.GetComponent<testsupport::JournalComponent>());
+  ASSERT_EQ(top->many.size(), 2u) << "the path that leads nowhere is left out";
+  EXPECT_EQ(top->many[0].get(), panel.get());
+  EXPECT_EQ(top->many[1].get(), &icon);
+  const auto* inner = body.GetComponent<Linker>();
+  EXPECT_EQ(inner->target.get(), &title) << "an inactive sibling through ..";
+  EXPECT_FALSE(inner->journal) << "Icon has no JournalComponent";
+  EXPECT_TRUE(inner->many.empty()) << "a list takes an array";
+  EXPECT_TRUE(log.Contains("link many of component Linker on Panel to \"Nowhere\": no object there"));
+  EXPECT_TRUE(log.Contains("link journal of component Linker on Body to \"Icon\": the object has no JournalComponent"));
+  EXPECT_TRUE(log.Contains("bad value for field many of component Linker: expected an array of object paths"));
+
+  // A copy links into its own tree.
+  auto copy = engine::ObjectCopy::Copy(*panel, nullptr, false);
+  EXPECT_EQ(copy->GetComponent<Linker>()->target.get(), &copy->transform().Find("Body/Icon")->gameObject());
+
+  // Configured on a live object, a link is set at once.
+  auto& live = title.AddComponent<Linker>();
+  engine().registry().Configure(live, {{"target", ".."}, {"many", nlohmann::json::array({"../Body"})}});
+  EXPECT_EQ(live.target.get(), panel.get());
+  ASSERT_EQ(live.many.size(), 1u);
+  EXPECT_EQ(live.many[0].get(), &body);
 }
 
 TEST_F(Scenes, MalformedTemplateIsAnErrorNotACrash) {

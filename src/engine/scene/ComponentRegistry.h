@@ -9,11 +9,11 @@
 #include <type_traits>
 #include <vector>
 
+#include "engine/core/Ref.h"
 #include "engine/scene/CopyMap.h"
+#include "engine/scene/GameObject.h"
 
 namespace engine {
-
-class Component;
 
 // Component types by name: a factory, the fields templates and scenes may configure, and the
 // copier that gives a copy of a component the same settings (Object.Instantiate of any object).
@@ -25,10 +25,28 @@ class ComponentRegistry {
   using FieldSetter = std::function<std::string(Component&, const nlohmann::json&)>;
   // Copies one setting from the first component to the second (of the same type).
   using FieldCopier = std::function<void(const Component&, Component&, const CopyMap&)>;
+  // A field holding references to objects (or to components of them) that templates and scenes
+  // name by a path from the owner's object: "." is the object itself, ".." its parent, other
+  // steps are child names ("Items/Row", "../Title"). A list field takes an array of paths.
+  struct LinkField {
+    bool list = false;
+    std::function<void(Component&)> clear;
+    // Sets (or, for a list, adds) the reference to `target`; an error text, empty on success.
+    std::function<std::string(Component&, GameObject& target)> add;
+  };
+  // A link configured while its tree is being built, set once the whole tree exists.
+  struct PendingLink {
+    Ref<Component> owner;
+    const LinkField* link = nullptr;
+    std::string field;
+    std::string path;
+  };
+  using PendingLinks = std::vector<PendingLink>;
   struct Type {
     std::string name;
     std::function<std::shared_ptr<Component>()> create;
     std::map<std::string, FieldSetter, std::less<>> fields;
+    std::map<std::string, LinkField, std::less<>> links;
     std::vector<FieldCopier> copiers;
 
     // Copies the settings of `from` to `to` (both of this type).
@@ -109,6 +127,36 @@ class ComponentRegistry {
         (static_cast<B&>(to).*set)((static_cast<const B&>(from).*get)());
       });
     }
+    // A link field (see LinkField) for a reference to an object or to a component of it, or
+    // for a list of them.
+    template <class F, class B>
+      requires std::is_base_of_v<B, T>
+    Builder& Link(const std::string& name, Ref<F> B::*member) {
+      Copy(member);
+      type_.links[name] = LinkField{
+          false, [member](Component& c) { Member(c, member).reset(); },
+          [member](Component& c, GameObject& target) -> std::string {
+            F* found = Target<F>(target);
+            if (found == nullptr) return MissingComponent<F>();
+            Member(c, member) = Ref<F>(found);
+            return {};
+          }};
+      return *this;
+    }
+    template <class F, class B>
+      requires std::is_base_of_v<B, T>
+    Builder& Link(const std::string& name, std::vector<Ref<F>> B::*member) {
+      Copy(member);
+      type_.links[name] = LinkField{
+          true, [member](Component& c) { Member(c, member).clear(); },
+          [member](Component& c, GameObject& target) -> std::string {
+            F* found = Target<F>(target);
+            if (found == nullptr) return MissingComponent<F>();
+            Member(c, member).emplace_back(found);
+            return {};
+          }};
+      return *this;
+    }
     Builder& Copy(std::function<void(const T&, T&, const CopyMap&)> copy) {
       type_.copiers.push_back([copy](const Component& from, Component& to, const CopyMap& map) {
         copy(static_cast<const T&>(from), static_cast<T&>(to), map);
@@ -117,6 +165,25 @@ class ComponentRegistry {
     }
 
    private:
+    template <class F, class B>
+    static F& Member(Component& c, F B::*member) {
+      return static_cast<B&>(static_cast<T&>(c)).*member;
+    }
+    template <class F>
+    static F* Target(GameObject& target) {
+      if constexpr (std::is_same_v<F, GameObject>)
+        return &target;
+      else
+        return target.GetComponent<F>();
+    }
+    template <class F>
+    static std::string MissingComponent() {
+      if constexpr (requires { F::kTypeName; })
+        return "the object has no " + std::string(F::kTypeName);
+      else
+        return "the object has no such component";
+    }
+
     Type& type_;
   };
 
@@ -133,10 +200,17 @@ class ComponentRegistry {
     return it == types_.end() ? nullptr : &it->second;
   }
 
-  // Applies configured fields; unknown fields and bad values are logged and skipped.
-  void Configure(Component& component, const nlohmann::json& fields) const;
+  // Applies configured fields; unknown fields and bad values are logged and skipped. Link fields
+  // are added to `pending` when given (a tree being built), else set at once.
+  void Configure(Component& component, const nlohmann::json& fields,
+                 PendingLinks* pending = nullptr) const;
+  // Sets the links configured while a tree was built; paths that lead nowhere are logged.
+  static void ResolveLinks(const PendingLinks& pending);
 
  private:
+  static void ConfigureLink(Component& component, const LinkField& link, const std::string& field,
+                            const nlohmann::json& value, PendingLinks* pending);
+
   std::map<std::string, Type, std::less<>> types_;
 };
 

@@ -2,6 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/log/Log.h"
+#include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Layers.h"
 #include "engine/scene/Transform.h"
@@ -33,18 +34,18 @@ int ReadLayer(const nlohmann::json& value) {
   return 0;
 }
 
-}  // namespace
-
-std::shared_ptr<GameObject> Templates::Build(Engine& engine, const nlohmann::json& node,
-                                             GameObject* parent) {
+// Builds the tree inactive (so components wake only once the whole tree is in place, links
+// set); `active` receives the node's own flag.
+std::shared_ptr<GameObject> BuildInactive(Engine& engine, const nlohmann::json& node,
+                                          GameObject* parent, bool& active,
+                                          ComponentRegistry::PendingLinks& links) {
   if (!node.is_object()) {
     Log::Error("template node is not an object");
     return nullptr;
   }
   const std::string name = node.value("name", std::string("GameObject"));
   auto object = GameObject::Create(engine, name, parent);
-  // Built inactive so components wake only once the whole tree is in place.
-  const bool active = node.value("active", true);
+  active = node.value("active", true);
   object->SetActive(false);
   if (auto it = node.find("layer"); it != node.end()) object->setLayer(ReadLayer(*it));
   if (auto it = node.find("tag"); it != node.end() && it->is_string())
@@ -66,12 +67,29 @@ std::shared_ptr<GameObject> Templates::Build(Engine& engine, const nlohmann::jso
       auto component = registered->create();
       Component& added = *component;
       object->AttachComponent(std::move(component), registered->name);
-      if (auto f = c.find("fields"); f != c.end()) engine.registry().Configure(added, *f);
+      if (auto f = c.find("fields"); f != c.end()) engine.registry().Configure(added, *f, &links);
     }
   }
   if (auto it = node.find("children"); it != node.end() && it->is_array()) {
-    for (const auto& child : *it) Build(engine, child, object.get());
+    for (const auto& child : *it) {
+      bool childActive = true;
+      // Under an inactive parent: activating it wakes nothing yet.
+      if (auto built = BuildInactive(engine, child, object.get(), childActive, links))
+        built->SetActive(childActive);
+    }
   }
+  return object;
+}
+
+}  // namespace
+
+std::shared_ptr<GameObject> Templates::Build(Engine& engine, const nlohmann::json& node,
+                                             GameObject* parent) {
+  bool active = true;
+  ComponentRegistry::PendingLinks links;
+  auto object = BuildInactive(engine, node, parent, active, links);
+  if (!object) return nullptr;
+  ComponentRegistry::ResolveLinks(links);
   object->SetActive(active);
   return object;
 }

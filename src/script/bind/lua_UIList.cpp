@@ -15,11 +15,8 @@ int ListDirection(const UIList& l) { return static_cast<int>(l.direction); }
 void SetListDirection(UIList& l, int d) {
   if (d == 0 || d == 1) l.direction = static_cast<UIList::Direction>(d);
 }
-engine::GameObject* ListTemplate(UIList& l) { return l.resolvedTemplate(); }
-void SetListTemplate(UIList& l, engine::GameObject* go) {
-  l.templateObject = go;
-  l.templatePath.clear();
-}
+engine::GameObject* ListTemplate(UIList& l) { return l.templateObject.get(); }
+void SetListTemplate(UIList& l, engine::GameObject* go) { l.templateObject = go; }
 std::vector<engine::GameObject*> ListChildren(const UIList& l) {
   std::vector<engine::GameObject*> items;
   for (const auto& child : l.children()) items.push_back(child.get());

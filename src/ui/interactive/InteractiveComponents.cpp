@@ -28,26 +28,28 @@ void RegisterInteractiveComponents(engine::ComponentRegistry& registry) {
       .Field("position", Enum<UIPopupButton>(&UIPopupButton::position, {0, 1, 2}))
       .Field("items", &UIPopupButton::items)
       .Field("yPadding", &UIPopupButton::yPadding)
-      .Copy(&UIPopupButton::HideSprite)
-      .Copy(&UIPopupButton::PopupSprite)
-      .Copy(&UIPopupButton::templateObject);
+      .Link("HideSprite", &UIPopupButton::HideSprite)
+      .Link("PopupSprite", &UIPopupButton::PopupSprite)
+      .Link("template", &UIPopupButton::templateObject);
   registry.Register<UIButtonAnima>()
       .Field("pressedTrue", &UIButtonAnima::pressedTrue)
       .Field("pressedFalse", &UIButtonAnima::pressedFalse)
       .Field("durationTrue", &UIButtonAnima::durationTrue)
       .Field("durationFalse", &UIButtonAnima::durationFalse)
-      .Copy(&UIButtonAnima::tweenTarget);
+      .Link("tweenTarget", &UIButtonAnima::tweenTarget);
   registry.Register<UICenterOn>()
       .Field("handleX", &UICenterOn::handleX)
       .Field("handleY", &UICenterOn::handleY)
       .Field("CenterOn", &UICenterOn::CenterOn)
-      .Copy(&UICenterOn::target);
-  registry.Register<AutoScroll>().Copy(&AutoScroll::scrollview).Copy(&AutoScroll::mPanel);
+      .Link("target", &UICenterOn::target);
+  registry.Register<AutoScroll>()
+      .Link("scrollview", &AutoScroll::scrollview)
+      .Link("mPanel", &AutoScroll::mPanel);
   registry.Register<UIActivator>()
       .Field("anyOf", &UIActivator::anyOf)
       .Field("whenHidden", &UIActivator::whenHidden)
-      .Copy(&UIActivator::objects)
-      .Copy(&UIActivator::targets);
+      .Link("objects", &UIActivator::objects)
+      .Link("targets", &UIActivator::targets);
   registry.Register<UIPlayPanel>();
   registry.Register<UIDelayNotify>().Field("waitFrames", &UIDelayNotify::waitFrames);
   registry.Register<UISelfDeactive>().Field("_LifeTime", &UISelfDeactive::_LifeTime);
@@ -58,7 +60,7 @@ void RegisterInteractiveComponents(engine::ComponentRegistry& registry) {
       .Field("maxLines", &DialogLabel::maxLines);
   registry.Register<CommonWordsAnim>()
       .Field("speed", &CommonWordsAnim::speed)
-      .Copy(&CommonWordsAnim::label);
+      .Link("label", &CommonWordsAnim::label);
 }
 
 }  // namespace ui
