@@ -61,6 +61,7 @@ void UIBoundsAnchor::Start() {
     widgetContainer.reset();
   }
   mRoot = uikit::UIRoot::FindRoot(gameObject());
+  mAnim = gameObject().GetComponent<engine::Animation>();
   if (!uiCamera) uiCamera = uikit::UICamera::FindCameraForLayer(engine(), gameObject().layer());
   Run();
   mStarted = true;
@@ -71,6 +72,9 @@ void UIBoundsAnchor::Update() {
 }
 
 void UIBoundsAnchor::Run() {
+  if (const engine::Animation* anim = mAnim.get();
+      anim != nullptr && anim->enabled() && anim->isPlaying())
+    return;
   engine::GameObject* box = container.get();
   engine::Camera* camera = uiCamera.get();
   if (box == nullptr && camera == nullptr) return;

@@ -6,6 +6,7 @@
 #include "engine/core/Ref.h"
 #include "engine/math/Rect.h"
 #include "engine/math/Vector2.h"
+#include "engine/render/Animation.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
@@ -18,7 +19,8 @@ namespace ui {
 // (`side`) of a container: the container's widget, its panel's view, the widgets below it, or
 // else the screen rectangle of `uiCamera`; offset by `pixelOffset` and by `relativeOffset` times
 // the container's size. Runs when it starts and every frame while enabled; with `runOnlyOnce` it
-// disables itself after each run and runs again when the screen changes size.
+// disables itself after each run and runs again when the screen changes size. While its object's
+// animation plays, it leaves the placement to the animation.
 class UIBoundsAnchor : public engine::Component {
  public:
   static constexpr std::string_view kTypeName = "UIBoundsAnchor";
@@ -45,6 +47,7 @@ class UIBoundsAnchor : public engine::Component {
 
  private:
   engine::Ref<uikit::UIRoot> mRoot;
+  engine::Ref<engine::Animation> mAnim;
   bool mStarted = false;
 };
 

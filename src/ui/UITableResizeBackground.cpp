@@ -24,6 +24,7 @@ void UITableResizeBackground::Reposition() {
                                               bySort ? Sorting::Custom : sorting, order);
   const auto layout = uikit::UIMath::LayoutTable(items, columns, direction == Direction::Down,
                                                  padding, !hideInactive, center);
+  mChildren.assign(items.begin(), items.end());
   if (auto* sprite = gameObject().GetComponent<uikit::UISprite>()) {
     int height = 0;
     for (const auto& row : layout.rows)

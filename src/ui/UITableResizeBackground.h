@@ -4,6 +4,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/Ref.h"
 #include "engine/math/Vector2.h"
 #include "engine/scene/Transform.h"
 #include "ui/UILayout.h"
@@ -34,10 +35,15 @@ class UITableResizeBackground : public UILayout {
   std::function<void()> onReposition;
 
   void Reposition() override;
+  // The items of the last arrangement, in order.
+  const std::vector<engine::Ref<engine::Transform>>& children() const { return mChildren; }
 
  protected:
   // By name.
   virtual bool Sort(engine::Transform* a, engine::Transform* b);
+
+ private:
+  std::vector<engine::Ref<engine::Transform>> mChildren;
 };
 
 }  // namespace ui

@@ -73,4 +73,22 @@ TEST_F(TweenScriptTest, MeshColourTakesAndGivesColourTablesAndStillReadsVectors)
   EXPECT_EQ(Eval("return w.color.b, w.alpha"), "1|1");
 }
 
+TEST_F(TweenScriptTest, OwnTweensAreTweensToScripts) {
+  go->AddComponent<uikit::UILabel>().text = "0";
+  // The tween base's members reach every own tween; TweenRotation360 is a rotation tween with a
+  // Begin of its own that may turn past a full turn.
+  ASSERT_TRUE(Run("n = TweenNumberLabel.Begin(go, 2, 0, 100) n.style = 1 n.duration = 4\n"
+                  "n:ResetToBeginning() n:Sample(0.5, false)\n"
+                  "r = TweenRotation360.Begin(go, 1, Vector3.New(0, 0, 720))"));
+  EXPECT_EQ(Eval("return n.value, n.style, n.duration"), "50|1|4");
+  EXPECT_EQ(Eval("return r.to.z, r.from.z, r.duration, r.quaternionLerp"), "720|0|1|false");
+  ASSERT_TRUE(Run("r:Sample(0.125, false)"));
+  EXPECT_NEAR(go->transform().localEulerAngles().z, 90, 1e-3);
+  ASSERT_TRUE(Run("r:Sample(0.625, false)"));  // 450 degrees
+  EXPECT_NEAR(go->transform().localEulerAngles().z, 90, 1e-3);
+  EXPECT_EQ(Eval("return TweenRotation360.Begin(go, 0, Vector3.New(0, 0, 45)).enabled"), "false");
+  EXPECT_NEAR(go->transform().localEulerAngles().z, 45, 1e-3);
+  EXPECT_EQ(Eval("return r.enabled, go:GetComponent('TweenRotation360') ~= nil"), "false|true");
+}
+
 }  // namespace

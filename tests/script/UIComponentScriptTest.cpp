@@ -64,6 +64,31 @@ TEST_F(UIComponentScriptTest, PopupButtonOpensClosesAndReportsItsValue) {
   EXPECT_EQ(Eval("return #seen, seen[1], UIPopupButton.current"), "1|2|nil");
   ASSERT_TRUE(Run("p.onChange = nil p.value = 0"));
   EXPECT_EQ(Eval("return #seen, p.value"), "1|0");
+  // A script may name the current button itself; a destroyed one reads as nil.
+  ASSERT_TRUE(Run("UIPopupButton.current = p"));
+  EXPECT_EQ(Eval("return UIPopupButton.current == p"), "true");
+  ASSERT_TRUE(Run("Object.Destroy(b)"));
+  EXPECT_EQ(Eval("return UIPopupButton.current"), "nil");
+}
+
+TEST_F(UIComponentScriptTest, TableBackgroundReportsItsItemsAndHeight) {
+  const auto doc = nlohmann::json::parse(R"({"name": "table", "components": [
+      {"type": "UISprite"},
+      {"type": "UITableResizeBackground", "fields": {"columns": 2, "padding": [0, 5]}}],
+      "children": [
+        {"name": "b", "components": [{"type": "UISprite", "fields": {"width": 40, "height": 50}}]},
+        {"name": "a", "components": [{"type": "UISprite", "fields": {"width": 40, "height": 50}}]},
+        {"name": "off", "active": false,
+         "components": [{"type": "UISprite", "fields": {"width": 40, "height": 50}}]}]})");
+  ASSERT_TRUE(engine::Templates::Build(engine(), doc));
+  Frame(0.1);
+  ASSERT_TRUE(Run("t = GameObject.Find('table'):GetComponent('UITableResizeBackground')"));
+  // Two items in one row of two, then the empty row: 50 + 10 + 0 + 10.
+  EXPECT_EQ(Eval("return #t.children, t.children[1].gameObject.name, t.mHeight"), "2|b|70");
+  ASSERT_TRUE(Run("t.sorting = 1 t.hideInactive = false t:Reposition() t.mHeight = 3"));
+  EXPECT_EQ(Eval("return #t.children, t.children[1].gameObject.name, t.children[3].gameObject.name, "
+                 "t.mHeight"),
+            "3|a|off|3");
 }
 
 TEST_F(UIComponentScriptTest, PlayPanelFromAScriptHearsTheOpenAndCloseEnds) {

@@ -5,6 +5,7 @@
 
 #include "EngineFixture.h"
 #include "engine/scene/GameObject.h"
+#include "engine/render/Animation.h"
 #include "ui/UIBoundsAnchor.h"
 #include "ui/UIResizedSnap.h"
 #include "ui/UIScaledSnap.h"
@@ -119,6 +120,28 @@ TEST_F(LayoutComponentsTest, BoundsAnchorWithoutContainerOrCameraStaysPut) {
   Frames(2);
   EXPECT_EQ(go->transform().position(), (engine::Vector3{5, 6, 7}));
   EXPECT_TRUE(anchor.enabled());
+}
+
+TEST_F(LayoutComponentsTest, BoundsAnchorWaitsWhileItsObjectsAnimationPlays) {
+  auto box = GameObject::Create(engine(), "box");
+  auto& frame = box->AddComponent<uikit::UISprite>();
+  frame.width = 200;
+  frame.height = 100;
+  auto go = GameObject::Create(engine(), "anchored");
+  go->transform().setLocalPosition({7, 7, 0});
+  auto& anim = go->AddComponent<engine::Animation>();
+  anim.AddClip("Slide");
+  anim.Play("Slide");
+  auto& anchor = go->AddComponent<ui::UIBoundsAnchor>();
+  anchor.container = box.get();
+  anchor.side = ui::UIBoundsAnchor::Side::TopRight;
+  Frames(2);
+  EXPECT_EQ(go->transform().position(), (engine::Vector3{7, 7, 0})) << "the animation places it";
+  EXPECT_TRUE(anchor.enabled()) << "and the anchor runs once it is over";
+  anim.Stop();
+  Frame();
+  EXPECT_EQ(go->transform().position(), (engine::Vector3{100, 50, 0}));
+  EXPECT_FALSE(anchor.enabled());
 }
 
 TEST_F(LayoutComponentsTest, SnapsCoverTheContainer) {

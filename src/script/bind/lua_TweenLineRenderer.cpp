@@ -15,7 +15,7 @@ TweenLineRenderer* BeginLineRenderer(engine::GameObject& go, float duration, int
 }  // namespace
 
 void BindTweenLineRenderer(lua_State* L, ScriptContext& context) {
-  luabind::Class<TweenLineRenderer>(L, "TweenLineRenderer", "Component", context.upvalue())
+  luabind::Class<TweenLineRenderer>(L, "TweenLineRenderer", "UITweener", context.upvalue())
       .Property("value", luabind::Fn<&TweenLineRenderer::value>,
                 luabind::Fn<&TweenLineRenderer::setValue>)
       .Field<&TweenLineRenderer::from>("from")

@@ -18,8 +18,9 @@ uikit::TweenColor* BeginMeshColor(engine::GameObject& go, float duration,
 }  // namespace
 
 void BindTweenMeshColor(lua_State* L, ScriptContext& context) {
-  luabind::Class<TweenMeshColor>(L, "TweenMeshColor", "Component", context.upvalue())
-      .Property("value", luabind::Fn<&TweenMeshColor::value>, luabind::Fn<&TweenMeshColor::setValue>)
+  luabind::Class<TweenMeshColor>(L, "TweenMeshColor", "UITweener", context.upvalue())
+      .Property("value", luabind::Fn<&TweenMeshColor::value>,
+                luabind::Fn<&TweenMeshColor::setValue>)
       .Field<&TweenMeshColor::from>("from")
       .Field<&TweenMeshColor::to>("to")
       .Method("SetStartToCurrentValue", luabind::Fn<&MeshStartToCurrent>)

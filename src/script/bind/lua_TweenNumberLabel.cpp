@@ -14,7 +14,7 @@ TweenNumberLabel* BeginNumberLabel(engine::GameObject& go, float duration, int f
 }  // namespace
 
 void BindTweenNumberLabel(lua_State* L, ScriptContext& context) {
-  luabind::Class<TweenNumberLabel>(L, "TweenNumberLabel", "Component", context.upvalue())
+  luabind::Class<TweenNumberLabel>(L, "TweenNumberLabel", "UITweener", context.upvalue())
       .Property("value", luabind::Fn<&TweenNumberLabel::value>,
                 luabind::Fn<&TweenNumberLabel::setValue>)
       .Field<&TweenNumberLabel::from>("from")

@@ -15,7 +15,7 @@ TweenPositionAnchor* BeginPositionAnchor(engine::GameObject& go, float duration,
 }  // namespace
 
 void BindTweenPositionAnchor(lua_State* L, ScriptContext& context) {
-  luabind::Class<TweenPositionAnchor>(L, "TweenPositionAnchor", "Component", context.upvalue())
+  luabind::Class<TweenPositionAnchor>(L, "TweenPositionAnchor", "UITweener", context.upvalue())
       .Property("value", luabind::Fn<&TweenPositionAnchor::value>,
                 luabind::Fn<&TweenPositionAnchor::setValue>)
       .Field<&TweenPositionAnchor::from>("from")

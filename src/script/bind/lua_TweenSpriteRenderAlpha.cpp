@@ -17,7 +17,7 @@ TweenSpriteRenderAlpha* BeginRenderAlpha(engine::GameObject& go, float duration,
 }  // namespace
 
 void BindTweenSpriteRenderAlpha(lua_State* L, ScriptContext& context) {
-  luabind::Class<TweenSpriteRenderAlpha>(L, "TweenSpriteRenderAlpha", "Component",
+  luabind::Class<TweenSpriteRenderAlpha>(L, "TweenSpriteRenderAlpha", "UITweener",
                                          context.upvalue())
       .Property("cachedRender", luabind::Fn<&TweenSpriteRenderAlpha::cachedRender>)
       .Property("value", luabind::Fn<&TweenSpriteRenderAlpha::value>,

@@ -28,7 +28,7 @@ TweenUVAnim* BeginUVAnim(engine::GameObject& go, float duration, float val) {
 }  // namespace
 
 void BindTweenUVAnim(lua_State* L, ScriptContext& context) {
-  luabind::Class<TweenUVAnim>(L, "TweenUVAnim", "Component", context.upvalue())
+  luabind::Class<TweenUVAnim>(L, "TweenUVAnim", "UITweener", context.upvalue())
       .Property("value", luabind::Fn<&TweenUVAnim::value>, luabind::Fn<&TweenUVAnim::setValue>)
       .Field<&TweenUVAnim::from>("from")
       .Field<&TweenUVAnim::to>("to")

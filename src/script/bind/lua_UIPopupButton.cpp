@@ -14,6 +14,7 @@ namespace {
 using ui::UIPopupButton;
 
 UIPopupButton* Current() { return UIPopupButton::current(); }
+void SetCurrent(UIPopupButton* b) { UIPopupButton::setCurrent(b); }
 void SetValue(UIPopupButton& b, int index) { b.setValue(index); }
 engine::GameObject* HideSprite(UIPopupButton& b) { return b.HideSprite.get(); }
 void SetHideSprite(UIPopupButton& b, engine::GameObject* go) { b.HideSprite = go; }
@@ -41,7 +42,7 @@ void SetOnChange(UIPopupButton& b, std::shared_ptr<luabind::ScriptCallbackRef> f
 
 void BindUIPopupButton(lua_State* L, ScriptContext& context) {
   luabind::Class<UIPopupButton>(L, "UIPopupButton", "Component", context.upvalue())
-      .StaticProperty("current", luabind::Fn<&Current>)
+      .StaticProperty("current", luabind::Fn<&Current>, luabind::Fn<&SetCurrent>)
       .Property("value", luabind::Fn<&UIPopupButton::value>, luabind::Fn<&SetValue>)
       .Property("isOpen", luabind::Fn<&UIPopupButton::isOpen>)
       .Property("HideSprite", luabind::Fn<&HideSprite>, luabind::Fn<&SetHideSprite>)

@@ -1,3 +1,5 @@
+#include <vector>
+
 #include "luabind/Class.h"
 #include "script/bind/ClassBindings.h"
 #include "ui/UITableResizeBackground.h"
@@ -18,12 +20,20 @@ void SetTableSorting(UITableResizeBackground& t, int s) {
   if (s >= 0 && s <= 4) t.sorting = static_cast<UITableResizeBackground::Sorting>(s);
 }
 
+std::vector<engine::Transform*> TableChildren(const UITableResizeBackground& t) {
+  std::vector<engine::Transform*> items;
+  for (const auto& child : t.children())
+    if (engine::Transform* item = child.get()) items.push_back(item);
+  return items;
+}
+
 }  // namespace
 
 void BindUITableResizeBackground(lua_State* L, ScriptContext& context) {
   using Table = UITableResizeBackground;
   luabind::Class<Table>(L, "UITableResizeBackground", "UILayout", context.upvalue())
-      .ReadOnlyField<&Table::mHeight>("mHeight")
+      .Field<&Table::mHeight>("mHeight")
+      .Property("children", luabind::Fn<&TableChildren>)
       .Field<&Table::columns>("columns")
       .Property("direction", luabind::Fn<&TableDirection>, luabind::Fn<&SetTableDirection>)
       .Property("sorting", luabind::Fn<&TableSorting>, luabind::Fn<&SetTableSorting>)

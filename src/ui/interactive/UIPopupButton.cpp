@@ -34,8 +34,8 @@ void UIPopupButton::setValue(int index) {
 }
 
 void UIPopupButton::TriggerCallbacks() {
-  if (current_ == this) return;  // a handler setting the value again
-  UIPopupButton* previous = current_;
+  if (current() == this) return;  // a handler setting the value again
+  const engine::Ref<UIPopupButton> previous = current_;
   current_ = this;
   if (uikit::EventDelegate::IsValid(onChange)) uikit::EventDelegate::Execute(onChange);
   current_ = previous;

@@ -31,8 +31,9 @@ class UIPopupButton : public engine::Component, public uikit::UIEventReceiver {
   };
   static constexpr float animSpeed = 0.1f;
 
-  // The button whose change callbacks run.
-  static UIPopupButton* current() { return current_; }
+  // The button whose change callbacks run (scripts may set it too).
+  static UIPopupButton* current() { return current_.get(); }
+  static void setCurrent(UIPopupButton* button) { current_ = button; }
 
   engine::Ref<engine::GameObject> HideSprite;   // shown while closed
   engine::Ref<engine::GameObject> PopupSprite;  // shown while open
@@ -60,7 +61,7 @@ class UIPopupButton : public engine::Component, public uikit::UIEventReceiver {
   void OnItemPress(engine::GameObject& item, bool pressed);
   void TriggerCallbacks();
 
-  static inline UIPopupButton* current_ = nullptr;
+  static inline engine::Ref<UIPopupButton> current_;
   int mSelect = -1;
   engine::Ref<uikit::UIPanel> mPanel;
   engine::Ref<engine::GameObject> mChild;
