@@ -1,4 +1,5 @@
 #include <CLI/CLI.hpp>
+#include <charconv>
 #include <cmath>
 #include <iostream>
 #include <string>
@@ -20,6 +21,20 @@ const CLI::Validator kPositiveNumber(
       return {};
     },
     "POSITIVE");
+
+// A whole number from 1 up that fits a long: "0", "-5", "2.5", "abc" and overflows are refused
+// with the text given.
+const CLI::Validator kCount(
+    [](std::string& text) -> std::string {
+      long value = 0;
+      const char* end = text.data() + text.size();
+      const auto [stop, error] = std::from_chars(text.data(), end, value);
+      if (text.empty() || error != std::errc() || stop != end || value < 1) {
+        return "must be a whole number of at least 1, got " + text;
+      }
+      return {};
+    },
+    "COUNT");
 
 const CLI::Validator kNonEmpty(
     [](std::string& text) -> std::string { return text.empty() ? "must not be empty" : ""; },
@@ -55,7 +70,7 @@ int main(int argc, char** argv) {
   velhost::RunOptions run;
   CLI::App* runCmd = app.add_subcommand("run", "Run a project headless until it quits");
   runCmd->add_option("project", run.project, "Project folder")->check(CLI::ExistingDirectory);
-  runCmd->add_option("--frames", run.frames, "Stop after N frames")->check(CLI::PositiveNumber);
+  runCmd->add_option("--frames", run.frames, "Stop after N frames")->check(kCount);
   runCmd
       ->add_option("--fixed-dt", run.fixedDt,
                    "Simulated clock step in seconds; frames run flat out unless --fps is given")

@@ -173,6 +173,11 @@ done <<CASES
 2|Usage: velhost tools [OPTIONS] SUBCOMMAND|tools languge-export "\$demo"
 2|--fps: must be a finite number above 0, got nan|run "\$demo" --data-dir "\$tmp/data" --fps nan
 2|--fixed-dt: must be a finite number above 0, got NaN|run "\$demo" --data-dir "\$tmp/data" --fixed-dt NaN
+2|--frames: must be a whole number of at least 1, got 0|run "\$demo" --data-dir "\$tmp/data" --frames 0
+2|--frames: must be a whole number of at least 1, got -5|run "\$demo" --data-dir "\$tmp/data" --frames -5
+2|--frames: must be a whole number of at least 1, got 2.5|run "\$demo" --data-dir "\$tmp/data" --frames 2.5
+2|--frames: must be a whole number of at least 1, got ten|run "\$demo" --data-dir "\$tmp/data" --frames ten
+2|--frames: must be a whole number of at least 1, got 99999999999999999999|run "\$demo" --data-dir "\$tmp/data" --frames 99999999999999999999
 2|--timeout: must be a finite number above 0, got inf|run "\$demo" --data-dir "\$tmp/data" --timeout inf
 2|--timeout: must be a finite number above 0, got nan|update "\$demo" --data-dir "\$tmp/data" --timeout nan
 2|--data-dir: must not be empty|run "\$demo" --data-dir ""
