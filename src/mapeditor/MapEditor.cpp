@@ -104,13 +104,14 @@ engine::Task MapEditor::StartUp() {
   objRoot = engine::Ref<engine::GameObject>(
       &MakeRoot(engine(), "stage", nullptr, engine::Vector3(0, 0, 0)));
   LoadLines();
-  LoadBlocks(nullptr);
+  LoadBlocks(nullptr, [this] { gridReady_ = true; });
   LoadPlants(nullptr);
   co_await engine::NextFrame();
   if (IsMapStoneMode) {
     OpenArtView();
     MapEditorBlock::isMapTest = true;
     SetDebugEdgeShow(true);
+    while (!gridReady_) co_await engine::NextFrame();
     OnLoadStage(DEF_ID_STAGE_MAIN);
   }
   if (IsNewEditor) MapGestureHandler::SetInputEnabled(engine(), false);
@@ -322,7 +323,14 @@ void MapEditor::DestroyGrid() {
   currentSeletedBlockPlus = {};
 }
 
+bool MapEditor::Ready(std::string_view command) const {
+  if (gridReady_) return true;
+  Log::Warning("###### " + std::string(command) + ": the editor is still starting, try again");
+  return false;
+}
+
 void MapEditor::Clean() {
+  if (!Ready("new stage")) return;
   DestroyGrid();
   mOldNewBlock.clear();
   mapSize = 10;
@@ -332,6 +340,7 @@ void MapEditor::Clean() {
 }
 
 void MapEditor::OnSetMapSize(std::string_view strSize) {
+  if (!Ready("map size")) return;
   const int size = EditorInt(strSize, 0);
   if (size <= mapSize) return;
   if (size > kMaxMapSize) {
@@ -648,6 +657,7 @@ void MapEditor::BrushBlockAB() {
 namespace mapeditor {
 
 bool MapEditor::OnLoadStage(int stageID) {
+  if (!Ready("load stage " + std::to_string(stageID))) return false;
   MapEditorDataManger& tables = MapEditorDataManger::GetInstance(engine());
   const ConfigRow* stage = tables.GetStageInfo(stageID);
   if (stage == nullptr) {
@@ -689,6 +699,7 @@ void MapEditor::OnImportOldStage(int stageID) {
 }
 
 void MapEditor::OnLoadDesign() {
+  if (!Ready("design import")) return;
   const fs::path file =
       fs::path(host::VelGlobal::DataConfigPath(resources::ResourcesManager::m_LoadResourcesMode)) /
       "__design.CSV";
@@ -716,7 +727,7 @@ void MapEditor::OnLoadDesign() {
 
 bool MapEditor::OnSave(const std::string& stageName, int stageID, int section,
                        const std::string& path) {
-  if (!objRoot) return false;
+  if (!Ready("save stage " + std::to_string(stageID)) || !objRoot) return false;
   StageSnapshot stage;
   std::vector<MapEditorBlock*> saved;
   if (objBlockRoot) {

@@ -178,7 +178,12 @@ class MapEditor : public engine::Component, public MapGestureReceiver {
   void BuildCells(const engine::TemplateAsset& blockTemplate, const StageFile* blockDatas);
   static void FillBlock(MapEditorBlock& block, const StageFile::Row& row);
   void DestroyGrid();
+  // Whether the start-up's first grid stands; `command` is refused (logged) until then.
+  bool Ready(std::string_view command) const;
   MapEditorPanel* m_MapEditorUI = nullptr;
+  // Until the first grid stands the packs are not open and the block template is on its way: a
+  // stage loaded then would land on no blocks, and a save would write it so.
+  bool gridReady_ = false;
   std::weak_ptr<const void> panelAlive_;
 };
 

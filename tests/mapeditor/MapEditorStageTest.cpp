@@ -210,5 +210,36 @@ TEST_F(MapEditorSaveTest, ADesignPaintsItsCellsAndGrowsTheMap) {
   EXPECT_TRUE(editor.mPlants.contains(editor.FindBlock(2, 2)->gameObject().name()));
 }
 
+// A designer who picks a stage while the editor is still starting (its packs not yet open, the
+// block template on its way) would get the stage's title over a grid without blocks, and a quick
+// save would then write that empty grid over the stage. Until the first grid stands, the
+// commands that build or save a grid are refused with a log line and change nothing.
+TEST_F(MapEditorSaveTest, CommandsBeforeTheFirstGridStandsAreRefused) {
+  WriteStage(200001, {"1,-15.08,2.97,301,0,1,0,0,0,0,,,0,0,0,"});
+  const fs::path stageFile = folder01_ / "stages/200001.CSV";
+  const std::string stored = Read(stageFile);
+  BuildContent();
+  auto object = engine::GameObject::Create(engine(), "MapEditor");
+  auto& editor = object->AddComponent<MapEditor>();
+  Frame();  // the start-up has begun: the update phase runs
+  testsupport::LogCapture log;
+  EXPECT_FALSE(editor.OnLoadStage(200001));
+  EXPECT_TRUE(log.Contains("###### load stage 200001: the editor is still starting, try again"));
+  EXPECT_FALSE(editor.OnSave("first", 200001, 1, "dev01"));
+  EXPECT_TRUE(log.Contains("###### save stage 200001: the editor is still starting"));
+  editor.Clean();
+  editor.OnSetMapSize("14");
+  editor.OnLoadDesign();
+  ASSERT_TRUE(FramesUntil([&] { return editor.mBlocks.size() == 100u; }));
+  Frames(3);
+  EXPECT_EQ(editor.mapSize, 10);
+  EXPECT_EQ(editor.FindBlock(0, 0)->blockID, 0);
+  EXPECT_EQ(Read(stageFile), stored);
+
+  // Once it stands, the stage loads onto its blocks.
+  ASSERT_TRUE(editor.OnLoadStage(200001));
+  EXPECT_EQ(editor.FindBlock(0, 0)->blockID, 301);
+}
+
 }  // namespace
 }  // namespace mapeditortest
