@@ -9,8 +9,11 @@
 
 #include "NginxServer.h"
 #include "ScriptFixture.h"
+#include "engine/render/PngFile.h"
+#include "engine/render/Renderer.h"
 #include "resources/AssetBundleManager.h"
 #include "resources/PackBuilder.h"
+#include "resources/ResourcesComponents.h"
 #include "resources/ResourcesManager.h"
 
 namespace scripttest {
@@ -30,11 +33,22 @@ class GameUtilResourcesTest : public ScriptFixture {
  protected:
   GameUtilResourcesTest() {
     saved_ = {host::VelGlobal::persistentDataPath, host::VelGlobal::m_baseDownloadResourceURL};
+    resources::RegisterResourcesComponents(engine().registry());
     host::VelGlobal::persistentDataPath = (temp / "persistent");
     const fs::path project = temp.path() / "project";
     WriteText(project / "Lua/preload.lua", "return function() return true end");
     WriteText(project / "client/Assets/Arts/ui/main/b.txt", "main text");
     WriteText(project / "client/Assets/Arts/hero/h.txt", "hero");
+    // A 3 x 2 red picture.
+    const engine::Image red{3, 2, [] {
+      std::vector<std::uint8_t> rgba;
+      for (int i = 0; i < 6; ++i) rgba.insert(rgba.end(), {255, 0, 0, 255});
+      return rgba;
+    }()};
+    std::string error;
+    EXPECT_TRUE(engine::WritePng((project / "client/Assets/Arts/ui/main/red.png").string(), red,
+                                 error))
+        << error;
     WriteText(project / "packs.json", R"({"packs": [
       {"name": "ui/main", "folders": ["Assets/Arts/ui/main"]},
       {"name": "hero", "folders": ["Assets/Arts/hero"]}]})");
@@ -159,6 +173,30 @@ TEST_F(GameUtilResourcesTest, LocalAndNewestResourceVersions) {
     Frame();
   }
   EXPECT_EQ(got, "");
+}
+
+TEST_F(GameUtilResourcesTest, TextureReloadAddedByAScriptFillsItsWidgetFromThePack) {
+  ASSERT_TRUE(Run(R"(
+    local function Reload(name, asset, need)
+      local go = GameObject.New(name)
+      Widget = go:AddComponent('UITexture')
+      local r = go:AddComponent('TextureReload')
+      r.assetbundleName, r.assetName, r.isNeed = 'ui/main', asset, need
+      return r
+    end
+    Reload('off', 'Assets/Arts/ui/main/red.png', false)
+    Off = Widget
+    Reload('missing', 'Assets/Arts/ui/main/none.png', true)
+    Missing = Widget
+    R = Reload('red', 'Assets/Arts/ui/main/red.png', true)
+    Red = Widget)"));
+  EXPECT_EQ(Eval("return R.assetbundleName, R.assetName, R.isNeed"),
+            "ui/main|Assets/Arts/ui/main/red.png|true");
+  for (int i = 0; i < 10 && Eval("return Red.mainTexture ~= nil") != "true"; ++i) Frame();
+  Frame();
+  EXPECT_EQ(Eval("return Red.mainTexture.width, Red.mainTexture.height"), "3|2");
+  EXPECT_EQ(Eval("return Off.mainTexture, Missing.mainTexture"), "nil|nil");
+  EXPECT_TRUE(capture.Contains("资源加载失败: ui/main Assets/Arts/ui/main/none.png"));
 }
 
 }  // namespace

@@ -223,6 +223,24 @@ TEST_F(EffectPictureTest, ParticleOrderedByItsPanelDrawsBetweenTheTwoPanels) {
   EXPECT_TRUE(PixelIs(125, 50, kRed));
 }
 
+TEST_F(EffectPictureTest, ParticleViewIsBuiltAgainByItsPanelWhenTheAppResumes) {
+  auto& panel = Panel("panel", 0);
+  Child(panel.gameObject(), "view").AddComponent<ui::UIParticle>();
+  Render();
+  const auto built = panel.geometryBuilds();
+  Render();
+  input().Inject({.type = engine::InputEventType::Pause});
+  Frame();
+  Render();
+  EXPECT_EQ(panel.geometryBuilds(), built);
+  input().Inject({.type = engine::InputEventType::Resume});
+  Frame();
+  Render();
+  EXPECT_EQ(panel.geometryBuilds(), built + 1);
+  Render();
+  EXPECT_EQ(panel.geometryBuilds(), built + 1);
+}
+
 TEST_F(EffectPictureTest, SeaFadesTowardsItsBottomRows) {
   uiCamera->backgroundColor = Color::Black;
   // 2 x 1 cells of 100 units, scaled to 0.5: 100 x 50 pixels around the centre.

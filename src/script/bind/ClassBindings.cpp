@@ -43,6 +43,7 @@ void RegisterClassBindings(lua_State* L, ScriptContext& context) {
       &BindCommonAnimationEvent,
       &BindDataConfig,
       &BindOrnUILanguage,
+      &BindTextureReload,
       &BindExpandUtils,
       &BindByteArray,
       &BindNetworkEventMgr,

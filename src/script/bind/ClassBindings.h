@@ -65,6 +65,7 @@ void BindCommonSpriteRotationEffect(lua_State* L, ScriptContext& context);
 void BindCommonAnimationEvent(lua_State* L, ScriptContext& context);
 void BindDataConfig(lua_State* L, ScriptContext& context);
 void BindOrnUILanguage(lua_State* L, ScriptContext& context);
+void BindTextureReload(lua_State* L, ScriptContext& context);
 void BindExpandUtils(lua_State* L, ScriptContext& context);
 void BindByteArray(lua_State* L, ScriptContext& context);
 void BindNetworkEventMgr(lua_State* L, ScriptContext& context);

@@ -16,6 +16,10 @@ void UIParticle::setModelSceneObject(engine::GameObject* object) {
   object->SetActive(true);
 }
 
+void UIParticle::OnApplicationPause(bool paused) {
+  if (!paused) ++resumes_;
+}
+
 void UIParticle::OnEnable() {
   UIWidget::OnEnable();
   if (engine::GameObject* model = mModel.get()) model->SetActive(true);

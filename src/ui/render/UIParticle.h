@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 
 #include "engine/core/Ref.h"
@@ -23,12 +24,18 @@ class UIParticle : public uikit::UIWidget {
   // Hosts the object with no other effect.
   void ChangeModelSceneObject(engine::GameObject* object) { mModel = object; }
   virtual bool IsLayerChanglable() const { return true; }
+  // Changes when the app resumes, so that the panel builds the widget again.
+  std::uint64_t fillKey() const override { return resumes_; }
 
  protected:
+  void OnApplicationPause(bool paused) override;
   void OnEnable() override;
   void Start() override;
   void Update() override;
   void OnAnchor() override;
+
+ private:
+  std::uint64_t resumes_ = 0;
 };
 
 }  // namespace ui
