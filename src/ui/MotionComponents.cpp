@@ -48,7 +48,7 @@ void RegisterMotionComponents(engine::ComponentRegistry& registry) {
       .Field("ellipseAliquots", &CommonCricularMotion::ellipseAliquots)
       .Field("moveSpeed", &CommonCricularMotion::moveSpeed)
       .Field("running", &CommonCricularMotion::running)
-      .Copy(&CommonCricularMotion::lookAtTarget);
+      .Link("lookAtTarget", &CommonCricularMotion::lookAtTarget);
   registry.Register<CommonShakeEffect>()
       .Field("shakeDir", &CommonShakeEffect::shakeDir)
       .Field("shakeTime", &CommonShakeEffect::shakeTime);
@@ -59,7 +59,7 @@ void RegisterMotionComponents(engine::ComponentRegistry& registry) {
       .Field("brakeSpeed", &CommonAccelerateMove::brakeSpeed)
       .Field("currentTime", &CommonAccelerateMove::currentTime);
   registry.Register<CommonRotationAnim>().Field("duration", &CommonRotationAnim::duration);
-  registry.Register<CommonLookAtObject>().Copy(&CommonLookAtObject::lookAtTarget);
+  registry.Register<CommonLookAtObject>().Link("lookAtTarget", &CommonLookAtObject::lookAtTarget);
   registry.Register<CommonWalk>()
       .Field("speed", &CommonWalk::speed)
       .Field("sensitivityX", &CommonWalk::sensitivityX);

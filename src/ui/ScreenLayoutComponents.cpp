@@ -24,11 +24,11 @@ void RegisterScreenLayoutComponents(engine::ComponentRegistry& registry) {
       .Field("aligment", Enum<UIAutoLayout>(&UIAutoLayout::aligment, {0, 1, 2, 3, 4, 5, 6, 7, 8}))
       .Field("direction", Enum<UIAutoLayout>(&UIAutoLayout::direction, {0, 1}))
       .Field("padding", &UIAutoLayout::padding)
-      .Copy(&UIAutoLayout::selfWidget);
+      .Link("selfWidget", &UIAutoLayout::selfWidget);
   registry.Register<UIContentSize>()
       .Field("drection", Enum<UIContentSize>(&UIContentSize::drection, {0, 1}))
-      .Copy(&UIContentSize::selfWidget)
-      .Copy(&UIContentSize::autoLayout);
+      .Link("selfWidget", &UIContentSize::selfWidget)
+      .Link("autoLayout", &UIContentSize::autoLayout);
   registry.Register<CommonHorizontalGrid>()
       .Field("padding", &CommonHorizontalGrid::padding)
       .Field("alignment", Enum<CommonHorizontalGrid>(&CommonHorizontalGrid::alignment, {0, 1, 2, 3}))
@@ -36,7 +36,7 @@ void RegisterScreenLayoutComponents(engine::ComponentRegistry& registry) {
   registry.Register<CommonVerticalGrid>()
       .Field("padding", &CommonVerticalGrid::padding)
       .Field("running", &CommonVerticalGrid::running);
-  registry.Register<AdjustBGSize>().Copy(&AdjustBGSize::m_camera);
+  registry.Register<AdjustBGSize>().Link("m_camera", &AdjustBGSize::m_camera);
   registry.Register<AdjustGridSize>();
   registry.Register<AdjustPanelOffset>().Field("offset", &AdjustPanelOffset::offset);
   registry.Register<AdjustScrollViewSize>();
@@ -48,11 +48,11 @@ void RegisterScreenLayoutComponents(engine::ComponentRegistry& registry) {
       .Field("index", &PimMark::index)
       .Field("maxIndex", &PimMark::maxIndex)
       .Field("offset", &PimMark::offset)
-      .Copy(&PimMark::host)
-      .Copy(&PimMark::uiCamera);
+      .Link("host", &PimMark::host)
+      .Link("uiCamera", &PimMark::uiCamera);
   registry.Register<PimRightAlign>()
-      .Copy(&PimRightAlign::host)
-      .Copy(&PimRightAlign::uiCamera)
+      .Link("host", &PimRightAlign::host)
+      .Link("uiCamera", &PimRightAlign::uiCamera)
       .Copy(&PimRightAlign::processBar)
       .Copy(&PimRightAlign::oldWidth);
 }

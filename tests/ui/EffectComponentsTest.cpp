@@ -4,16 +4,19 @@
 #include <memory>
 
 #include "EngineFixture.h"
+#include "LogCapture.h"
 #include "engine/math/Quaternion.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleRenderer.h"
+#include "engine/render/RenderComponents.h"
 #include "engine/render/SkeletonRenderer.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/Texture2D.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/ObjectCopy.h"
+#include "engine/scene/Templates.h"
 #include "ui/render/Common3DUI.h"
 #include "ui/render/Common3DUIScale.h"
 #include "ui/UIComponents.h"
@@ -30,6 +33,8 @@
 #include "ui/render/UI3DFaceToCamera.h"
 #include "ui/render/UI3DLabel.h"
 #include "ui/render/UIModel.h"
+#include "ui/CommonLookAtObject.h"
+#include "ui/PimMark.h"
 #include "uikit/UIKitComponents.h"
 #include "uikit/UIPanel.h"
 #include "uikit/UITexture.h"
@@ -480,6 +485,51 @@ TEST_F(EffectComponentsTest, FaceToCameraAddsTheCamerasTurnToTheParentUndoing) {
   Frame();
   EXPECT_NEAR(label->transform().localEulerAngles().y, 20, 1e-3);  // 330 + 50
   EXPECT_NEAR(label->transform().eulerAngles().y, 50, 1e-3);       // faces as the camera does
+}
+
+// Links named by path in a template reach the render, motion and screen components before they
+// wake: a view given its camera and texture makes none of its own.
+TEST_F(EffectComponentsTest, TemplatesLinkTheObjectsTheEffectsWorkOn) {
+  engine::RegisterRenderComponents(engine().registry());
+  uikit::RegisterComponents(engine().registry());
+  ui::RegisterComponents(engine().registry());
+  const auto doc = nlohmann::json::parse(R"({"name": "screen", "components": [
+      {"type": "UIModel", "fields": {"mModel": "Hero", "modelCamera": "Eye", "mUITexture": "Tex",
+                                     "fx": "Spark"}},
+      {"type": "PlayHideAnim", "fields": {"mHideObj": "Blink", "mIsPlaying": true}},
+      {"type": "TextureMask_Oval", "fields": {"m_texture": "Tex", "RadiusX": 0.3}},
+      {"type": "CommonLookAtObject", "fields": {"lookAtTarget": "Hero"}},
+      {"type": "PimMark", "fields": {"host": "Tex", "uiCamera": "Eye"}},
+      {"type": "SortOrderParticle", "fields": {"uipanel": "Tex"}}],
+    "children": [{"name": "Hero"}, {"name": "Spark"}, {"name": "Blink"},
+                 {"name": "Eye", "components": [{"type": "Camera"}]},
+                 {"name": "Tex", "components": [{"type": "UITexture"}]}]})");
+  testsupport::LogCapture log;
+  auto screen = engine::Templates::Build(engine(), doc);
+  ASSERT_TRUE(screen);
+  GameObject& hero = screen->transform().Find("Hero")->gameObject();
+  GameObject& blink = screen->transform().Find("Blink")->gameObject();
+  GameObject& eye = screen->transform().Find("Eye")->gameObject();
+  GameObject& tex = screen->transform().Find("Tex")->gameObject();
+  auto* view = screen->GetComponent<ui::UIModel>();
+  ASSERT_NE(view, nullptr);
+  EXPECT_EQ(view->modelSceneObject(), &hero);
+  EXPECT_EQ(view->modelCamera.get(), eye.GetComponent<engine::Camera>());
+  EXPECT_EQ(view->mUITexture.get(), tex.GetComponent<uikit::UITexture>());
+  EXPECT_EQ(view->fx.get(), &screen->transform().Find("Spark")->gameObject());
+  EXPECT_EQ(screen->transform().Find("uimodel_texture"), nullptr) << "no texture of its own";
+  EXPECT_EQ(ui::UIModel::root2attachCamera(engine())->transform().childCount(), 0)
+      << "no camera of its own";
+  EXPECT_EQ(screen->GetComponent<ui::CommonLookAtObject>()->lookAtTarget.get(), &hero.transform());
+  EXPECT_EQ(screen->GetComponent<ui::PimMark>()->host.get(), tex.GetComponent<uikit::UITexture>());
+  EXPECT_EQ(screen->GetComponent<ui::PimMark>()->uiCamera.get(), eye.GetComponent<engine::Camera>());
+  EXPECT_TRUE(log.Contains("link uipanel of component SortOrderParticle on screen to \"Tex\": "
+                           "the object has no UIPanel"));
+  EXPECT_EQ(screen->GetComponent<ui::TextureMask_Oval>()->m_texture.get(),
+            tex.GetComponent<uikit::UITexture>());
+  Frame(0.6);
+  EXPECT_FALSE(blink.activeSelf()) << "the blink toggles the linked object";
+  EXPECT_EQ(tex.GetComponent<uikit::UITexture>()->mainTexture, view->mRenderTexture);
 }
 
 }  // namespace

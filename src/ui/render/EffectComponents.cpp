@@ -32,7 +32,8 @@ void RegisterEffectComponents(engine::ComponentRegistry& registry) {
   registry.Register<UIParticle>()
       .Field("width", &UIWidget::width)
       .Field("height", &UIWidget::height)
-      .Field("depth", &UIWidget::depth);
+      .Field("depth", &UIWidget::depth)
+      .Link("mModel", &UIParticle::mModel);
   registry.Register<UIModel>()
       .Field("width", &UIWidget::width)
       .Field("height", &UIWidget::height)
@@ -43,22 +44,34 @@ void RegisterEffectComponents(engine::ComponentRegistry& registry) {
       .Field("mFov", &UIModel::mFov)
       .Field("mFarClipPlane", &UIModel::mFarClipPlane)
       .Field("mAutoDestroy", &UIModel::mAutoDestroy)
-      .Field("mOrthographic", &UIModel::setOrthographic);
-  registry.Register<Common3DUI>();
+      .Field("mOrthographic", &UIModel::setOrthographic)
+      .Link("mModel", &UIParticle::mModel)
+      .Link("fx", &UIModel::fx)
+      .Link("modelCamera", &UIModel::modelCamera)
+      .Link("mUITexture", &UIModel::mUITexture);
+  registry.Register<Common3DUI>()
+      .Link("modelCamera", &Common3DUI::modelCamera)
+      .Link("uimodel", &Common3DUI::uimodel)
+      .Link("uITexture", &Common3DUI::uITexture);
   registry.Register<Common3DUIScale>()
       .Field("updateScale", &Common3DUIScale::updateScale)
       .Field("unitDistance", &Common3DUIScale::unitDistance)
       .Field("unitScale", &Common3DUIScale::unitScale)
-      .Field("minScale", &Common3DUIScale::minScale);
+      .Field("minScale", &Common3DUIScale::minScale)
+      .Link("targetCamera", &Common3DUIScale::targetCamera);
   registry.Register<CommonMeshCombine>();
   registry.Register<UI3DControl>()
       .Field("_faceToCamera", &UI3DControl::_faceToCamera)
       .Field("_keepScale", &UI3DControl::_keepScale)
       .Field("_minScale", &UI3DControl::_minScale)
       .Field("_maxScale", &UI3DControl::_maxScale)
-      .Field("_scale", &UI3DControl::_scale);
-  registry.Register<UI3DFaceToCamera>();
-  registry.Register<UI3DLabel>();
+      .Field("_scale", &UI3DControl::_scale)
+      .Link("_targetCamera", &UI3DControl::_targetCamera);
+  registry.Register<UI3DFaceToCamera>().Link("_text", &UI3DFaceToCamera::_text);
+  registry.Register<UI3DLabel>()
+      .Link("_label", &UI3DLabel::_label)
+      .Link("_typeBg", &UI3DLabel::_typeBg)
+      .Link("_typeLb", &UI3DLabel::_typeLb);
   registry.Register<RapidBlur>()
       .Field("ShaderName", &RapidBlur::ShaderName)
       .Field("DownSampleNum", &RapidBlur::DownSampleNum)
@@ -77,19 +90,23 @@ void RegisterEffectComponents(engine::ComponentRegistry& registry) {
       .Field("RadiusY", &TextureMask_Oval::RadiusY)
       .Field("Softness", &TextureMask_Oval::Softness)
       .Field("CenterX", &TextureMask_Oval::CenterX)
-      .Field("CenterY", &TextureMask_Oval::CenterY);
+      .Field("CenterY", &TextureMask_Oval::CenterY)
+      .Link("m_texture", &TextureMask_Oval::m_texture);
   registry.Register<PlayFrameAnim>()
       .Field("mIsPlaying", &PlayFrameAnim::mIsPlaying)
       .Field("mIsLoop", &PlayFrameAnim::mIsLoop)
-      .Field("mSeconds", &PlayFrameAnim::mSeconds);
+      .Field("mSeconds", &PlayFrameAnim::mSeconds)
+      .Link("render", &PlayFrameAnim::render);
   registry.Register<PlayHideAnim>()
       .Field("mIsPlaying", &PlayHideAnim::mIsPlaying)
       .Field("mIsLoop", &PlayHideAnim::mIsLoop)
       .Field("mSeconds", &PlayHideAnim::mSeconds)
-      .Field("mMaxFrame", &PlayHideAnim::mMaxFrame);
+      .Field("mMaxFrame", &PlayHideAnim::mMaxFrame)
+      .Link("mHideObj", &PlayHideAnim::mHideObj);
   registry.Register<SortOrderPanel>();
-  registry.Register<SortOrderParticle>().Field("isUsedParentOrder",
-                                               &SortOrderParticle::isUsedParentOrder);
+  registry.Register<SortOrderParticle>()
+      .Field("isUsedParentOrder", &SortOrderParticle::isUsedParentOrder)
+      .Link("uipanel", &SortOrderParticle::uipanel);
   registry.Register<CommonRenererLayerSet>().Field(
       "orderInLayer",
       Enum<CommonRenererLayerSet>(&CommonRenererLayerSet::orderInLayer, {-1, 0, 1, 2, 3, 4, 5, 6}));
