@@ -494,14 +494,14 @@ TEST_F(EffectComponentsTest, TemplatesLinkTheObjectsTheEffectsWorkOn) {
   uikit::RegisterComponents(engine().registry());
   ui::RegisterComponents(engine().registry());
   const auto doc = nlohmann::json::parse(R"({"name": "screen", "components": [
-      {"type": "UIModel", "fields": {"mModel": "Hero", "modelCamera": "Eye", "mUITexture": "Tex",
-                                     "fx": "Spark"}},
+      {"type": "UIModel", "fields": {"mUITexture": "Tex"}},
+      {"type": "UIParticle", "fields": {"mModel": "Hero"}},
       {"type": "PlayHideAnim", "fields": {"mHideObj": "Blink", "mIsPlaying": true}},
       {"type": "TextureMask_Oval", "fields": {"m_texture": "Tex", "RadiusX": 0.3}},
       {"type": "CommonLookAtObject", "fields": {"lookAtTarget": "Hero"}},
       {"type": "PimMark", "fields": {"host": "Tex", "uiCamera": "Eye"}},
       {"type": "SortOrderParticle", "fields": {"uipanel": "Tex"}}],
-    "children": [{"name": "Hero"}, {"name": "Spark"}, {"name": "Blink"},
+    "children": [{"name": "Hero"}, {"name": "Blink"},
                  {"name": "Eye", "components": [{"type": "Camera"}]},
                  {"name": "Tex", "components": [{"type": "UITexture"}]}]})");
   testsupport::LogCapture log;
@@ -513,13 +513,11 @@ TEST_F(EffectComponentsTest, TemplatesLinkTheObjectsTheEffectsWorkOn) {
   GameObject& tex = screen->transform().Find("Tex")->gameObject();
   auto* view = screen->GetComponent<ui::UIModel>();
   ASSERT_NE(view, nullptr);
-  EXPECT_EQ(view->modelSceneObject(), &hero);
-  EXPECT_EQ(view->modelCamera.get(), eye.GetComponent<engine::Camera>());
   EXPECT_EQ(view->mUITexture.get(), tex.GetComponent<uikit::UITexture>());
-  EXPECT_EQ(view->fx.get(), &screen->transform().Find("Spark")->gameObject());
   EXPECT_EQ(screen->transform().Find("uimodel_texture"), nullptr) << "no texture of its own";
-  EXPECT_EQ(ui::UIModel::root2attachCamera(engine())->transform().childCount(), 0)
-      << "no camera of its own";
+  const auto* particle = dynamic_cast<ui::UIParticle*>(screen->components()[1].get());
+  ASSERT_NE(particle, nullptr);
+  EXPECT_EQ(particle->modelSceneObject(), &hero);
   EXPECT_EQ(screen->GetComponent<ui::CommonLookAtObject>()->lookAtTarget.get(), &hero.transform());
   EXPECT_EQ(screen->GetComponent<ui::PimMark>()->host.get(), tex.GetComponent<uikit::UITexture>());
   EXPECT_EQ(screen->GetComponent<ui::PimMark>()->uiCamera.get(), eye.GetComponent<engine::Camera>());
@@ -529,7 +527,6 @@ TEST_F(EffectComponentsTest, TemplatesLinkTheObjectsTheEffectsWorkOn) {
             tex.GetComponent<uikit::UITexture>());
   Frame(0.6);
   EXPECT_FALSE(blink.activeSelf()) << "the blink toggles the linked object";
-  EXPECT_EQ(tex.GetComponent<uikit::UITexture>()->mainTexture, view->mRenderTexture);
 }
 
 }  // namespace

@@ -45,9 +45,6 @@ void RegisterEffectComponents(engine::ComponentRegistry& registry) {
       .Field("mFarClipPlane", &UIModel::mFarClipPlane)
       .Field("mAutoDestroy", &UIModel::mAutoDestroy)
       .Field("mOrthographic", &UIModel::setOrthographic)
-      .Link("mModel", &UIParticle::mModel)
-      .Link("fx", &UIModel::fx)
-      .Link("modelCamera", &UIModel::modelCamera)
       .Link("mUITexture", &UIModel::mUITexture);
   registry.Register<Common3DUI>()
       .Link("modelCamera", &Common3DUI::modelCamera)
