@@ -14,9 +14,13 @@
 #include "engine/scene/GameObject.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/SkeletonRenderer.h"
+#include "ui/render/Common3DUI.h"
 #include "ui/render/CommonMeshCombine.h"
+#include "ui/render/ObjectModifyer.h"
 #include "ui/render/RapidBlur.h"
 #include "ui/render/SeaRenderer.h"
+#include "ui/render/SortOrderPanel.h"
 #include "ui/render/SortOrderParticle.h"
 #include "ui/render/TextureMask_Oval.h"
 #include "ui/render/UIModel.h"
@@ -296,6 +300,110 @@ TEST_F(EffectPictureTest, CombinedMeshesDrawAsOneWithAnAtlasOfTheirTextures) {
   EXPECT_TRUE(PixelIs(140, 60, kBlue, 8));
   EXPECT_TRUE(PixelIs(100, 60, kWhite));
   EXPECT_TRUE(PixelIs(75, 35, kWhite));
+}
+
+TEST_F(EffectPictureTest, FoldedPanelOrdersDecideWhatDrawsOverWhat) {
+  // By depth the deep panel's red square covers the shallow panel's blue one.
+  auto& deep = Panel("deep", 0);
+  deep.depth = 10005;
+  Square(deep, 80, Color::Red);
+  auto& shallow = Panel("shallow", 0);
+  shallow.depth = 200;
+  Square(shallow, 20, Color::Blue);
+  auto& kept = Panel("kept", 42);
+  kept.depth = 42;
+  Render();
+  EXPECT_TRUE(PixelIs(100, 50, kRed));
+  // Folded into sorting orders, 10005 gives 105 and 200 stays 200: blue comes on top.
+  root->AddComponent<ui::SortOrderPanel>();
+  Frame();
+  EXPECT_EQ(deep.sortingOrder, 105);
+  EXPECT_EQ(shallow.sortingOrder, 200);
+  EXPECT_EQ(kept.sortingOrder, 42);
+  // A particle of the deep panel, ordered one over it, draws between the two.
+  GameObject& fx = Child(deep.gameObject(), "fx");
+  auto& particles = fx.AddComponent<engine::ParticleRenderer>();
+  particles.particles.push_back({{0, 0, 0}, 40, Color::Green});
+  fx.AddComponent<ui::SortOrderParticle>();
+  Frame();
+  EXPECT_EQ(particles.sortingOrder, 106);
+  Render();
+  Save("panel_orders.png");
+  EXPECT_TRUE(PixelIs(100, 50, kBlue));
+  EXPECT_TRUE(PixelIs(115, 50, kGreen));
+  EXPECT_TRUE(PixelIs(135, 50, kRed));
+}
+
+TEST_F(EffectPictureTest, SwappedSkeletonMaterialIsWhatTheMeshDraws) {
+  // Two red quads of 40 units sharing one material; only the left one has a skeleton.
+  auto skin = std::make_shared<engine::Material>("skin");
+  skin->SetTexture("_MainTex", Solid(kRed, 4));
+  const auto quad = [&](const char* name, float x) -> GameObject& {
+    GameObject& part = Child(*root, name, {x, 0, 0});
+    auto mesh = std::make_shared<engine::Mesh>(name);
+    mesh->vertices = {{-20, -20, 0}, {-20, 20, 0}, {20, 20, 0}, {20, -20, 0}};
+    mesh->uv = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
+    mesh->triangles = {0, 1, 2, 0, 2, 3};
+    part.AddComponent<engine::MeshFilter>().mesh = mesh;
+    part.AddComponent<engine::MeshRenderer>().setSharedMaterial(skin);
+    return part;
+  };
+  GameObject& body = quad("body", -40);
+  quad("plain", 40);
+  auto& skeleton = body.AddComponent<engine::SkeletonRenderer>();
+  ui::ObjectModifyer::SetSkeletonMaterial(body, std::string(engine::shaders::kUVClip));
+  ASSERT_EQ(skeleton.customMaterialOverride.size(), 1u);
+  // The swapped material is the cached one: clipping it at u = 0.5 hides the body's right half.
+  const auto swapped = ui::ObjectModifyer::GetMaterial(
+      engine(), std::string(engine::shaders::kUVClip),
+      std::to_string(skin->GetTexture("_MainTex")->instanceId()));
+  ASSERT_EQ(swapped, skeleton.customMaterialOverride.begin()->second);
+  swapped->SetFloat("_clip_right_U", 0.5f);
+  Render();
+  Save("skeleton_swap.png");
+  EXPECT_TRUE(PixelIs(50, 50, kRed));    // the body's left half
+  EXPECT_TRUE(PixelIs(70, 50, kWhite));  // its right half, clipped
+  EXPECT_TRUE(PixelIs(130, 50, kRed));   // the plain quad keeps the shared material
+  EXPECT_TRUE(PixelIs(150, 50, kRed));
+  EXPECT_EQ(skin->shader, std::string()) << "the shared material is left as it was";
+}
+
+TEST_F(EffectPictureTest, Common3DUIShowsItsCamerasPictureInItsTextureWidget) {
+  // A red sprite of 1 unit, 5 units in front of a camera of orthographic size 1 that sees only
+  // layer 11: it fills the middle half of the camera's square picture.
+  auto holder = GameObject::Create(engine(), "holder");
+  auto eye = GameObject::Create(engine(), "eye", holder.get());
+  auto& camera = eye->AddComponent<engine::Camera>();
+  camera.orthographic = true;
+  camera.orthographicSize = 1;
+  camera.cullingMask = 1u << 11;
+  camera.clearFlags = engine::Camera::ClearFlags::SolidColor;
+  camera.backgroundColor = Color::Black;
+  auto model = GameObject::Create(engine(), "model", holder.get());
+  auto body = GameObject::Create(engine(), "body", model.get());
+  body->setLayer(11);
+  body->transform().setLocalPosition({0, 0, 5});
+  body->AddComponent<engine::SpriteRenderer>().sprite =
+      engine::Sprite::Create(Solid(kRed, 10), {0, 0, 10, 10}, {0.5f, 0.5f}, 10);
+  // The widget: 40 x 40 at UI (50, 0), screen pixels 130..170 by 30..70.
+  auto& texture = Child(Panel("panel", 0).gameObject(), "shown", {50, 0, 0})
+                      .AddComponent<uikit::UITexture>();
+  texture.width = 40;
+  texture.height = 40;
+  auto& view = holder->AddComponent<ui::Common3DUI>();
+  view.modelCamera = &camera;
+  view.uimodel = &model->transform();
+  view.uITexture = &texture;
+  Frame();
+  Render();
+  Save("common3dui.png");
+  ASSERT_TRUE(view.renderTexture);
+  EXPECT_TRUE(PixelIs(150, 50, kRed, 10));
+  EXPECT_TRUE(PixelIs(158, 50, kRed, 10));
+  EXPECT_TRUE(PixelIs(165, 50, kBlack, 10));
+  EXPECT_TRUE(PixelIs(133, 33, kBlack, 10));  // the camera's background inside the widget
+  EXPECT_TRUE(PixelIs(125, 50, kWhite));      // outside it, the UI camera's
+  EXPECT_TRUE(PixelIs(100, 50, kWhite));
 }
 
 }  // namespace
