@@ -1,6 +1,7 @@
 #include "ui/TweenNumberLabel.h"
 
 #include <charconv>
+#include <limits>
 #include <string>
 
 namespace ui {
@@ -21,7 +22,11 @@ void TweenNumberLabel::setValue(int v) {
 void TweenNumberLabel::OnUpdate(float factor, bool /*isFinished*/) {
   if (!m_uiLabel) return;
   const float shown = (1.0f - factor) * static_cast<float>(from) + factor * static_cast<float>(to);
-  setValue(static_cast<int>(shown));
+  // Near the ends of int the float lies beyond them (and casting it would be undefined).
+  constexpr float kBeyond = 2147483648.0f;
+  setValue(shown >= kBeyond     ? std::numeric_limits<int>::max()
+           : shown < -kBeyond   ? std::numeric_limits<int>::min()
+                                : static_cast<int>(shown));
 }
 
 TweenNumberLabel& TweenNumberLabel::Begin(engine::GameObject& object, float duration, int from,

@@ -149,6 +149,33 @@ TEST_F(TimedWidgetsTest, DialogLabelWaitsAfterItsLinesAndNeedsItsLabel) {
   EXPECT_TRUE(log.Contains(" Need SubChild Have Label"));
 }
 
+TEST_F(TimedWidgetsTest, DialogLabelGoesOnWithTheNextPageOnAClick) {
+  auto dialog = Object("dialog");
+  auto& label = Object("Label", dialog.get())->AddComponent<uikit::UILabel>();
+  label.text = "a\nb\nc[00ff00]d\ne\nf";
+  auto& writer = dialog->AddComponent<ui::DialogLabel>();
+  writer.charsPerSecond = 100;
+  writer.OnClick();  // not waiting: nothing changes
+  Watch(label, 0.5, 0.01);
+  ASSERT_TRUE(writer.waitingNext);
+  EXPECT_EQ(label.text, "a\nb\n");
+  writer.OnClick();
+  EXPECT_FALSE(writer.waitingNext);
+  EXPECT_EQ(label.text, "");
+  const auto seen = Watch(label, 0.5, 0.01);
+  ASSERT_GE(seen.size(), 3u);
+  EXPECT_EQ(seen[0].text, "c");
+  EXPECT_EQ(seen[1].text, "c[00ff00]") << "a tag of the second page shows from the page's start";
+  EXPECT_EQ(label.text, "c[00ff00]d\ne\n");
+  EXPECT_TRUE(writer.waitingNext);
+  // A new text starts over, waiting or not.
+  writer.SetText("x");
+  EXPECT_FALSE(writer.waitingNext);
+  Watch(label, 0.2, 0.01);
+  EXPECT_EQ(label.text, "x");
+  EXPECT_FALSE(writer.isWriting);
+}
+
 TEST_F(TimedWidgetsTest, WordsAnimShowsOneMoreLetterEachStepThenStops) {
   auto go = Object("words");
   auto& label = go->AddComponent<uikit::UILabel>();

@@ -109,7 +109,10 @@ TEST_F(TweenComponentsTest, NumberLabelShowsTheTruncatedNumber) {
     float f;
     const char* shown;
   } cases[] = {{0, 10, 0.55f, "5"},     {0, 10, 1, "10"}, {-10, 0, 0.55f, "-4"},
-               {100, 0, 0.999f, "0"}, {7, 7, 0.3f, "7"}};
+               {100, 0, 0.999f, "0"}, {7, 7, 0.3f, "7"},
+               // Single precision rounds the ends of int beyond them: the ends are shown.
+               {0, 2147483647, 1, "2147483647"}, {0, -2147483647 - 1, 1, "-2147483648"},
+               {7, 7, 0.3f, "7"}};
   for (const auto& c : cases) {
     t.from = c.from;
     t.to = c.to;

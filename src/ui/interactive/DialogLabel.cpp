@@ -26,7 +26,9 @@ void DialogLabel::Start() {
 
 void DialogLabel::SetText(std::string s) {
   mOffset = 0;
+  mIniOffset = 0;
   currentLines = 0;
+  waitingNext = false;
   if (uikit::UILabel* label = mLabel.get()) label->text = s;
   mText = std::move(s);
   mStarts.clear();
@@ -36,6 +38,14 @@ void DialogLabel::SetText(std::string s) {
   }
   mStarts.push_back(mText.size());
   isWriting = true;
+}
+
+void DialogLabel::Continue() {
+  if (!waitingNext) return;
+  waitingNext = false;
+  currentLines = 0;
+  mIniOffset = mOffset;
+  if (uikit::UILabel* label = mLabel.get()) label->text.clear();
 }
 
 std::string_view DialogLabel::Shown(std::size_t chars) const {
@@ -59,11 +69,9 @@ void DialogLabel::Update() {
   if (next == ' ' || next == ',' || next == '.' || next == '?') delay *= 4;
   const std::size_t first = mOffset;
   ++mOffset;
-  bool tag = false;
   if (next == '\\' && mOffset < length) {
     ++mOffset;
   } else if (next == '[') {
-    tag = true;
     for (int more = 0; more < 20 && mOffset < length && at(mOffset - 1) != ']'; ++more) ++mOffset;
   }
   for (std::size_t i = first; i < mOffset; ++i) {
@@ -73,8 +81,7 @@ void DialogLabel::Update() {
       waitingNext = true;
     }
   }
-  if (uikit::UILabel* label = mLabel.get())
-    label->text = tag ? std::string_view(mText).substr(0, mStarts[mOffset]) : Shown(mOffset);
+  if (uikit::UILabel* label = mLabel.get()) label->text = Shown(mOffset);
   mNextChar = now + delay;
 }
 

@@ -7,6 +7,7 @@
 
 #include "engine/core/Ref.h"
 #include "engine/scene/Component.h"
+#include "uikit/UIEventReceiver.h"
 
 namespace uikit {
 class UILabel;
@@ -17,7 +18,8 @@ namespace ui {
 // A typewriter for the label of its child "Label": shows its text a character at a time,
 // `charsPerSecond` (a pause four times as long before a space, ",", "." or "?"), a markup tag
 // "[...]" in one step, and stops after `maxLines` line feeds until `waitingNext` is cleared.
-class DialogLabel : public engine::Component {
+// A click on it (or Continue) goes on with the next page: the text after what was shown.
+class DialogLabel : public engine::Component, public uikit::UIEventReceiver {
  public:
   static constexpr std::string_view kTypeName = "DialogLabel";
 
@@ -28,6 +30,9 @@ class DialogLabel : public engine::Component {
   bool waitingNext = false;
 
   void SetText(std::string s);
+  // While waiting after `maxLines` lines: clears the label and writes on from there.
+  void Continue();
+  void OnClick() override { Continue(); }
   const std::string& text() const { return mText; }
   // Characters shown so far.
   std::size_t offset() const { return mOffset; }
