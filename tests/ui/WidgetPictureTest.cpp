@@ -54,6 +54,18 @@ class WidgetPictureTest : public testsupport::PictureFixture {
     Frame();
   }
 
+  // An object on the UI layer under `parent` (a panel under the root for none).
+  GameObject& UIObject(const char* name, GameObject* parent = nullptr) {
+    if (parent == nullptr) {
+      auto panel = GameObject::Create(engine(), "panel", root.get());
+      panel->setLayer(kUILayer);
+      panel->AddComponent<uikit::UIPanel>();
+      parent = panel.get();
+    }
+    auto go = GameObject::Create(engine(), name, parent);
+    go->setLayer(kUILayer);
+    return *go;
+  }
   void Touch(engine::InputEventType type, int x, int y) {
     engine::InputEvent e;
     e.type = type;
@@ -158,21 +170,15 @@ TEST_F(WidgetPictureTest, PopupButtonFromATemplateDrawsClosedThenOpenThenClosedA
 }
 
 TEST_F(WidgetPictureTest, DialogLabelMidWayShowsOnlyItsFirstLetters) {
-  auto panel = GameObject::Create(engine(), "panel", root.get());
-  panel->setLayer(kUILayer);
-  panel->AddComponent<uikit::UIPanel>();
-  auto dialog = GameObject::Create(engine(), "dialog", panel.get());
-  dialog->setLayer(kUILayer);
-  auto text = GameObject::Create(engine(), "Label", dialog.get());
-  text->setLayer(kUILayer);
-  auto& label = text->AddComponent<uikit::UILabel>();
+  GameObject& dialog = UIObject("dialog");
+  auto& label = UIObject("Label", &dialog).AddComponent<uikit::UILabel>();
   label.width = 180;
   label.height = 40;
   label.fontSize = 20;
   label.alignment = uikit::UILabel::Alignment::Left;
   label.color = engine::Color::Black;
   label.text = "MMMMMMM";
-  auto& writer = dialog->AddComponent<ui::DialogLabel>();
+  auto& writer = dialog.AddComponent<ui::DialogLabel>();
   writer.charsPerSecond = 10;
   // The label spans screen x 10..190 and y 80..120; its letters run from the left.
   const auto inkIn = [&](int x0, int x1) { return Count(x0, 80, x1, 120, DarkInk); };
@@ -194,18 +200,14 @@ TEST_F(WidgetPictureTest, DialogLabelMidWayShowsOnlyItsFirstLetters) {
 }
 
 TEST_F(WidgetPictureTest, ButtonAnimaDrawsTheButtonSmallerWhilePressedAndOvershootsOnRelease) {
-  auto panel = GameObject::Create(engine(), "panel", root.get());
-  panel->setLayer(kUILayer);
-  panel->AddComponent<uikit::UIPanel>();
-  auto button = GameObject::Create(engine(), "button", panel.get());
-  button->setLayer(kUILayer);
-  auto& face = button->AddComponent<uikit::UISprite>();
+  GameObject& button = UIObject("button");
+  auto& face = button.AddComponent<uikit::UISprite>();
   face.width = 60;
   face.height = 60;
   face.color = engine::Color::Red;
   face.autoResizeBoxCollider = true;
   face.ResizeCollider();
-  button->AddComponent<ui::UIButtonAnima>();
+  button.AddComponent<ui::UIButtonAnima>();
   Frame();
   // The width of red along the middle row.
   const auto drawnWidth = [&] {
