@@ -1,5 +1,6 @@
-// UI templates come from resource packs: any JSON must build a tree (or be refused) and run a
-// few frames of touches through the UI event system without crashing.
+// UI templates come from resource packs: any JSON must build a tree of toolkit and UI components
+// (or be refused), with its links between objects, and run a few frames of touches through the
+// UI event system without crashing.
 #include <cstdint>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -11,6 +12,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Templates.h"
 #include "engine/time/ManualClock.h"
+#include "ui/UIComponents.h"
 #include "uikit/UICamera.h"
 #include "uikit/UIKitComponents.h"
 
@@ -25,6 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     engine::HeadlessInput* in = input.get();
     engine::Engine engine(std::move(clock), std::move(input));
     uikit::RegisterComponents(engine.registry());
+    ui::RegisterComponents(engine.registry());
     auto cam = engine::GameObject::Create(engine, "camera");
     auto& c = cam->AddComponent<engine::Camera>();
     c.orthographic = true;
