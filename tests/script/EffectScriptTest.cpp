@@ -101,6 +101,19 @@ TEST_F(EffectScriptTest, SetSkeletonShaderSwapsTheMaterialsUnderTheObject) {
   luabind::PushObject(L(), &child->transform());
   lua_setglobal(L(), "t");
   EXPECT_NE(Eval("GameUtil.SetSkeletonShader(t, 'Custom/Sea')").find("error"), std::string::npos);
+
+  // The modifier's statics: the swap on one object, and the cache of swapped materials.
+  luabind::PushObject(L(), child.get());
+  lua_setglobal(L(), "body");
+  ASSERT_TRUE(Run("ObjectModifyer.SetSkeletonMaterial(body, 'Custom/Sea')"));
+  EXPECT_EQ(skeleton.customMaterialOverride.begin()->second->shader, "Custom/Sea");
+  const std::string id = std::to_string(original->GetTexture("_MainTex")->instanceId());
+  EXPECT_EQ(Eval("m = ObjectModifyer.GetMaterial('Custom/Sea', '" + id +
+                 "') return m.shader, m:GetTexture('_MainTex') ~= nil"),
+            "Custom/Sea|true");
+  EXPECT_EQ(Eval("m.shader = 'x' return ObjectModifyer.GetMaterial('Custom/Sea', '" + id +
+                 "').shader, ObjectModifyer.GetMaterial('No/Such', 'k')"),
+            "x|nil");
 }
 
 TEST_F(EffectScriptTest, SpriteRendererColourAndOrderFromScriptsReachThePicture) {
