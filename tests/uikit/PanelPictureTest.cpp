@@ -168,6 +168,33 @@ TEST_F(PanelPictureTest, SlicedSpriteKeepsItsCornersAndStretchesItsMiddle) {
   EXPECT_TRUE(PixelIs(100, 68, kBlue));  // the top edge
 }
 
+// Drawn scaled, the slices of a sliced sprite meet between pixels; they still meet without a
+// line of background between them, across and up, wherever the sprite stands.
+TEST_F(PanelPictureTest, SlicedSpriteDrawnScaledHasNoSeams) {
+  // A 12x12 texture: a 4 pixel blue frame around a red middle; the border is 4 on every side.
+  std::vector<std::uint8_t> rgba;
+  for (int y = 0; y < 12; ++y)
+    for (int x = 0; x < 12; ++x) {
+      const bool frame = x < 4 || x > 7 || y < 4 || y > 7;
+      rgba.insert(rgba.end(), {std::uint8_t(frame ? 0 : 255), 0, std::uint8_t(frame ? 255 : 0), 255});
+    }
+  const auto texture = engine::Texture2D::Create(12, 12, std::move(rgba));
+  root->GetComponent<uikit::UIRoot>()->setActiveHeight(160);  // a UI unit is 0.625 pixels
+  UIPanel& panel = Panel("panel");
+  for (const float offset : {0.0f, 0.3f, 0.5f, 0.8f, 1.1f}) {
+    SCOPED_TRACE(offset);
+    UISprite& s = Widget(panel, {offset, offset, 0}, 91, 67, Color::White);
+    s.sprite = engine::Sprite::Create(texture, {0, 0, 12, 12}, {0.5f, 0.5f});
+    s.border = {4, 4, 4, 4};
+    Render();
+    // About 57 by 42 pixels around the centre (100, 50); the rows and columns inside the edges.
+    for (int x = 74; x <= 126; ++x) EXPECT_FALSE(PixelIs(x, 50, kWhite)) << "column " << x;
+    for (int y = 32; y <= 68; ++y) EXPECT_FALSE(PixelIs(100, y, kWhite)) << "row " << y;
+    s.gameObject().Destroy();
+    Frame();
+  }
+}
+
 TEST_F(PanelPictureTest, PanelKeepsGeometryUntilAWidgetChanges) {
   UIPanel& panel = Panel("panel");
   UISprite& a = Widget(panel, {-40, 0, 0}, 20, 20, Color::Red);

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 
 #include "engine/log/Log.h"
@@ -18,6 +19,37 @@ static_assert(offsetof(RenderVertex, u) == offsetof(SDL_Vertex, tex_coord));
 
 // Rendered frames a texture may go undrawn before it is released.
 constexpr std::uint64_t kTextureIdleFrames = 120;
+
+bool IsSoftware(SDL_Renderer* renderer) {
+  SDL_RendererInfo info;
+  return renderer != nullptr && SDL_GetRendererInfo(renderer, &info) == 0 &&
+         (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+}
+
+// Whether the two triangles from `at` in `indices` cover an axis-aligned rectangle: their six
+// corners take two x and two y values.
+bool IsAxisAlignedQuad(std::span<const RenderVertex> vertices, std::span<const int> indices,
+                       std::size_t at) {
+  for (std::size_t k = at; k < at + 6; ++k)
+    if (indices[k] < 0 || static_cast<std::size_t>(indices[k]) >= vertices.size()) return false;
+  const RenderVertex& first = vertices[static_cast<std::size_t>(indices[at])];
+  float x[2] = {first.x, first.x};
+  float y[2] = {first.y, first.y};
+  int xs = 1;
+  int ys = 1;
+  for (std::size_t k = at + 1; k < at + 6; ++k) {
+    const RenderVertex& v = vertices[static_cast<std::size_t>(indices[k])];
+    if (v.x != x[0] && (xs == 1 || v.x != x[1])) {
+      if (xs == 2) return false;
+      x[xs++] = v.x;
+    }
+    if (v.y != y[0] && (ys == 1 || v.y != y[1])) {
+      if (ys == 2) return false;
+      y[ys++] = v.y;
+    }
+  }
+  return xs == 2 && ys == 2;
+}
 
 }  // namespace
 
@@ -59,6 +91,7 @@ std::unique_ptr<SdlRenderer> SdlRenderer::CreateWindow(const std::string& title,
     error = std::string("no renderer for the window: ") + SDL_GetError();
     return nullptr;
   }
+  r->software_ = IsSoftware(r->renderer_);
   SDL_SetRenderDrawBlendMode(r->renderer_, SDL_BLENDMODE_BLEND);
   r->width_ = width;
   r->height_ = height;
@@ -94,6 +127,7 @@ void SdlRenderer::BeginFrame(int width, int height) {
     renderer_ = nullptr;
     surface_ = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
     if (surface_ != nullptr) renderer_ = SDL_CreateSoftwareRenderer(surface_);
+    software_ = renderer_ != nullptr;
     if (renderer_ == nullptr) {
       Log::Error("renderer: no " + std::to_string(width) + "x" + std::to_string(height) +
                  " drawing surface: " + SDL_GetError());
@@ -144,11 +178,30 @@ void SdlRenderer::Draw(const Texture2D* texture, std::span<const RenderVertex> v
   if (renderer_ == nullptr || indices.empty()) return;
   SDL_Texture* t = texture != nullptr ? TextureFor(*texture) : nullptr;
   if (texture != nullptr && t == nullptr) return;
+  if (software_) vertices = SnapQuads(vertices, indices);
   if (SDL_RenderGeometry(renderer_, t, reinterpret_cast<const SDL_Vertex*>(vertices.data()),
                          static_cast<int>(vertices.size()), indices.data(),
                          static_cast<int>(indices.size())) != 0) {
     Log::Error(std::string("renderer: drawing failed: ") + SDL_GetError());
   }
+}
+
+std::span<const RenderVertex> SdlRenderer::SnapQuads(std::span<const RenderVertex> vertices,
+                                                     std::span<const int> indices) {
+  // SDL's software renderer draws two triangles that make an axis-aligned rectangle as a blit,
+  // truncating the rectangle's position and its size apart: quads that meet at a fraction of a
+  // pixel (the slices of a sliced sprite drawn scaled) leave a line of background between them.
+  // Such quads are moved to whole pixels, where neighbours meet exactly.
+  snapped_.assign(vertices.begin(), vertices.end());
+  for (std::size_t at = 0; at + 6 <= indices.size(); at += 6) {
+    if (!IsAxisAlignedQuad(vertices, indices, at)) continue;
+    for (std::size_t k = at; k < at + 6; ++k) {
+      RenderVertex& v = snapped_[static_cast<std::size_t>(indices[k])];
+      v.x = std::round(vertices[static_cast<std::size_t>(indices[k])].x);
+      v.y = std::round(vertices[static_cast<std::size_t>(indices[k])].y);
+    }
+  }
+  return snapped_;
 }
 
 SDL_Texture* SdlRenderer::TextureFor(const Texture2D& texture) {

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/render/Renderer.h"
 
@@ -45,6 +46,9 @@ class SdlRenderer : public Renderer {
  private:
   SdlRenderer() = default;
   SDL_Texture* TextureFor(const Texture2D& texture);
+  // The vertices with the corners of axis-aligned quads on whole pixels (kept in `snapped_`).
+  std::span<const RenderVertex> SnapQuads(std::span<const RenderVertex> vertices,
+                                          std::span<const int> indices);
   void ReleaseUnusedTextures();
 
   struct Cached {
@@ -57,6 +61,8 @@ class SdlRenderer : public Renderer {
   SDL_Surface* surface_ = nullptr;  // headless target
   SDL_Renderer* renderer_ = nullptr;
   bool videoInitialised_ = false;
+  bool software_ = false;  // SDL's software renderer, which blits rectangles
+  std::vector<RenderVertex> snapped_;
   std::unordered_map<std::uint64_t, Cached> textures_;  // by texture instance id
   std::uint64_t frame_ = 0;
   PixelRect clip_;
