@@ -72,4 +72,19 @@ near "$(colour 003300 640 500)" 46 204 113 || fail "result: no Play again button
 # The best score stays in the preferences: the next run's title shows it.
 out=$(run --frames 60) || fail "second run exited with $?: $out"
 echo "$out" | grep -qF "title: best $score" || fail "the best score was not kept: $out"
+# A screen narrower than 16:9 (800x600) shows the whole design with bands above and below: the
+# side panel is on the screen and the pause button in the corner answers a click.
+cat > "$tmp/narrow.jsonl" <<EOF
+{"frame": 310, "type": "mouse_down", "button": 0, "x": 400, "y": 231}
+{"frame": 312, "type": "mouse_up", "button": 0, "x": 400, "y": 231}
+{"frame": 400, "type": "mouse_down", "button": 0, "x": 769, "y": 494}
+{"frame": 402, "type": "mouse_up", "button": 0, "x": 769, "y": 494}
+EOF
+out=$(run --frames 420 --size 800x600 --input "$tmp/narrow.jsonl" --screenshot "$tmp/narrow.png") \
+  || fail "the 800x600 run exited with $?: $out"
+for line in "screen: 800x600, 960 units high" "screen: board" "screen: pause"; do
+  echo "$out" | grep -qF "$line" || fail "800x600: missing '$line' in: $out"
+done
+hex=$(convert "$tmp/narrow.png" -format "%[hex:p{644,344}]" info:)
+near "$hex" 101 98 91 || fail "800x600: no shaded side panel at (644, 344): $hex"
 echo "PASS"

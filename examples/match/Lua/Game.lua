@@ -322,12 +322,26 @@ end
 
 -- Entry points -------------------------------------------------------------------------------
 
+-- The 1280 x 720 design is shown whole: on a screen narrower than 16:9 the UI root is made
+-- taller (bands above and below) rather than cutting off the side bar and the pause button.
+local fittedTo
+local function FitScreen()
+  local w, h = Screen.width, Screen.height
+  if w <= 0 or h <= 0 or fittedTo == w .. "x" .. h then return end
+  fittedTo = w .. "x" .. h
+  local height = math.max(720, math.ceil(1280 * h / w))
+  GameObject.Find("UI_Root(2D)"):GetComponent("UIRoot").activeHeight = height
+  print("screen: " .. fittedTo .. ", " .. height .. " units high")
+end
+
 function StartGame()
   print("StartGame: Gem Garden, language " .. Texts.Language())
+  FitScreen()
   ShowTitle()
 end
 
 function TickGame(dt)
+  FitScreen()
   if not round or round.paused or round.over then return end
   round.left = round.left - Time.deltaTime
   if round.left <= 0 then
