@@ -18,6 +18,7 @@
 #include "ui/render/Common3DUI.h"
 #include "ui/render/CommonMeshCombine.h"
 #include "ui/render/ObjectModifyer.h"
+#include "ui/render/PlayFrameAnim.h"
 #include "ui/render/RapidBlur.h"
 #include "ui/render/SeaRenderer.h"
 #include "ui/render/SortOrderPanel.h"
@@ -404,6 +405,39 @@ TEST_F(EffectPictureTest, Common3DUIShowsItsCamerasPictureInItsTextureWidget) {
   EXPECT_TRUE(PixelIs(133, 33, kBlack, 10));  // the camera's background inside the widget
   EXPECT_TRUE(PixelIs(125, 50, kWhite));      // outside it, the UI camera's
   EXPECT_TRUE(PixelIs(100, 50, kWhite));
+}
+
+TEST_F(EffectPictureTest, FrameAnimationShowsEachFrameOnItsMeshOnly) {
+  // Two quads of 40 units sharing a green material; the left one plays red, blue, red, ...
+  auto shared = std::make_shared<engine::Material>("frames");
+  shared->SetTexture("_MainTex", Solid(kGreen, 4));
+  const auto quad = [&](GameObject& parent, const char* name, float x) {
+    GameObject& part = Child(parent, name, {x, 0, 0});
+    auto mesh = std::make_shared<engine::Mesh>(name);
+    mesh->vertices = {{-20, -20, 0}, {-20, 20, 0}, {20, 20, 0}, {20, -20, 0}};
+    mesh->uv = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
+    mesh->triangles = {0, 1, 2, 0, 2, 3};
+    part.AddComponent<engine::MeshFilter>().mesh = mesh;
+    part.AddComponent<engine::MeshRenderer>().setSharedMaterial(shared);
+  };
+  GameObject& anim = Child(*root, "anim");
+  quad(anim, "shown", -40);
+  quad(*root, "other", 40);
+  auto& frames = anim.AddComponent<ui::PlayFrameAnim>();
+  frames.mMainTexList = {Solid(kRed, 4), Solid(kBlue, 4)};
+  frames.mSeconds = 0.5f;
+  frames.mIsPlaying = true;
+  struct Step {
+    double seconds;
+    Color32 shown;
+  } steps[] = {{0.6, kBlue}, {0.2, kBlue}, {0.4, kRed}, {0.5, kBlue}};
+  for (const Step& step : steps) {
+    Frame(step.seconds);
+    Render();
+    EXPECT_TRUE(PixelIs(60, 50, step.shown));
+    EXPECT_TRUE(PixelIs(140, 50, kGreen)) << "the shared material is left alone";
+  }
+  Save("frame_anim.png");
 }
 
 }  // namespace
