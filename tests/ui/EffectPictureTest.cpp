@@ -76,6 +76,18 @@ class EffectPictureTest : public testsupport::PictureFixture {
     w.color = color;
     return w;
   }
+  // A quad mesh of 40 x 40 UI units at (x, 0) drawn with the material over its whole texture.
+  GameObject& Quad(GameObject& parent, const char* name, float x,
+                   std::shared_ptr<engine::Material> material) {
+    GameObject& part = Child(parent, name, {x, 0, 0});
+    auto mesh = std::make_shared<engine::Mesh>(name);
+    mesh->vertices = {{-20, -20, 0}, {-20, 20, 0}, {20, 20, 0}, {20, -20, 0}};
+    mesh->uv = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
+    mesh->triangles = {0, 1, 2, 0, 2, 3};
+    part.AddComponent<engine::MeshFilter>().mesh = mesh;
+    part.AddComponent<engine::MeshRenderer>().setSharedMaterial(std::move(material));
+    return part;
+  }
   static std::shared_ptr<engine::Texture2D> Solid(Color32 c, int side) {
     std::vector<std::uint8_t> rgba;
     for (int i = 0; i < side * side; ++i) rgba.insert(rgba.end(), {c.r, c.g, c.b, c.a});
@@ -267,16 +279,9 @@ TEST_F(EffectPictureTest, SeaFadesTowardsItsBottomRows) {
 TEST_F(EffectPictureTest, CombinedMeshesDrawAsOneWithAnAtlasOfTheirTextures) {
   GameObject& combo = Child(*root, "combo");
   const auto quad = [&](const char* name, float x, Color32 colour) {
-    GameObject& part = Child(combo, name, {x, 0, 0});
-    auto mesh = std::make_shared<engine::Mesh>(name);
-    mesh->vertices = {{-20, -20, 0}, {-20, 20, 0}, {20, 20, 0}, {20, -20, 0}};
-    mesh->uv = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
-    mesh->triangles = {0, 1, 2, 0, 2, 3};
-    part.AddComponent<engine::MeshFilter>().mesh = mesh;
     auto material = std::make_shared<engine::Material>(name);
     material->SetTexture("_MainTex", Solid(colour, 8));
-    part.AddComponent<engine::MeshRenderer>().setSharedMaterial(material);
-    return &part;
+    return &Quad(combo, name, x, material);
   };
   GameObject* left = quad("left", -25, kRed);
   GameObject* right = quad("right", 25, kBlue);
@@ -339,18 +344,8 @@ TEST_F(EffectPictureTest, SwappedSkeletonMaterialIsWhatTheMeshDraws) {
   // Two red quads of 40 units sharing one material; only the left one has a skeleton.
   auto skin = std::make_shared<engine::Material>("skin");
   skin->SetTexture("_MainTex", Solid(kRed, 4));
-  const auto quad = [&](const char* name, float x) -> GameObject& {
-    GameObject& part = Child(*root, name, {x, 0, 0});
-    auto mesh = std::make_shared<engine::Mesh>(name);
-    mesh->vertices = {{-20, -20, 0}, {-20, 20, 0}, {20, 20, 0}, {20, -20, 0}};
-    mesh->uv = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
-    mesh->triangles = {0, 1, 2, 0, 2, 3};
-    part.AddComponent<engine::MeshFilter>().mesh = mesh;
-    part.AddComponent<engine::MeshRenderer>().setSharedMaterial(skin);
-    return part;
-  };
-  GameObject& body = quad("body", -40);
-  quad("plain", 40);
+  GameObject& body = Quad(*root, "body", -40, skin);
+  Quad(*root, "plain", 40, skin);
   auto& skeleton = body.AddComponent<engine::SkeletonRenderer>();
   ui::ObjectModifyer::SetSkeletonMaterial(body, std::string(engine::shaders::kUVClip));
   ASSERT_EQ(skeleton.customMaterialOverride.size(), 1u);
@@ -411,18 +406,9 @@ TEST_F(EffectPictureTest, FrameAnimationShowsEachFrameOnItsMeshOnly) {
   // Two quads of 40 units sharing a green material; the left one plays red, blue, red, ...
   auto shared = std::make_shared<engine::Material>("frames");
   shared->SetTexture("_MainTex", Solid(kGreen, 4));
-  const auto quad = [&](GameObject& parent, const char* name, float x) {
-    GameObject& part = Child(parent, name, {x, 0, 0});
-    auto mesh = std::make_shared<engine::Mesh>(name);
-    mesh->vertices = {{-20, -20, 0}, {-20, 20, 0}, {20, 20, 0}, {20, -20, 0}};
-    mesh->uv = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
-    mesh->triangles = {0, 1, 2, 0, 2, 3};
-    part.AddComponent<engine::MeshFilter>().mesh = mesh;
-    part.AddComponent<engine::MeshRenderer>().setSharedMaterial(shared);
-  };
   GameObject& anim = Child(*root, "anim");
-  quad(anim, "shown", -40);
-  quad(*root, "other", 40);
+  Quad(anim, "shown", -40, shared);
+  Quad(*root, "other", 40, shared);
   auto& frames = anim.AddComponent<ui::PlayFrameAnim>();
   frames.mMainTexList = {Solid(kRed, 4), Solid(kBlue, 4)};
   frames.mSeconds = 0.5f;
