@@ -33,7 +33,6 @@ void UIList::Resize() {
 }
 
 void UIList::ResizeInternal() {
-  mChildren.clear();
   engine::GameObject& list = gameObject();
   engine::GameObject* item = templateObject.get();
   if (mResizeHiddenItems < 0) {
@@ -43,7 +42,10 @@ void UIList::ResizeInternal() {
     }
     mResizeHiddenItems = static_cast<int>(list.children().size());
   }
-  if (item == nullptr) return;
+  if (item == nullptr) {
+    mChildren.clear();
+    return;
+  }
   item->SetActive(false);
 
   const int hidden = mResizeHiddenItems;
@@ -55,11 +57,18 @@ void UIList::ResizeInternal() {
     copy->setName(item->name() + "_" + std::to_string(made));
     if (renameControl) SuffixDescendants(*copy, "_" + std::to_string(made));
   }
+  // Arranging again usually shows the same items: their handles are kept, not made anew.
   const auto& children = list.children();
+  std::size_t shown = 0;
   for (int i = hidden; i < hidden + count && i < static_cast<int>(children.size()); ++i) {
     children[i]->SetActive(true);
-    mChildren.emplace_back(children[i]);
+    if (shown == mChildren.size())
+      mChildren.emplace_back(children[i]);
+    else if (mChildren[shown].get() != children[i].get())
+      mChildren[shown] = children[i];
+    ++shown;
   }
+  mChildren.resize(shown);
   // From the last one backwards, so the ones before keep their places.
   for (std::size_t n = children.size(); static_cast<int>(n) > hidden + count; --n) {
     const std::shared_ptr<engine::GameObject> surplus = children[n - 1];
@@ -79,16 +88,16 @@ void UIList::Reposition() {
   mReposition = false;
   if (!mChildren.empty()) {
     gameObject().SetActive(true);
-    std::vector<engine::Transform*> items;
-    items.reserve(mChildren.size());
+    std::vector<engine::Transform*>& items = mItems;
+    items.clear();
     for (const auto& child : mChildren)
       if (engine::GameObject* item = child.get()) items.push_back(&item->transform());
-    const auto layout = uikit::UIMath::LayoutTable(items, columns, direction == Direction::Down,
-                                                   padding, false);
-    if (alignCenter && layout.lastRowWidth != 0) {
+    uikit::UIMath::LayoutTable(items, columns, direction == Direction::Down, padding, false, false,
+                               mLayout);
+    if (alignCenter && mLayout.lastRowWidth != 0) {
       for (engine::Transform* t : items) {
         engine::Vector3 p = t->localPosition();
-        p.x -= layout.lastRowWidth / 2;
+        p.x -= mLayout.lastRowWidth / 2;
         t->setLocalPosition(p);
       }
     }

@@ -8,6 +8,7 @@
 #include "engine/math/Vector2.h"
 #include "engine/scene/GameObject.h"
 #include "ui/UILayout.h"
+#include "uikit/UIMath.h"
 
 namespace uikit {
 class UIPanel;
@@ -51,6 +52,9 @@ class UIList : public UILayout {
   engine::Ref<uikit::UIPanel> mPanel;
   std::vector<engine::Ref<engine::GameObject>> mChildren;
   int mResizeHiddenItems = -1;  // the design-time children, counted at the first resize
+  // Kept between arrangements so that arranging again allocates nothing.
+  std::vector<engine::Transform*> mItems;
+  uikit::UIMath::TableLayout mLayout;
 };
 
 }  // namespace ui

@@ -22,8 +22,9 @@ void UITableResizeBackground::Reposition() {
   const auto order = [this](engine::Transform* a, engine::Transform* b) { return Sort(a, b); };
   const auto items = uikit::UIMath::ChildList(gameObject(), hideInactive,
                                               bySort ? Sorting::Custom : sorting, order);
-  const auto layout = uikit::UIMath::LayoutTable(items, columns, direction == Direction::Down,
-                                                 padding, !hideInactive, center);
+  uikit::UIMath::TableLayout layout;
+  uikit::UIMath::LayoutTable(items, columns, direction == Direction::Down, padding, !hideInactive,
+                             center, layout);
   mChildren.assign(items.begin(), items.end());
   if (auto* sprite = gameObject().GetComponent<uikit::UISprite>()) {
     int height = 0;

@@ -5,6 +5,7 @@
 #include <functional>
 #include <vector>
 
+#include "engine/core/FastCast.h"
 #include "engine/scene/GameObject.h"
 #include "uikit/UIWidget.h"
 
@@ -38,24 +39,100 @@ std::vector<engine::Transform*> UIMath::ChildList(engine::GameObject& parent, bo
 
 namespace {
 
-// Grows [lo, hi] by the corners of the widgets under `go`, in the space of `relativeTo`.
-void AddWidgetCorners(const engine::Transform& relativeTo, engine::GameObject& go,
-                      bool considerInactive, bool& any, engine::Vector3& lo, engine::Vector3& hi) {
-  if (!considerInactive && !go.activeInHierarchy()) return;
+// The corners gathered so far: their least and greatest coordinates.
+struct CornerBox {
+  engine::Vector3 lo;
+  engine::Vector3 hi;
+  bool any = false;
+
+  void Add(const engine::Vector3& p) {
+    lo = any ? engine::Vector3::Min(lo, p) : p;
+    hi = any ? engine::Vector3::Max(hi, p) : p;
+    any = true;
+  }
+};
+
+// The component as a widget that counts for bounds, or null.
+inline UIWidget* CountedWidget(engine::Component* c, bool considerInactive) {
+  auto* w = engine::FastCast<UIWidget>(c);
+  if (w == nullptr || c->destroyed() || (!considerInactive && !w->enabled())) return nullptr;
+  return w;
+}
+
+// The rectangle from the least to the greatest corner of the widgets on `go`, in `go`'s own
+// space (z 0): such widgets need no change of space, and each spans the rectangle from its
+// lower-left to its upper-right corner. False when there is none. Plain numbers, always
+// inlined: a layout measuring its items keeps them in registers (a box read back from memory
+// stalls on every item).
+[[gnu::always_inline]] inline bool OwnWidgetRect(engine::GameObject& go, bool considerInactive,
+                                                 float& x0, float& y0, float& x1, float& y1) {
+  bool any = false;
   for (const auto& c : go.components()) {
-    auto* w = dynamic_cast<UIWidget*>(c.get());
-    if (w == nullptr || c->destroyed() || (!considerInactive && !w->enabled())) continue;
-    // A widget on the reference object itself needs no change of space.
-    const bool own = &go.transform() == &relativeTo;
-    for (const auto& corner : own ? w->localCorners() : w->worldCorners()) {
-      const engine::Vector3 p = own ? corner : relativeTo.InverseTransformPoint(corner);
-      lo = any ? engine::Vector3::Min(lo, p) : p;
-      hi = any ? engine::Vector3::Max(hi, p) : p;
+    if (const UIWidget* w = CountedWidget(c.get(), considerInactive)) {
+      const auto corners = w->localCorners();
+      const float left = std::min(corners[0].x, corners[2].x);
+      const float bottom = std::min(corners[0].y, corners[2].y);
+      const float right = std::max(corners[0].x, corners[2].x);
+      const float top = std::max(corners[0].y, corners[2].y);
+      x0 = any ? std::min(x0, left) : left;
+      y0 = any ? std::min(y0, bottom) : bottom;
+      x1 = any ? std::max(x1, right) : right;
+      y1 = any ? std::max(y1, top) : top;
       any = true;
     }
   }
+  return any;
+}
+
+// Grows `box` by the corners of the widgets under `go`, in the space of `relativeTo`.
+void AddWidgetCorners(const engine::Transform& relativeTo, engine::GameObject& go,
+                      bool considerInactive, CornerBox& box) {
+  if (!considerInactive && !go.activeInHierarchy()) return;
+  if (&go.transform() == &relativeTo) {
+    float x0 = 0;
+    float y0 = 0;
+    float x1 = 0;
+    float y1 = 0;
+    if (OwnWidgetRect(go, considerInactive, x0, y0, x1, y1)) {
+      box.Add({x0, y0, 0});
+      box.Add({x1, y1, 0});
+    }
+  } else {
+    for (const auto& c : go.components())
+      if (const UIWidget* w = CountedWidget(c.get(), considerInactive))
+        for (const auto& corner : w->worldCorners())
+          box.Add(relativeTo.InverseTransformPoint(corner));
+  }
   for (const auto& child : go.children())
-    AddWidgetCorners(relativeTo, *child, considerInactive, any, lo, hi);
+    AddWidgetCorners(relativeTo, *child, considerInactive, box);
+}
+
+// A table item's measure: the box of the widgets under it in its own space, times its scale.
+void MeasureItemTree(engine::Transform& item, bool considerInactive, engine::Vector3& lo,
+                     engine::Vector3& hi) {
+  CornerBox box;
+  AddWidgetCorners(item, item.gameObject(), considerInactive, box);
+  const engine::Vector3& s = item.localScale();
+  lo = engine::Vector3::Scale(box.lo, s);
+  hi = engine::Vector3::Scale(box.hi, s);
+}
+
+// The same for an item whose widgets are all on its own object, the common case, in registers.
+[[gnu::always_inline]] inline void MeasureItem(engine::Transform& item, bool considerInactive,
+                                               engine::Vector3& lo, engine::Vector3& hi) {
+  engine::GameObject& go = item.gameObject();
+  if (!go.children().empty()) {
+    MeasureItemTree(item, considerInactive, lo, hi);
+    return;
+  }
+  float x0 = 0;
+  float y0 = 0;
+  float x1 = 0;
+  float y1 = 0;
+  if (considerInactive || go.activeInHierarchy()) OwnWidgetRect(go, considerInactive, x0, y0, x1, y1);
+  const engine::Vector3& s = item.localScale();
+  lo = {x0 * s.x, y0 * s.y, 0 * s.z};
+  hi = {x1 * s.x, y1 * s.y, 0 * s.z};
 }
 
 }  // namespace
@@ -63,12 +140,10 @@ void AddWidgetCorners(const engine::Transform& relativeTo, engine::GameObject& g
 engine::Bounds UIMath::CalculateRelativeWidgetBounds(const engine::Transform& relativeTo,
                                                      const engine::Transform& content,
                                                      bool considerInactive) {
-  bool any = false;
-  engine::Vector3 lo;
-  engine::Vector3 hi;
-  AddWidgetCorners(relativeTo, content.gameObject(), considerInactive, any, lo, hi);
+  CornerBox box;
+  AddWidgetCorners(relativeTo, content.gameObject(), considerInactive, box);
   engine::Bounds b;
-  if (any) b.SetMinMax(lo, hi);
+  if (box.any) b.SetMinMax(box.lo, box.hi);
   return b;
 }
 
@@ -106,17 +181,21 @@ float UIMath::SpringLerp(float strength, float deltaTime) {
   return cumulative;
 }
 
-UIMath::TableLayout UIMath::LayoutTable(const std::vector<engine::Transform*>& items, int columns,
-                                        bool down, engine::Vector2 padding,
-                                        bool considerInactive, bool center) {
+void UIMath::LayoutTable(const std::vector<engine::Transform*>& items, int columns, bool down,
+                         engine::Vector2 padding, bool considerInactive, bool center,
+                         TableLayout& out) {
+  using Span = TableLayout::Span;
   const std::size_t count = items.size();
   const std::size_t cols =
       columns > 0 ? static_cast<std::size_t>(columns) : std::max<std::size_t>(count, 1);
   const std::size_t rows = columns > 0 ? count / cols + 1 : 1;
-  std::vector<engine::Bounds> cell(count);
-  std::vector<engine::Bounds> colBounds(cols);
-  TableLayout out;
-  out.rows.resize(rows);
+  // Columns and rows start as empty boxes at the origin, so growing them includes the origin.
+  std::vector<Span>& cell = out.cells;
+  std::vector<Span>& col = out.columnSpans;
+  std::vector<Span>& row = out.rowSpans;
+  cell.resize(count);
+  col.assign(cols, Span());
+  row.assign(rows, Span());
   std::size_t x = 0;
   std::size_t y = 0;
   auto advance = [&] {
@@ -130,12 +209,12 @@ UIMath::TableLayout UIMath::LayoutTable(const std::vector<engine::Transform*>& i
   for (std::size_t i = 0; i < count; ++i) {
     engine::Transform* t = items[i];
     if (center) t->setLocalPosition({1, 1, 1});
-    engine::Bounds b = CalculateRelativeWidgetBounds(*t, *t, considerInactive);
-    const engine::Vector3 s = t->localScale();
-    b.SetMinMax(engine::Vector3::Scale(b.min(), s), engine::Vector3::Scale(b.max(), s));
-    cell[i] = b;
-    colBounds[x].Encapsulate(b);
-    out.rows[y].Encapsulate(b);
+    engine::Vector3 lo;
+    engine::Vector3 hi;
+    MeasureItem(*t, considerInactive, lo, hi);
+    cell[i] = {lo, hi};
+    col[x] = {engine::Vector3::Min(col[x].lo, lo), engine::Vector3::Max(col[x].hi, hi)};
+    row[y] = {engine::Vector3::Min(row[y].lo, lo), engine::Vector3::Max(row[y].hi, hi)};
     advance();
   }
   x = 0;
@@ -144,25 +223,28 @@ UIMath::TableLayout UIMath::LayoutTable(const std::vector<engine::Transform*>& i
   float yOffset = 0;
   for (std::size_t i = 0; i < count; ++i) {
     engine::Transform* t = items[i];
-    const engine::Bounds& b = cell[i];
-    const engine::Bounds& c = colBounds[x];
-    const engine::Bounds& r = out.rows[y];
-    engine::Vector3 pos = t->localPosition();
-    pos.x = center ? xOffset - b.center.x
-                   : xOffset + b.extents.x - b.center.x + (b.min().x - c.min().x) + padding.x;
-    if (down)
-      pos.y = -yOffset - b.extents.y - b.center.y + ((b.size().y - r.size().y) * 0.5f - padding.y);
-    else
-      pos.y = yOffset + (b.extents.y - b.center.y) - ((b.size().y - r.size().y) * 0.5f - padding.y);
-    t->setLocalPosition(pos);
-    xOffset += c.size().x + padding.x * 2;
+    const Span& b = cell[i];
+    const float halfX = (b.hi.x - b.lo.x) * 0.5f;
+    const float halfY = (b.hi.y - b.lo.y) * 0.5f;
+    const float centerX = b.lo.x + halfX;
+    const float centerY = b.lo.y + halfY;
+    const float colWidth = col[x].hi.x - col[x].lo.x;
+    const float rowHeight = row[y].hi.y - row[y].lo.y;
+    const float heightDiff = (b.hi.y - b.lo.y - rowHeight) * 0.5f;
+    const float px = center ? xOffset - centerX
+                            : xOffset + halfX - centerX + (b.lo.x - col[x].lo.x) + padding.x;
+    const float py = down ? -yOffset - halfY - centerY + (heightDiff - padding.y)
+                          : yOffset + (halfY - centerY) - (heightDiff - padding.y);
+    t->setLocalPosition({px, py, t->localPosition().z});
+    xOffset += colWidth + padding.x * 2;
     if (advance()) {
       xOffset = 0;
-      yOffset += r.size().y + padding.y * 2;
+      yOffset += rowHeight + padding.y * 2;
     }
   }
   out.lastRowWidth = xOffset;
-  return out;
+  out.rows.resize(rows);
+  for (std::size_t r = 0; r < rows; ++r) out.rows[r].SetMinMax(row[r].lo, row[r].hi);
 }
 
 }  // namespace uikit

@@ -39,10 +39,19 @@ struct UIMath {
   struct TableLayout {
     std::vector<engine::Bounds> rows;
     float lastRowWidth = 0;
+    // Working space of the last layout (least and greatest corners of every item, column and
+    // row), kept so that laying out again allocates nothing.
+    struct Span {
+      engine::Vector3 lo;
+      engine::Vector3 hi;
+    };
+    std::vector<Span> cells;
+    std::vector<Span> columnSpans;
+    std::vector<Span> rowSpans;
   };
-  static TableLayout LayoutTable(const std::vector<engine::Transform*>& items, int columns,
-                                 bool down, engine::Vector2 padding, bool considerInactive,
-                                 bool center = false);
+  static void LayoutTable(const std::vector<engine::Transform*>& items, int columns, bool down,
+                          engine::Vector2 padding, bool considerInactive, bool center,
+                          TableLayout& out);
   // How far a spring of the strength pulls (0..1) over deltaTime seconds (at most 1 second),
   // stepping every millisecond.
   static float SpringLerp(float strength, float deltaTime);

@@ -16,8 +16,9 @@ void UITable::Update() {
 
 void UITable::Reposition() {
   repositionNow = false;
+  UIMath::TableLayout layout;
   UIMath::LayoutTable(GetChildList(), columns, direction == Direction::Down, padding,
-                      !hideInactive);
+                      !hideInactive, false, layout);
   if (keepWithinPanel)
     if (UIPanel* p = UIPanel::Find(gameObject())) p->ConstrainTargetToBounds(transform());
   if (auto done = onReposition) done();

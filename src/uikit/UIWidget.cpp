@@ -33,24 +33,8 @@ float AnchorEdge(const UIRect::AnchorPoint& a, const engine::Transform* parent, 
 
 }  // namespace
 
-engine::Vector2 UIWidget::PivotOffset(Pivot p) {
-  const int i = static_cast<int>(p);
-  const float x = static_cast<float>(i % 3) * 0.5f;
-  const float y = 1.0f - static_cast<float>(i / 3) * 0.5f;
-  return {x, y};
-}
-
 engine::Vector2 UIWidget::localSize() const {
   return {static_cast<float>(width), static_cast<float>(height)};
-}
-
-std::array<engine::Vector3, 4> UIWidget::localCorners() const {
-  const engine::Vector2 po = pivotOffset();
-  const float x0 = -po.x * static_cast<float>(width);
-  const float y0 = -po.y * static_cast<float>(height);
-  const float x1 = x0 + static_cast<float>(width);
-  const float y1 = y0 + static_cast<float>(height);
-  return {engine::Vector3{x0, y0, 0}, {x0, y1, 0}, {x1, y1, 0}, {x1, y0, 0}};
 }
 
 std::array<engine::Vector3, 4> UIWidget::worldCorners() const {

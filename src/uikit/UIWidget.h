@@ -37,11 +37,22 @@ class UIWidget : public UIRect {
   void setAlpha(float value) override { color.a = value; }
 
   // (0, 0) for BottomLeft to (1, 1) for TopRight.
-  static engine::Vector2 PivotOffset(Pivot pivot);
+  static engine::Vector2 PivotOffset(Pivot pivot) {
+    const int i = static_cast<int>(pivot);
+    return {static_cast<float>(i % 3) * 0.5f, 1.0f - static_cast<float>(i / 3) * 0.5f};
+  }
   engine::Vector2 pivotOffset() const { return PivotOffset(pivot); }
   engine::Vector2 localSize() const;
-  // Bottom-left, top-left, top-right, bottom-right in the object's space.
-  std::array<engine::Vector3, 4> localCorners() const;
+  // Bottom-left, top-left, top-right, bottom-right in the object's space. Inline: layouts
+  // measure every item's widgets by them.
+  std::array<engine::Vector3, 4> localCorners() const {
+    const engine::Vector2 po = pivotOffset();
+    const float x0 = -po.x * static_cast<float>(width);
+    const float y0 = -po.y * static_cast<float>(height);
+    const float x1 = x0 + static_cast<float>(width);
+    const float y1 = y0 + static_cast<float>(height);
+    return {engine::Vector3{x0, y0, 0}, {x0, y1, 0}, {x1, y1, 0}, {x1, y0, 0}};
+  }
   std::array<engine::Vector3, 4> worldCorners() const override;
 
   // The nearest panel on this object or above it; none when the widget is under no panel.

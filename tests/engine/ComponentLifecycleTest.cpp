@@ -175,6 +175,54 @@ TEST_F(ComponentLifecycle, ChangesDuringAPhaseTakeEffectAtOnceInCreationOrder) {
   }
 }
 
+// Arranges in the late phase and disables itself, as the layouts do; re-enabled between frames.
+struct OnRequest : engine::Component {
+  static constexpr std::string_view kTypeName = "OnRequest";
+  Strings* journal = nullptr;
+  void LateUpdate() override {
+    journal->push_back("r.LateUpdate");
+    setEnabled(false);
+  }
+};
+
+TEST_F(ComponentLifecycle, ComponentLeavingAndReturningBetweenFramesKeepsItsPlace) {
+  auto oa = GameObject::Create(engine(), "a");
+  auto orq = GameObject::Create(engine(), "r");
+  auto ob = GameObject::Create(engine(), "b");
+  auto& a = Add(*oa, "a");
+  auto& r = orq->AddComponent<OnRequest>();
+  r.journal = &journal;
+  Add(*ob, "b");
+  Frame();
+  Take();
+  const Strings everyFrame{"a.Update", "b.Update", "a.LateUpdate", "r.LateUpdate",
+                           "b.LateUpdate"};
+  for (int i = 0; i < 3; ++i) {
+    r.setEnabled(true);
+    Frame();
+    EXPECT_EQ(Take(), everyFrame) << "frame " << i;
+  }
+  // Not asked: it stays out. Asked twice: called once.
+  Frame();
+  EXPECT_EQ(Take(), (Strings{"a.Update", "b.Update", "a.LateUpdate", "b.LateUpdate"}));
+  r.setEnabled(true);
+  r.setEnabled(false);
+  r.setEnabled(true);
+  Frame();
+  EXPECT_EQ(Take(), everyFrame);
+  // Another leaving for good while it is away: the lists close that gap, it keeps its place.
+  a.setEnabled(false);
+  Take();
+  r.setEnabled(true);
+  Frame();
+  EXPECT_EQ(Take(), (Strings{"b.Update", "r.LateUpdate", "b.LateUpdate"}));
+  a.setEnabled(true);
+  r.setEnabled(true);
+  Take();
+  Frame();
+  EXPECT_EQ(Take(), everyFrame);
+}
+
 TEST_F(ComponentLifecycle, DestroyedObjectIsUnreachableThroughHandles) {
   auto go = GameObject::Create(engine(), "a");
   auto child = GameObject::Create(engine(), "child", go.get());
@@ -194,6 +242,14 @@ TEST_F(ComponentLifecycle, DestroyedObjectIsUnreachableThroughHandles) {
   Frame();
   EXPECT_TRUE(Take().empty());
   EXPECT_EQ(engine().componentCount(), 0u);
+  // Freed as well: the handles stay empty.
+  go.reset();
+  child.reset();
+  EXPECT_FALSE(goRef);
+  EXPECT_FALSE(compRef);
+  EXPECT_FALSE(transformRef);
+  EXPECT_EQ(goRef.get(), nullptr);
+  EXPECT_EQ(goRef.lock(), nullptr);
 }
 
 TEST_F(ComponentLifecycle, PauseAndQuitReachActiveComponents) {

@@ -197,4 +197,78 @@ TEST_F(LayoutTest, TablesSizeRowsAndColumnsByTheirItems) {
   EXPECT_TRUE(Near(b.size(), {160, 110, 0}));
 }
 
+// An item's widgets may sit on the item itself or below it: both measure alike, through the
+// item's scale and the widgets' pivots, and a disabled widget counts only with inactive ones.
+TEST_F(LayoutTest, TableItemsMeasureAlikeByTheirOwnOrTheirChildrenWidgets) {
+  struct Case {
+    const char* name;
+    Pivot pivot;
+    Vector3 scale;
+  };
+  const Case cases[] = {
+      {"centred", Pivot::Center, {1, 1, 1}},
+      {"top-left pivot, doubled", Pivot::TopLeft, {2, 2, 1}},
+      {"bottom-right pivot, mirrored", Pivot::BottomRight, {-1, 0.5f, 1}},
+  };
+  const int widths[] = {100, 60, 80};
+  const int heights[] = {50, 30, 40};
+  for (const Case& c : cases) {
+    for (const bool considerInactive : {false, true}) {
+      std::vector<Vector3> placed[2];
+      uikit::UIMath::TableLayout layouts[2];
+      for (int below = 0; below < 2; ++below) {
+        auto table = engine::GameObject::Create(engine(), "table", root.get());
+        std::vector<engine::Transform*> items;
+        for (int i = 0; i < 3; ++i) {
+          auto item = engine::GameObject::Create(engine(), "item", table.get());
+          item->transform().setLocalScale(c.scale);
+          engine::GameObject* holder = item.get();
+          if (below == 1) holder = engine::GameObject::Create(engine(), "body", item.get()).get();
+          auto& w = holder->AddComponent<uikit::UISprite>();
+          w.width = widths[i];
+          w.height = heights[i];
+          w.pivot = c.pivot;
+          // A disabled, larger second widget on the last item.
+          if (i == 2) {
+            auto& extra = holder->AddComponent<uikit::UISprite>();
+            extra.width = 300;
+            extra.height = 10;
+            extra.setEnabled(false);
+          }
+          items.push_back(&item->transform());
+        }
+        uikit::UIMath::LayoutTable(items, 2, true, {3, 4}, considerInactive, false,
+                                   layouts[below]);
+        for (engine::Transform* t : items) placed[below].push_back(t->localPosition());
+        table->Destroy();
+      }
+      const std::string what = std::string(c.name) + (considerInactive ? ", inactive too" : "");
+      for (int i = 0; i < 3; ++i) EXPECT_TRUE(Near(placed[0][i], placed[1][i])) << what << " " << i;
+      ASSERT_EQ(layouts[0].rows.size(), layouts[1].rows.size()) << what;
+      for (std::size_t r = 0; r < layouts[0].rows.size(); ++r)
+        EXPECT_TRUE(Near(layouts[0].rows[r].size(), layouts[1].rows[r].size())) << what << r;
+      EXPECT_FLOAT_EQ(layouts[0].lastRowWidth, layouts[1].lastRowWidth) << what;
+    }
+  }
+  // One case in numbers: centred, unscaled, the disabled widget left out. Columns 100 and 80
+  // wide, rows 50 and 40 high, padding (3, 4).
+  auto table = engine::GameObject::Create(engine(), "table", root.get());
+  std::vector<engine::Transform*> items;
+  for (int i = 0; i < 3; ++i) {
+    auto item = engine::GameObject::Create(engine(), "item", table.get());
+    auto& w = item->AddComponent<uikit::UISprite>();
+    w.width = widths[i];
+    w.height = heights[i];
+    items.push_back(&item->transform());
+  }
+  uikit::UIMath::TableLayout layout;
+  uikit::UIMath::LayoutTable(items, 2, true, {3, 4}, false, false, layout);
+  EXPECT_TRUE(Near(items[0]->localPosition(), {53, -29, 0}));
+  EXPECT_TRUE(Near(items[1]->localPosition(), {139, -29, 0}));
+  EXPECT_TRUE(Near(items[2]->localPosition(), {53, -82, 0}));
+  ASSERT_EQ(layout.rows.size(), 2u);
+  EXPECT_FLOAT_EQ(layout.rows[0].size().y, 50);
+  EXPECT_FLOAT_EQ(layout.lastRowWidth, 106);
+}
+
 }  // namespace

@@ -83,11 +83,11 @@ void Engine::Track(std::shared_ptr<Component> component) {
 
 template <void (Component::*Call)()>
 void Engine::Run(Phase& phase) {
-  if (phase.holes) {
+  if (phase.holes != 0) {
     std::erase(phase.list, nullptr);
     phase.orders.clear();
     for (const Component* c : phase.list) phase.orders.push_back(c->order_);
-    phase.holes = false;
+    phase.holes = 0;
   }
   for (std::size_t i = 0; i < phase.list.size(); ++i) {
     Component* c = phase.list[i];
@@ -105,17 +105,22 @@ void Engine::Run(Phase& phase) {
 void Engine::Relist(Component& c) {
   if (c.order_ == 0 || shutDown_) return;  // not in the frame (the transform), or past its end
   const bool running = c.live_ && c.started_ && !c.destroyed();
-  Place(updaters_, c, running && !c.noUpdate_);
-  Place(lateUpdaters_, c, running && !c.noLateUpdate_);
+  Place(updaters_, c, c.inUpdaters_, running && !c.noUpdate_);
+  Place(lateUpdaters_, c, c.inLateUpdaters_, running && !c.noLateUpdate_);
 }
 
-void Engine::Place(Phase& phase, Component& c, bool listed) {
+void Engine::Place(Phase& phase, Component& c, bool& inPhase, bool listed) {
+  if (inPhase == listed) return;
+  inPhase = listed;
   const auto at = std::lower_bound(phase.orders.begin(), phase.orders.end(), c.order_);
   const auto index = static_cast<std::size_t>(at - phase.orders.begin());
   if (at != phase.orders.end() && *at == c.order_) {
-    Component*& slot = phase.list[index];
-    if (!listed && slot != nullptr) phase.holes = true;
-    slot = listed ? &c : nullptr;
+    // A hole left by this component (a filled slot would have been noted in `inPhase`).
+    phase.list[index] = listed ? &c : nullptr;
+    if (listed)
+      --phase.holes;
+    else
+      ++phase.holes;
     return;
   }
   if (!listed) return;

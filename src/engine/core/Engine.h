@@ -92,7 +92,9 @@ class Engine {
 
   // A per-frame phase: the started, live components that override its call, creation order.
   // A component leaving the phase leaves a hole (its pointer cleared, its number kept, so the
-  // list stays sorted and a return fills the hole again); holes are closed before the next run.
+  // list stays sorted and a return fills the hole again); holes still open are closed before
+  // the next run, so a component that leaves and comes back between two runs (a layout
+  // enabled on request and disabled after its work) costs no compaction.
   // While it runs, `current` is the one called last; a component joining at or before it moves
   // the loop's index by `shift`, so that nobody is skipped or called twice.
   struct Phase {
@@ -100,14 +102,15 @@ class Engine {
     std::vector<std::uint64_t> orders;  // the creation numbers of `list`, holes included
     const Component* current = nullptr;
     std::ptrdiff_t shift = 0;
-    bool holes = false;
+    std::size_t holes = 0;  // cleared slots not filled again
   };
 
   void Track(std::shared_ptr<Component> component);
   void NoteDestroyed() { ++destroyedSinceDrop_; }
   // Brings the component's place in the phase lists in line with its state.
   void Relist(Component& component);
-  static void Place(Phase& phase, Component& component, bool listed);
+  // `inPhase` is the component's own note of whether it has a filled slot in `phase`.
+  static void Place(Phase& phase, Component& component, bool& inPhase, bool listed);
   template <void (Component::*Call)()>
   static void Run(Phase& phase);
   void RunStarts();

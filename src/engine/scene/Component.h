@@ -81,6 +81,8 @@ class Component : public Object {
   bool started_ = false;
   bool noUpdate_ = false;
   bool noLateUpdate_ = false;
+  bool inUpdaters_ = false;  // has a filled slot in the engine's update list
+  bool inLateUpdaters_ = false;
   bool enabled_ = true;
   bool awoken_ = false;
   bool dying_ = false;
