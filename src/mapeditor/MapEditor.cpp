@@ -162,6 +162,7 @@ void MapEditor::LoadTemplate(
       [self, name = std::string(name), then = std::move(then)](const auto& op) {
         auto asset = op->template GetAsset<engine::TemplateAsset>();
         if (!asset) Log::Error("资源加载失败: " + name);
+        if (!asset && self && name == kBlockTemplate) self->blockTemplateMissing_ = true;
         if (!self || !then || !asset) return;
         then(asset);
       },
@@ -325,7 +326,12 @@ void MapEditor::DestroyGrid() {
 
 bool MapEditor::Ready(std::string_view command) const {
   if (gridReady_) return true;
-  Log::Warning("###### " + std::string(command) + ": the editor is still starting, try again");
+  if (blockTemplateMissing_) {
+    Log::Error("###### " + std::string(command) + ": the editor has no grid: the block template " +
+               std::string(kBlockTemplate) + " did not load from " + std::string(kMapPack));
+  } else {
+    Log::Warning("###### " + std::string(command) + ": the editor is still starting, try again");
+  }
   return false;
 }
 

@@ -184,6 +184,7 @@ class MapEditor : public engine::Component, public MapGestureReceiver {
   // Until the first grid stands the packs are not open and the block template is on its way: a
   // stage loaded then would land on no blocks, and a save would write it so.
   bool gridReady_ = false;
+  bool blockTemplateMissing_ = false;  // its load ended without a template: no grid comes
   std::weak_ptr<const void> panelAlive_;
 };
 

@@ -241,5 +241,23 @@ TEST_F(MapEditorSaveTest, CommandsBeforeTheFirstGridStandsAreRefused) {
   EXPECT_EQ(editor.FindBlock(0, 0)->blockID, 301);
 }
 
+// Without the block template in the map pack no grid ever stands: the refusal says why.
+TEST_F(MapEditorSaveTest, WithoutTheBlockTemplateCommandsAreRefusedWithTheReason) {
+  fs::remove(project_ / "client/Assets/Arts/models/map/Blocks/block.prefab.json");
+  BuildContent();
+  auto object = engine::GameObject::Create(engine(), "MapEditor");
+  auto& editor = object->AddComponent<MapEditor>();
+  testsupport::LogCapture log;
+  ASSERT_TRUE(FramesUntil(
+      [&] { return log.Contains("资源加载失败: Assets/Arts/models/map/Blocks/block"); }));
+  const std::string stored = Read(folder01_ / "stages/200001.CSV");
+  EXPECT_FALSE(editor.OnLoadStage(200001));
+  EXPECT_FALSE(editor.OnSave("first", 200001, 1, "dev01"));
+  EXPECT_TRUE(log.Contains("###### load stage 200001: the editor has no grid: the block template "
+                           "Assets/Arts/models/map/Blocks/block did not load from ab_map"));
+  EXPECT_FALSE(log.Contains("still starting"));
+  EXPECT_EQ(Read(folder01_ / "stages/200001.CSV"), stored);
+}
+
 }  // namespace
 }  // namespace mapeditortest
