@@ -124,7 +124,11 @@ InputEvent ParseEvent(const json& line) {
     if (!keyValue.is_string()) throw Fault{"\"key\" must be a key name"};
     const std::string& keyName = keyValue.get_ref<const std::string&>();
     const auto key = KeyCodeFromName(keyName);
-    if (!key) throw Fault{"unknown key name " + Quoted(keyName)};
+    if (!key) {
+      const auto near = KeyCodeFromNameIgnoringCase(keyName);
+      throw Fault{"unknown key name " + Quoted(keyName) +
+                  (near ? " (names are case-sensitive: " + Quoted(KeyCodeName(*near)) + ")" : "")};
+    }
     event.key = *key;
   }
   if (fields.delta) {

@@ -1,5 +1,6 @@
 #include "engine/input/KeyCode.h"
 
+#include <algorithm>
 #include <array>
 #include <utility>
 
@@ -79,6 +80,16 @@ constexpr std::array kNamedKeys = {
 std::optional<KeyCode> KeyCodeFromName(std::string_view name) {
   for (const auto& [entryName, key] : kNamedKeys) {
     if (entryName == name) return key;
+  }
+  return std::nullopt;
+}
+
+std::optional<KeyCode> KeyCodeFromNameIgnoringCase(std::string_view name) {
+  const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; };
+  for (const auto& [entryName, key] : kNamedKeys) {
+    if (std::equal(entryName.begin(), entryName.end(), name.begin(), name.end(),
+                   [&](char a, char b) { return lower(a) == lower(b); }))
+      return key;
   }
   return std::nullopt;
 }

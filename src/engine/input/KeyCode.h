@@ -75,6 +75,8 @@ enum class KeyCode : int {
 
 // Exact, case-sensitive names ("Escape", "Alpha1", "Keypad1", "A"). None has no name to look up.
 std::optional<KeyCode> KeyCodeFromName(std::string_view name);
+// The key whose name matches ignoring ASCII case ("escape" -> Escape), for hints.
+std::optional<KeyCode> KeyCodeFromNameIgnoringCase(std::string_view name);
 // The name of a named key; "None" for None and for numbers that are not a key code here.
 std::string_view KeyCodeName(KeyCode key);
 
