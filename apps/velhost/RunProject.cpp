@@ -34,7 +34,17 @@ namespace {
 
 // Internet mode: opens the packs installed in the download folder before the first scene, as
 // the update phase does after a download; false when the script pack is not there.
-bool OpenInstalledPacks(engine::Engine& engine) {
+bool OpenInstalledPacks(engine::Engine& engine, const RunOptions& options) {
+  // Nothing installed at all: say how to install rather than fail on every pack.
+  const std::string folder = host::VelGlobal::AssetBundlesDownloadPath();
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(folder + host::VelGlobal::platformName, ec)) {
+    engine::Log::Error("velhost run: no script pack installed in " + folder +
+                       ": no packs are installed there; `velhost update " + options.project +
+                       (options.dataDir ? " --data-dir " + *options.dataDir : "") +
+                       "` installs them");
+    return false;
+  }
   resources::ResourcesManager& facade = resources::ResourcesManager::GetInstance(engine);
   resources::UpdatePhaseHost& host = facade;
   host.SetLoadResourcesMode(host::ResourceMode::Internet);
@@ -215,7 +225,7 @@ int RunProject(const RunOptions& options) {
   engine.screen().SetResolution(viewOptions.width, viewOptions.height);
   if (windowInput != nullptr) view->Connect(engine, *windowInput);
 
-  if (options.resources == "internet" && !OpenInstalledPacks(engine)) return kExitBadInput;
+  if (options.resources == "internet" && !OpenInstalledPacks(engine, options)) return kExitBadInput;
   if (!engine.scenes().LoadSceneNow(options.scene)) return kExitBadInput;
   std::unique_ptr<ScriptWatcher> watcher;
   if (options.watch) {

@@ -95,6 +95,9 @@ done
 out=$("$velhost" run "$tmp/packed" --data-dir "$tmp/nopacks" --resources internet --frames 5 2>&1)
 [ $? -eq 2 ] || fail "no packs: expected exit code 2: $out"
 echo "$out" | grep -qF "no script pack installed in" || fail "no packs: no reason given: $out"
+echo "$out" | grep -qF "no packs are installed there; \`velhost update $tmp/packed --data-dir $tmp/nopacks\` installs them" \
+  || fail "no packs: no hint: $out"
+[ "$(echo "$out" | grep -c '^\[error\]')" -eq 1 ] || fail "no packs: more than the one error: $out"
 
 # A malformed input line is refused before the first frame, naming the line.
 printf '{"frame": 1, "type": "key_down", "key": "Escape"}\n{"frame": 2, "type": "jump"}\n' \
