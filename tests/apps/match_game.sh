@@ -72,6 +72,23 @@ near "$(colour 003300 640 500)" 46 204 113 || fail "result: no Play again button
 # The best score stays in the preferences: the next run's title shows it.
 out=$(run --frames 60) || fail "second run exited with $?: $out"
 echo "$out" | grep -qF "title: best $score" || fail "the best score was not kept: $out"
+# Pausing in the middle of a swap holds the gems where they are: the swap ends after the resume.
+# (A fresh data folder with the installed packs plays the same first board.)
+mkdir -p "$tmp/fresh" && cp -r "$tmp/data/abdoc" "$tmp/fresh/"
+{ sed -n '2,20p' "$game/input.jsonl"
+  echo '{"frame": 692, "type": "key_down", "key": "Escape"}'
+  echo '{"frame": 693, "type": "key_up", "key": "Escape"}'
+  echo '{"frame": 760, "type": "key_down", "key": "Escape"}'
+  echo '{"frame": 761, "type": "key_up", "key": "Escape"}'; } > "$tmp/midswap.jsonl"
+out=$("$velhost" run "$game" --resources internet --data-dir "$tmp/fresh" --fixed-dt 0.016666 \
+  --timeout 60 --fail-on-error --frames 800 --input "$tmp/midswap.jsonl" 2>&1) \
+  || fail "the mid-swap pause run exited with $?: $out"
+during=$(echo "$out" | sed -n '/screen: pause/,/screen: resume/p')
+[ -n "$during" ] || fail "mid-swap: no pause and resume: $out"
+echo "$during" | grep -q "swap: \|hint: " && fail "mid-swap: the board moved on while paused: $during"
+echo "$out" | sed -n '/screen: resume/,$p' | grep -q "swap: (2,4) with (2,5)" \
+  || fail "mid-swap: the swap did not end after the resume: $out"
+
 # A screen narrower than 16:9 (800x600) shows the whole design with bands above and below: the
 # side panel is on the screen and the pause button in the corner answers a click.
 cat > "$tmp/narrow.jsonl" <<EOF

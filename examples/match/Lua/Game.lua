@@ -64,6 +64,14 @@ end
 
 local function Key(c, r) return c .. "," .. r end
 
+-- Moves on the board follow game time, so the pause (time scale 0) holds them where they are;
+-- tweens otherwise run on real time.
+local function Move(go, seconds, to)
+  local t = TweenPosition.Begin(go, seconds, to)
+  t.ignoreTimeScale = false
+  return t
+end
+
 -- Runs `fn` once every tween of `tweens` has finished (at once for none).
 local function AfterAll(tweens, fn)
   local left = #tweens
@@ -101,8 +109,7 @@ local function TrySwap(c1, r1, c2, r2)
   b:Swap(c1, r1, c2, r2)
   round.gems[Key(c1, r1)], round.gems[Key(c2, r2)] = z, a
   Sound.Play("swap")
-  local moves = {TweenPosition.Begin(a, 0.15, CellPosition(c2, r2)),
-                 TweenPosition.Begin(z, 0.15, CellPosition(c1, r1))}
+  local moves = {Move(a, 0.15, CellPosition(c2, r2)), Move(z, 0.15, CellPosition(c1, r1))}
   AfterAll(moves, function()
     if not round then return end
     local found, count = b:FindRuns()
@@ -115,8 +122,7 @@ local function TrySwap(c1, r1, c2, r2)
     Sound.Play("miss")
     b:Swap(c1, r1, c2, r2)
     round.gems[Key(c1, r1)], round.gems[Key(c2, r2)] = a, z
-    AfterAll({TweenPosition.Begin(a, 0.15, CellPosition(c1, r1)),
-              TweenPosition.Begin(z, 0.15, CellPosition(c2, r2))},
+    AfterAll({Move(a, 0.15, CellPosition(c1, r1)), Move(z, 0.15, CellPosition(c2, r2))},
              function() if round then round.busy = false end end)
   end)
 end
@@ -172,6 +178,7 @@ Resolve = function(found, count)
     local go = round.gems[Key(cell.c, cell.r)]
     round.gems[Key(cell.c, cell.r)] = nil
     local t = TweenScale.Begin(go, 0.18, Vector3.New(0.1, 0.1, 1))
+    t.ignoreTimeScale = false
     t:AddOnFinished(function() Object.Destroy(go) end)
     pops[#pops + 1] = t
   end
@@ -191,7 +198,7 @@ Resolve = function(found, count)
         if round.gems[Key(f.c, f.from)] == go then round.gems[Key(f.c, f.from)] = nil end
         round.gems[Key(f.c, f.to)] = go
       end
-      local t = TweenPosition.Begin(go, 0.08 * (f.from - f.to) + 0.05, CellPosition(f.c, f.to))
+      local t = Move(go, 0.08 * (f.from - f.to) + 0.05, CellPosition(f.c, f.to))
       t.method = 1
       moving[#moving + 1] = t
     end
