@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <string>
 #include <memory>
+#include <vector>
 
 #include "PictureFixture.h"
 #include "engine/render/BuiltinShaders.h"
@@ -136,6 +137,37 @@ TEST_F(EffectPictureTest, ModelRenderedIntoTheTextureWidgetAppearsInsideTheWidge
   }
   EXPECT_GT(red, 100);
   EXPECT_TRUE(PixelIs(150, 45, kRed, 10));
+}
+
+TEST_F(EffectPictureTest, TwoModelViewsEachShowOnlyTheirOwnModel) {
+  // Each view works in its own region of the world: neither camera sees the other's model.
+  auto& panel = Panel("panel", 0);
+  std::vector<std::shared_ptr<GameObject>> models;
+  const auto view = [&](float x, Color32 colour) {
+    models.push_back(GameObject::Create(engine(), "model"));
+    models.back()->setLayer(ui::UIModel::kModelLayer);
+    models.back()->AddComponent<engine::SpriteRenderer>().sprite =
+        engine::Sprite::Create(Solid(colour, 10), {0, 0, 10, 10}, {0.5f, 0}, 10);
+    auto& v = Child(panel.gameObject(), "view", {x, 0, 0}).AddComponent<ui::UIModel>();
+    v.width = 40;
+    v.height = 40;
+    v.setModelSceneObject(models.back().get());
+  };
+  view(-50, kRed);   // pixels 30..70
+  view(50, kBlue);   // pixels 130..170
+  Frame();
+  Frame();
+  Render();
+  Save("uimodel_two.png");
+  EXPECT_TRUE(PixelIs(50, 45, kRed, 10));
+  EXPECT_TRUE(PixelIs(150, 45, kBlue, 10));
+  for (int y = 0; y < 100; ++y) {
+    for (int x = 0; x < 200; ++x) {
+      const Color32 p = Pixel(x, y);
+      if (p.r > 200 && p.g < 60 && p.b < 60) EXPECT_TRUE(x >= 30 && x < 70) << x << ", " << y;
+      if (p.b > 200 && p.r < 60 && p.g < 60) EXPECT_TRUE(x >= 130 && x < 170) << x << ", " << y;
+    }
+  }
 }
 
 TEST_F(EffectPictureTest, BlurSpreadsAnEdgeOverTheExpectedWidth) {
