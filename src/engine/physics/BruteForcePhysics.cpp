@@ -58,13 +58,27 @@ void BruteForcePhysics::Remove(Collider& collider) {
   const std::uint32_t slot = collider.physicsSlot_;
   if (slot == kNoSlot) return;
   collider.physicsSlot_ = kNoSlot;
+  // The slot leaves the lists at the next query (or once half of them are gone): erasing each
+  // one at once made removing many colliders quadratic.
   Shape& s = shapes_[slot];
-  Layer& layer = layers_[static_cast<std::size_t>(s.layer)];
-  std::erase(layer.slots, slot);
-  layer.gridStale = true;
-  std::erase(all_, slot);
   s.collider = nullptr;
-  free_.push_back(slot);
+  Layer& layer = layers_[static_cast<std::size_t>(s.layer)];
+  layer.gridStale = true;
+  layer.released = true;
+  released_.push_back(slot);
+  if (released_.size() * 2 > all_.size()) DropReleased();
+}
+
+void BruteForcePhysics::DropReleased() const {
+  const auto gone = [this](std::uint32_t slot) { return shapes_[slot].collider == nullptr; };
+  std::erase_if(all_, gone);
+  for (Layer& layer : layers_) {
+    if (!layer.released) continue;
+    std::erase_if(layer.slots, gone);
+    layer.released = false;
+  }
+  free_.insert(free_.end(), released_.begin(), released_.end());
+  released_.clear();
 }
 
 void BruteForcePhysics::Moved(Collider& collider) {
@@ -75,6 +89,7 @@ void BruteForcePhysics::Moved(Collider& collider) {
 }
 
 void BruteForcePhysics::Refresh() const {
+  if (!released_.empty()) DropReleased();
   if (dirty_.empty()) return;
   const auto byOrder = [this](std::uint32_t a, std::uint32_t b) {
     return shapes_[a].order < shapes_[b].order;

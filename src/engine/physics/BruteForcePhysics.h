@@ -60,11 +60,14 @@ class BruteForcePhysics : public Physics {
     std::vector<std::uint32_t> slots;  // enable order
     Grid grid;
     bool gridStale = true;
+    bool released = false;  // `slots` holds released slots
   };
   static constexpr std::uint32_t kNoSlot = 0xFFFFFFFFu;
 
-  // Brings layers and bounds in line with the colliders that moved.
+  // Brings layers and bounds in line with the colliders that moved or left.
   void Refresh() const;
+  // Takes the released slots out of the lists and makes them free.
+  void DropReleased() const;
   void BuildGrid(Layer& layer) const;
   // Calls test(slot) for every shape of the masked layers that a ray from `origin` along
   // `direction` could meet, `reach` being the radius of a swept sphere; in enable order.
@@ -72,8 +75,10 @@ class BruteForcePhysics : public Physics {
   void ForCandidates(const Ray& ray, float reach, std::uint32_t layerMask, Test&& test) const;
 
   mutable std::vector<Shape> shapes_;
-  std::vector<std::uint32_t> all_;  // enable order
-  std::vector<std::uint32_t> free_;
+  // Enable order; released slots stay in it and in the layers' lists until DropReleased.
+  mutable std::vector<std::uint32_t> all_;
+  mutable std::vector<std::uint32_t> free_;
+  mutable std::vector<std::uint32_t> released_;
   mutable std::vector<std::uint32_t> dirty_;
   mutable std::array<Layer, 32> layers_;
   mutable std::vector<std::uint32_t> scratch_;

@@ -1,7 +1,5 @@
 #include "engine/render/Drawable.h"
 
-#include <algorithm>
-
 #include "engine/core/Engine.h"
 #include "engine/render/RenderView.h"
 #include "engine/scene/GameObject.h"
@@ -9,8 +7,10 @@
 namespace engine {
 namespace {
 
+// Leaving drawables leave holes; the list is closed up when it is next read.
 struct DrawableList {
   std::vector<Drawable*> drawables;
+  std::size_t holes = 0;
 };
 
 }  // namespace
@@ -20,16 +20,34 @@ bool RenderView::Sees(const GameObject& object) const {
 }
 
 const std::vector<Drawable*>& Drawable::All(Engine& engine) {
-  return engine.Service<DrawableList>().drawables;
+  auto& state = engine.Service<DrawableList>();
+  if (state.holes != 0) {
+    std::size_t kept = 0;
+    for (Drawable* d : state.drawables) {
+      if (d == nullptr) continue;
+      d->slot_ = kept;
+      state.drawables[kept++] = d;
+    }
+    state.drawables.resize(kept);
+    state.holes = 0;
+  }
+  return state.drawables;
 }
 
 void Drawable::Register(Engine& engine, Drawable* drawable) {
-  auto& list = engine.Service<DrawableList>().drawables;
-  if (std::find(list.begin(), list.end(), drawable) == list.end()) list.push_back(drawable);
+  if (drawable->slot_ != kUnlisted) return;
+  auto& state = engine.Service<DrawableList>();
+  drawable->slot_ = state.drawables.size();
+  state.drawables.push_back(drawable);
 }
 
 void Drawable::Unregister(Engine& engine, Drawable* drawable) {
-  std::erase(engine.Service<DrawableList>().drawables, drawable);
+  if (drawable->slot_ == kUnlisted) return;
+  auto& state = engine.Service<DrawableList>();
+  state.drawables[drawable->slot_] = nullptr;
+  drawable->slot_ = kUnlisted;
+  // Closed up here too once most of the list is holes, so a list nobody reads stays small.
+  if (++state.holes * 2 > state.drawables.size()) All(engine);
 }
 
 }  // namespace engine

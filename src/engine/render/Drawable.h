@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <vector>
 
 namespace engine {
@@ -21,7 +22,15 @@ class Drawable {
   static void Unregister(Engine& engine, Drawable* drawable);
 
  protected:
+  Drawable() = default;
+  Drawable(const Drawable&) = delete;
+  Drawable& operator=(const Drawable&) = delete;
   ~Drawable() = default;
+
+ private:
+  static constexpr std::size_t kUnlisted = static_cast<std::size_t>(-1);
+  // The place in the engine's list while registered: registering and leaving cost no search.
+  std::size_t slot_ = kUnlisted;
 };
 
 }  // namespace engine

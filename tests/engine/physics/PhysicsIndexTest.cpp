@@ -164,6 +164,23 @@ TEST_F(PhysicsIndexTest, QueriesAgreeWithCastingAtEveryColliderAsTheSceneChanges
          t.colliders_[13]->transform().setLocalPosition({-5, -5, 0});
        }},
       {"destroyed", [](PhysicsIndexTest& t) { t.colliders_[16]->gameObject().Destroy(); }},
+      // Leaving colliders give their places up only at the next query or once most have left:
+      // both while the lists still hold the ones that left.
+      {"most disabled at once, some moved while disabled",
+       [](PhysicsIndexTest& t) {
+         for (int i = 17; i < 40; ++i) t.colliders_[static_cast<std::size_t>(i)]->setEnabled(false);
+         t.colliders_[20]->transform().setLocalPosition({1, 1, 0});
+         t.colliders_[21]->gameObject().setLayer(7);
+       }},
+      {"enabled again, one more left and one came back before a query",
+       [](PhysicsIndexTest& t) {
+         for (int i = 17; i < 40; i += 2) t.colliders_[static_cast<std::size_t>(i)]->setEnabled(true);
+         t.colliders_[3]->setEnabled(false);
+         t.colliders_[5]->setEnabled(false);
+         t.colliders_[5]->setEnabled(true);
+         t.colliders_[19]->gameObject().setLayer(5);
+         t.colliders_[22]->gameObject().Destroy();
+       }},
   };
   for (const Step& step : steps) {
     step.change(*this);

@@ -5,9 +5,11 @@
 #include "EngineFixture.h"
 #include "LogCapture.h"
 #include "engine/render/Animation.h"
+#include "engine/render/Drawable.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/ParticleRenderer.h"
 #include "engine/render/RenderComponents.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Templates.h"
 
@@ -96,6 +98,44 @@ TEST_F(RenderComponents, AnimationStatesKeepTheirOrder) {
   animation.RemoveClip("a");
   animation.AddClip("a");
   EXPECT_EQ(animation.stateNames(), (std::vector<std::string>{"b", "c", "a"}));
+}
+
+// The drawables the renderer walks: enabled ones in the order they were enabled, through
+// disabling, enabling again, destroying and most of them leaving at once.
+TEST_F(RenderComponents, DrawablesAreListedInEnableOrder) {
+  std::vector<std::shared_ptr<engine::GameObject>> objects;
+  std::vector<engine::SpriteRenderer*> views;
+  for (int i = 0; i < 10; ++i) {
+    objects.push_back(engine::GameObject::Create(engine(), "s" + std::to_string(i)));
+    views.push_back(&objects.back()->AddComponent<engine::SpriteRenderer>());
+  }
+  std::vector<engine::SpriteRenderer*> want = views;  // the model of the list
+  const auto check = [&](const char* step) {
+    std::vector<engine::Drawable*> expected(want.begin(), want.end());
+    EXPECT_EQ(engine::Drawable::All(engine()), expected) << step;
+  };
+  check("as added");
+  const auto leave = [&](int i) { std::erase(want, views[static_cast<std::size_t>(i)]); };
+  views[2]->setEnabled(false);
+  leave(2);
+  objects[5]->SetActive(false);
+  leave(5);
+  check("one disabled, one deactivated");
+  views[2]->setEnabled(true);
+  want.push_back(views[2]);
+  views[2]->setEnabled(true);  // no second entry
+  objects[7]->Destroy();
+  leave(7);
+  check("enabled again, one destroyed");
+  for (int i : {0, 1, 3, 4, 6}) {  // most leave: the list closes up on its own
+    views[static_cast<std::size_t>(i)]->setEnabled(false);
+    leave(i);
+  }
+  objects[5]->SetActive(true);
+  want.push_back(views[5]);
+  views[0]->setEnabled(true);
+  want.push_back(views[0]);
+  check("most left, two came back");
 }
 
 }  // namespace
