@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -7,6 +8,7 @@
 #include "Journal.h"
 #include "LogCapture.h"
 #include "engine/core/Ref.h"
+#include "engine/resources/TemplateAsset.h"
 #include "engine/scene/ComponentSingleton.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Layers.h"
@@ -160,6 +162,52 @@ TEST_F(Scenes, TemplateLinksNameObjectsAndComponentsByPathOnceTheTreeIsBuilt) {
   EXPECT_EQ(live.target.get(), panel.get());
   ASSERT_EQ(live.many.size(), 1u);
   EXPECT_EQ(live.many[0].get(), &body);
+}
+
+struct LaterComponent : engine::Component {
+  static constexpr std::string_view kTypeName = "Later";
+};
+
+// A template asset reads its document once per registry: every copy is built alike and logs
+// the document's faults again, a type registered later is found, and another engine builds
+// from its own registry.
+TEST_F(Scenes, TemplateAssetCopiesAreAlikeAndFollowTheRegistry) {
+  const engine::TemplateAsset asset(nlohmann::json::parse(R"({
+    "name": "Card", "layer": "NoSuchLayer",
+    "components": [{"type": "JournalComponent", "fields": {"field": "set", "nope": 1}},
+                   {"type": "Later"}],
+    "children": [{"name": "Face", "position": [1, 2, 3]}, 7]
+  })"));
+  testsupport::LogCapture log;
+  const auto count = [&log](const std::string& needle) {
+    const auto errors = log.Errors();
+    return std::count_if(errors.begin(), errors.end(),
+                         [&](const std::string& e) { return e.find(needle) != std::string::npos; });
+  };
+  for (int copy = 1; copy <= 2; ++copy) {
+    auto card = asset.Instantiate(engine());
+    ASSERT_NE(card, nullptr);
+    EXPECT_EQ(card->name(), "Card");
+    ASSERT_EQ(card->transform().childCount(), 1) << "the node that is no object is left out";
+    EXPECT_EQ(card->transform().GetChild(0)->localPosition(), Vector3(1, 2, 3));
+    auto* journal = card->GetComponent<testsupport::JournalComponent>();
+    ASSERT_NE(journal, nullptr);
+    EXPECT_EQ(journal->field, "set");
+    EXPECT_EQ(card->GetComponent("Later"), nullptr);
+    EXPECT_EQ(count("NoSuchLayer"), copy);
+    EXPECT_EQ(count("unknown field nope"), copy);
+    EXPECT_EQ(count("unknown component type \"Later\""), copy);
+    EXPECT_EQ(count("template node is not an object"), copy);
+  }
+  engine().registry().Register<LaterComponent>();
+  EXPECT_NE(asset.Instantiate(engine())->GetComponent("Later"), nullptr);
+
+  engine::Engine other;
+  auto bare = asset.Instantiate(other);
+  ASSERT_NE(bare, nullptr);
+  EXPECT_EQ(bare->GetComponent("JournalComponent"), nullptr) << "not registered there";
+  EXPECT_EQ(asset.Instantiate(engine())->GetComponent<testsupport::JournalComponent>()->field,
+            "set");
 }
 
 TEST_F(Scenes, MalformedTemplateIsAnErrorNotACrash) {

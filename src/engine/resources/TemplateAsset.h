@@ -9,12 +9,13 @@ namespace engine {
 
 class Engine;
 class GameObject;
+class TemplatePlan;
 
 // An object-tree template from a pack (.prefab.json), in the form `Templates` builds.
 class TemplateAsset : public Asset {
  public:
-  explicit TemplateAsset(nlohmann::json document)
-      : document_(std::make_shared<const nlohmann::json>(std::move(document))) {}
+  explicit TemplateAsset(nlohmann::json document);
+  ~TemplateAsset() override;
 
   const nlohmann::json& document() const { return *document_; }
   // Builds a new object tree from the template under `parent` (or at the scene root).
@@ -22,6 +23,8 @@ class TemplateAsset : public Asset {
 
  private:
   std::shared_ptr<const nlohmann::json> document_;
+  // The document read for the registry of the last engine that built it.
+  mutable std::unique_ptr<const TemplatePlan> plan_;
 };
 
 }  // namespace engine

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -189,6 +190,7 @@ class ComponentRegistry {
 
   template <class T>
   Builder<T> Register() {
+    ++generation_;
     Type& type = types_[std::string(T::kTypeName)];
     type.name = std::string(T::kTypeName);
     type.create = [] { return std::make_shared<T>(); };
@@ -206,12 +208,16 @@ class ComponentRegistry {
                  PendingLinks* pending = nullptr) const;
   // Sets the links configured while a tree was built; paths that lead nowhere are logged.
   static void ResolveLinks(const PendingLinks& pending);
-
- private:
+  // Configures one link field (as Configure does for the links among its fields).
   static void ConfigureLink(Component& component, const LinkField& link, const std::string& field,
                             const nlohmann::json& value, PendingLinks* pending);
 
+  // Changes whenever a type is registered, so that lookups made earlier can be kept alongside.
+  std::uint64_t generation() const { return generation_; }
+
+ private:
   std::map<std::string, Type, std::less<>> types_;
+  std::uint64_t generation_ = 0;
 };
 
 }  // namespace engine

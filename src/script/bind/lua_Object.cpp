@@ -7,7 +7,6 @@
 #include "engine/scene/DelayedDestroy.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/ObjectCopy.h"
-#include "engine/scene/Templates.h"
 #include "luabind/Class.h"
 #include "script/bind/ClassBindings.h"
 
@@ -34,7 +33,7 @@ engine::GameObject* Instantiate(ScriptContext& context, engine::Object* original
   engine::GameObject* under = parent != nullptr ? &parent->gameObject() : nullptr;
   std::shared_ptr<engine::GameObject> copy;
   if (auto* asset = dynamic_cast<engine::TemplateAsset*>(original)) {
-    copy = engine::Templates::Build(engine, asset->document(), worldPositionStays ? nullptr : under);
+    copy = asset->Instantiate(engine, worldPositionStays ? nullptr : under);
     if (copy && worldPositionStays && under != nullptr) copy->transform().SetParent(parent, true);
   } else if (auto* source = dynamic_cast<engine::GameObject*>(original)) {
     copy = engine::ObjectCopy::Copy(*source, under, worldPositionStays);
