@@ -252,6 +252,69 @@ TEST_F(ComponentLifecycle, DestroyedObjectIsUnreachableThroughHandles) {
   EXPECT_EQ(goRef.lock(), nullptr);
 }
 
+// A journaling component that runs a hook when it is disabled or destroyed.
+class HookComponent : public JournalComponent {
+ public:
+  HookComponent(std::vector<std::string>* journal, std::string tag)
+      : JournalComponent(journal, std::move(tag)) {}
+  std::function<void()> onDisable;
+  std::function<void()> onDestroy;
+
+ protected:
+  void OnDisable() override {
+    JournalComponent::OnDisable();
+    if (onDisable) std::exchange(onDisable, nullptr)();
+  }
+  void OnDestroy() override {
+    JournalComponent::OnDestroy();
+    if (onDestroy) std::exchange(onDestroy, nullptr)();
+  }
+};
+
+// The walks over an object's components (deactivating, destroying) reach each component once,
+// even when a call on the way destroys another component or tries to add one.
+TEST_F(ComponentLifecycle, WalksOverAnObjectSurviveCallsThatChangeIt) {
+  struct Case {
+    const char* name;
+    bool destroyObject;  // else deactivate it
+    Strings want;
+  };
+  const Case cases[] = {
+      // a destroys x, which was passed already: c must still be reached.
+      {"deactivated", false, {"x.OnDisable", "a.OnDisable", "x.OnDestroy", "c.OnDisable"}},
+      // a destroys c, which is still to come, and adds a component (refused).
+      {"destroyed",
+       true,
+       {"x.OnDisable", "x.OnDestroy", "a.OnDisable", "a.OnDestroy", "c.OnDisable", "c.OnDestroy"}},
+  };
+  for (const Case& test : cases) {
+    auto go = GameObject::Create(engine(), test.name);
+    auto& x = Add(*go, "x");
+    auto& a = go->AddComponent<HookComponent>(&journal, "a");
+    auto& c = Add(*go, "c");
+    Frame();
+    Take();
+    if (test.destroyObject) {
+      a.onDestroy = [&] {
+        c.Destroy();
+        go->AddComponent<JournalComponent>(&journal, "late");
+      };
+      go->Destroy();
+    } else {
+      a.onDisable = [&] { x.Destroy(); };
+      go->SetActive(false);
+    }
+    EXPECT_EQ(Take(), test.want) << test.name;
+    if (!test.destroyObject) {
+      EXPECT_EQ(go->components().size(), 2u) << test.name;
+      go->Destroy();
+    }
+    Frame();
+    Take();
+    EXPECT_EQ(engine().componentCount(), 0u) << test.name;
+  }
+}
+
 TEST_F(ComponentLifecycle, PauseAndQuitReachActiveComponents) {
   auto go = GameObject::Create(engine(), "a");
   Add(*go, "a");

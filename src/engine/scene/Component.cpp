@@ -68,7 +68,7 @@ void Component::DestroyNow() {
   MarkDestroyed();
   if (owner_ != nullptr) engine().Relist(*this);  // in case OnDisable or OnDestroy re-enabled it
   if (owner_ != nullptr) engine().NoteDestroyed();
-  if (owner_ != nullptr) StopAllTasks();
+  if (owner_ != nullptr && tasked_) StopAllTasks();
   messages_.clear();
 }
 
@@ -86,6 +86,7 @@ TaskHandle Component::StartTask(Task task) {
     Log::Error("a task cannot start on a destroyed component");
     return {};
   }
+  tasked_ = true;
   return engine().tasks().Start(*this, std::move(task));
 }
 

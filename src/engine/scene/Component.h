@@ -86,6 +86,7 @@ class Component : public Object {
   bool enabled_ = true;
   bool awoken_ = false;
   bool dying_ = false;
+  bool tasked_ = false;  // started a task once: its tasks are stopped when it is destroyed
   GameObject* owner_ = nullptr;
   std::shared_ptr<GameObject> ownerHold_;
   std::string_view typeName_;

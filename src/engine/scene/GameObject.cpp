@@ -86,9 +86,20 @@ void GameObject::UpdateActiveInHierarchy(bool parentActive) {
   const bool now = parentActive && activeSelf_;
   if (now == activeInHierarchy_) return;
   activeInHierarchy_ = now;
-  // Copies: lifecycle calls may add components or children.
-  const auto components = components_;
-  for (const auto& c : components) c->RefreshActive();
+  // Lifecycle calls may add or destroy components or children: the walk goes over the lists as
+  // they were. The engine keeps every component it tracks alive until the frame's end, so plain
+  // pointers do for them; children are held by the copy.
+  constexpr std::size_t kInline = 8;
+  const std::size_t count = components_.size();
+  Component* inlineList[kInline];
+  std::vector<Component*> heapList;
+  Component** list = inlineList;
+  if (count > kInline) {
+    heapList.resize(count);
+    list = heapList.data();
+  }
+  for (std::size_t i = 0; i < count; ++i) list[i] = components_[i].get();
+  for (std::size_t i = 0; i < count; ++i) list[i]->RefreshActive();
   const auto children = children_;
   for (const auto& child : children)
     if (child->parent_ == this) child->UpdateActiveInHierarchy(activeInHierarchy_);
@@ -105,6 +116,8 @@ void GameObject::DestroyComponent(Component& component) {
   const auto keep = component.self();
   engine_->NoteHierarchyChange();
   component.DestroyNow();
+  // A destroyed object walks its list and then clears it.
+  if (destroyed()) return;
   std::erase_if(components_, [&](const std::shared_ptr<Component>& c) { return c.get() == &component; });
 }
 
@@ -118,8 +131,9 @@ void GameObject::Destroy() {
   std::vector<std::shared_ptr<GameObject>> children;
   children.swap(children_);
   for (const auto& child : children) child->Destroy();
-  const auto components = components_;
-  for (const auto& c : components) c->DestroyNow();
+  // The list holds still from here: a destroyed object takes no components and keeps the ones
+  // destroyed meanwhile until it clears them below.
+  for (std::size_t i = 0; i < components_.size(); ++i) components_[i]->DestroyNow();
   transform_.DestroyNow();
   if (parent_ != nullptr) {
     std::erase_if(parent_->children_, [this](const auto& c) { return c.get() == this; });
