@@ -1,8 +1,10 @@
 // A 60 x 60 stage loaded onto the editor's grid and saved again (stage file and stage table)
 // against a baseline that parses the same stage file with the CSV codec and writes it back.
-// The counters load_ns and save_ns split the system's time between the grid and the save.
+// The counters load_ns and save_ns split the system's time between the grid and the save;
+// frame_ns (not part of the ratio) is the frame after a load, where the new blocks start.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <memory>
@@ -177,8 +179,14 @@ void BM_StageLoadAndSaveVsCsvCodec(benchmark::State& state) {
       const fs::path copy = base / "codec.CSV";
       double loadNs = 0;  // the system's path in its two parts
       double saveNs = 0;
+      double frameNs = 0;  // untimed: the frame after a load starts the new blocks
       bench::CompareWithBaseline(
-          state, frame,  // objects of the previous grid go at the frame's end
+          state,
+          [&] {  // objects of the previous grid go at the frame's end
+            const auto t0 = std::chrono::steady_clock::now();
+            frame();
+            frameNs += std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - t0).count();
+          },
           [&] {
             const auto t0 = std::chrono::steady_clock::now();
             const bool loaded = editor.OnLoadStage(kBenchStageID);
@@ -204,6 +212,8 @@ void BM_StageLoadAndSaveVsCsvCodec(benchmark::State& state) {
       state.counters["blocks"] = static_cast<double>(editor.mBlocks.size());
       state.counters["load_ns"] = loadNs / static_cast<double>(state.iterations());
       state.counters["save_ns"] = saveNs / static_cast<double>(state.iterations());
+      // The first frame follows no load.
+      state.counters["frame_ns"] = frameNs / static_cast<double>(std::max<std::int64_t>(1, state.iterations() - 1));
     }
   }
   fs::current_path(previous);
