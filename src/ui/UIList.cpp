@@ -61,7 +61,7 @@ void UIList::ResizeInternal() {
   const auto& children = list.children();
   std::size_t shown = 0;
   for (int i = hidden; i < hidden + count && i < static_cast<int>(children.size()); ++i) {
-    children[i]->SetActive(true);
+    if (!children[i]->activeSelf()) children[i]->SetActive(true);
     if (shown == mChildren.size())
       mChildren.emplace_back(children[i]);
     else if (mChildren[shown].get() != children[i].get())

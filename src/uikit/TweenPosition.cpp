@@ -6,13 +6,6 @@ engine::Vector3 TweenPosition::value() const {
   return worldSpace ? transform().position() : transform().localPosition();
 }
 
-void TweenPosition::setValue(engine::Vector3 v) {
-  if (worldSpace)
-    transform().setPosition(v);
-  else
-    transform().setLocalPosition(v);
-}
-
 void TweenPosition::OnUpdate(float factor, bool /*isFinished*/) {
   setValue(from * (1.0f - factor) + to * factor);
 }

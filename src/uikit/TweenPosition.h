@@ -17,7 +17,12 @@ class TweenPosition : public UITweener {
   bool worldSpace = false;
 
   engine::Vector3 value() const;
-  void setValue(engine::Vector3 v);
+  void setValue(const engine::Vector3& v) {
+    if (worldSpace)
+      transform().setPosition(v);
+    else
+      transform().setLocalPosition(v);
+  }
   void SetStartToCurrentValue() override { from = value(); }
   void SetEndToCurrentValue() override { to = value(); }
 

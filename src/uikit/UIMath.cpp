@@ -194,8 +194,10 @@ void UIMath::LayoutTable(const std::vector<engine::Transform*>& items, int colum
   std::vector<Span>& col = out.columnSpans;
   std::vector<Span>& row = out.rowSpans;
   cell.resize(count);
-  col.assign(cols, Span());
-  row.assign(rows, Span());
+  col.resize(cols);
+  row.resize(rows);
+  std::fill(col.begin(), col.end(), Span());
+  std::fill(row.begin(), row.end(), Span());
   std::size_t x = 0;
   std::size_t y = 0;
   auto advance = [&] {

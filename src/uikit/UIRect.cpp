@@ -36,10 +36,6 @@ std::array<engine::Vector3, 4> UIRect::GetSides(const engine::Transform* relativ
   return sides;
 }
 
-bool UIRect::isAnchored() const {
-  return leftAnchor.target || rightAnchor.target || bottomAnchor.target || topAnchor.target;
-}
-
 void UIRect::SetAnchor(engine::Transform* target) {
   leftAnchor = {engine::Ref<engine::Transform>(target), 0, 0};
   rightAnchor = {engine::Ref<engine::Transform>(target), 1, 0};
@@ -48,20 +44,12 @@ void UIRect::SetAnchor(engine::Transform* target) {
   if (target != nullptr) UpdateAnchors();
 }
 
-void UIRect::UpdateAnchors() {
-  if (isAnchored()) OnAnchor();
-}
-
 void UIRect::OnEnable() {
   if (updateAnchors == AnchorUpdate::OnEnable) UpdateAnchors();
 }
 
 void UIRect::Start() {
   if (updateAnchors == AnchorUpdate::OnStart) UpdateAnchors();
-}
-
-void UIRect::Update() {
-  if (updateAnchors == AnchorUpdate::OnUpdate) UpdateAnchors();
 }
 
 }  // namespace uikit

@@ -45,11 +45,15 @@ class UIRect : public engine::Component {
   // when null).
   std::array<engine::Vector3, 4> GetSides(const engine::Transform* relativeTo) const;
 
-  bool isAnchored() const;
+  bool isAnchored() const {
+    return leftAnchor.target || rightAnchor.target || bottomAnchor.target || topAnchor.target;
+  }
   // Ties all four edges to the target's edges with no offsets; null removes the anchors.
   void SetAnchor(engine::Transform* target);
   // Applies the anchors now.
-  void UpdateAnchors();
+  void UpdateAnchors() {
+    if (isAnchored()) OnAnchor();
+  }
 
   // The first rectangle on the object or above it.
   static UIRect* FindInParents(engine::GameObject& object);
@@ -57,7 +61,10 @@ class UIRect : public engine::Component {
  protected:
   void OnEnable() override;
   void Start() override;
-  void Update() override;
+  // Inline: every widget runs it every frame, mostly to find it has no anchors.
+  void Update() override {
+    if (updateAnchors == AnchorUpdate::OnUpdate) UpdateAnchors();
+  }
   // Moves and sizes this rectangle after its anchors.
   virtual void OnAnchor() = 0;
  private:

@@ -29,15 +29,6 @@ engine::AnimationCurve UITweener::LinearCurve() {
   return {{0, 0, 0, 1}, {1, 1, 1, 0}};
 }
 
-float UITweener::amountPerDelta() const {
-  if (duration != lastDuration_) {
-    // A changed duration keeps the direction.
-    const float speed = duration > 0.0f ? 1.0f / duration : 1000.0f;
-    return amountPerDelta_ < 0.0f ? -speed : speed;
-  }
-  return amountPerDelta_;
-}
-
 void UITweener::Restart(float newDuration, float newDelay) {
   started_ = false;
   factor_ = 0;

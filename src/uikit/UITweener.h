@@ -34,7 +34,12 @@ class UITweener : public engine::Component {
 
   float tweenFactor() const { return factor_; }
   // Positive while playing forward.
-  float amountPerDelta() const;
+  float amountPerDelta() const {
+    if (duration == lastDuration_) return amountPerDelta_;
+    // A changed duration keeps the direction.
+    const float speed = duration > 0.0f ? 1.0f / duration : 1000.0f;
+    return amountPerDelta_ < 0.0f ? -speed : speed;
+  }
 
   // Applies the factor (clamped, then shaped) at once.
   void Sample(float factor, bool isFinished);

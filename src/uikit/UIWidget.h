@@ -38,8 +38,10 @@ class UIWidget : public UIRect {
 
   // (0, 0) for BottomLeft to (1, 1) for TopRight.
   static engine::Vector2 PivotOffset(Pivot pivot) {
-    const int i = static_cast<int>(pivot);
-    return {static_cast<float>(i % 3) * 0.5f, 1.0f - static_cast<float>(i / 3) * 0.5f};
+    constexpr float kX[] = {0, 0.5f, 1, 0, 0.5f, 1, 0, 0.5f, 1};
+    constexpr float kY[] = {1, 1, 1, 0.5f, 0.5f, 0.5f, 0, 0, 0};
+    const auto i = static_cast<std::size_t>(pivot);
+    return i < 9 ? engine::Vector2{kX[i], kY[i]} : engine::Vector2{0.5f, 0.5f};
   }
   engine::Vector2 pivotOffset() const { return PivotOffset(pivot); }
   engine::Vector2 localSize() const;

@@ -105,16 +105,24 @@ void Engine::Run(Phase& phase) {
 void Engine::Relist(Component& c) {
   if (c.order_ == 0 || shutDown_) return;  // not in the frame (the transform), or past its end
   const bool running = c.live_ && c.started_ && !c.destroyed();
-  Place(updaters_, c, c.inUpdaters_, running && !c.noUpdate_);
-  Place(lateUpdaters_, c, c.inLateUpdaters_, running && !c.noLateUpdate_);
+  Place(updaters_, c, c.inUpdaters_, c.updaterSlot_, running && !c.noUpdate_);
+  Place(lateUpdaters_, c, c.inLateUpdaters_, c.lateUpdaterSlot_, running && !c.noLateUpdate_);
 }
 
-void Engine::Place(Phase& phase, Component& c, bool& inPhase, bool listed) {
+void Engine::Place(Phase& phase, Component& c, bool& inPhase, std::uint32_t& slot, bool listed) {
   if (inPhase == listed) return;
   inPhase = listed;
-  const auto at = std::lower_bound(phase.orders.begin(), phase.orders.end(), c.order_);
-  const auto index = static_cast<std::size_t>(at - phase.orders.begin());
-  if (at != phase.orders.end() && *at == c.order_) {
+  // A component going and coming back (a layout asked to arrange again) finds its slot where it
+  // left it, unless the list has been closed up or grown in front of it since.
+  std::size_t index = slot;
+  bool found = index < phase.orders.size() && phase.orders[index] == c.order_;
+  if (!found) {
+    const auto at = std::lower_bound(phase.orders.begin(), phase.orders.end(), c.order_);
+    index = static_cast<std::size_t>(at - phase.orders.begin());
+    found = at != phase.orders.end() && *at == c.order_;
+    slot = static_cast<std::uint32_t>(index);
+  }
+  if (found) {
     // A hole left by this component (a filled slot would have been noted in `inPhase`).
     phase.list[index] = listed ? &c : nullptr;
     if (listed)
@@ -124,6 +132,7 @@ void Engine::Place(Phase& phase, Component& c, bool& inPhase, bool listed) {
     return;
   }
   if (!listed) return;
+  const auto at = phase.orders.begin() + static_cast<std::ptrdiff_t>(index);
   phase.orders.insert(at, c.order_);
   phase.list.insert(phase.list.begin() + static_cast<std::ptrdiff_t>(index), &c);
   // Components are alive until the end of the frame, so `current` can be read even when it has

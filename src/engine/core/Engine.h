@@ -109,8 +109,10 @@ class Engine {
   void NoteDestroyed() { ++destroyedSinceDrop_; }
   // Brings the component's place in the phase lists in line with its state.
   void Relist(Component& component);
-  // `inPhase` is the component's own note of whether it has a filled slot in `phase`.
-  static void Place(Phase& phase, Component& component, bool& inPhase, bool listed);
+  // `inPhase` is the component's own note of whether it has a filled slot in `phase`, `slot`
+  // where it was last found there.
+  static void Place(Phase& phase, Component& component, bool& inPhase, std::uint32_t& slot,
+                    bool listed);
   template <void (Component::*Call)()>
   static void Run(Phase& phase);
   void RunStarts();

@@ -17,11 +17,10 @@ void AnimationCurve::AddKey(const Keyframe& key) {
               keys_[1].inTangent == 1;
 }
 
-float AnimationCurve::Evaluate(float time) const {
+float AnimationCurve::EvaluateKeys(float time) const {
   if (keys_.empty()) return 0.0f;
   if (!(time > keys_.front().time)) return keys_.front().value;
   if (!(time < keys_.back().time)) return keys_.back().value;
-  if (identity_) return time;
   const auto next = std::upper_bound(keys_.begin(), keys_.end(), time,
                                      [](float t, const Keyframe& k) { return t < k.time; });
   const Keyframe& a = *(next - 1);

@@ -23,9 +23,15 @@ class AnimationCurve {
   void AddKey(const Keyframe& key);
   const std::vector<Keyframe>& keys() const { return keys_; }
   // 0 without keys.
-  float Evaluate(float time) const;
+  float Evaluate(float time) const {
+    // The identity holds its end keys' values outside 0..1 (and for NaN the first one's).
+    if (identity_) return time > 0.0f ? (time < 1.0f ? time : 1.0f) : 0.0f;
+    return EvaluateKeys(time);
+  }
 
  private:
+  float EvaluateKeys(float time) const;
+
   std::vector<Keyframe> keys_;
   // Two keys, (0, 0) leaving and (1, 1) entering with slope 1: the curve is the identity on
   // 0..1 (the tweens' default, evaluated every frame).

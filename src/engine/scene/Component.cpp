@@ -18,12 +18,11 @@ void Component::LateUpdate() {
   engine().Relist(*this);
 }
 
-Transform& Component::transform() const { return owner_->transform(); }
-Engine& Component::engine() const { return owner_->engine(); }
-
 void Component::Attach(GameObject& owner, std::shared_ptr<GameObject> hold,
                        std::string_view typeName) {
   owner_ = &owner;
+  ownerTransform_ = &owner.transform();
+  engine_ = &owner.engine();
   ownerHold_ = std::move(hold);
   typeName_ = typeName;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -26,8 +27,8 @@ class Component : public Object {
   ~Component() override;
 
   GameObject& gameObject() const { return *owner_; }
-  Transform& transform() const;
-  Engine& engine() const;
+  Transform& transform() const { return *ownerTransform_; }
+  Engine& engine() const { return *engine_; }
   std::string_view typeName() const { return typeName_; }
 
   bool enabled() const { return enabled_; }
@@ -83,11 +84,17 @@ class Component : public Object {
   bool noLateUpdate_ = false;
   bool inUpdaters_ = false;  // has a filled slot in the engine's update list
   bool inLateUpdaters_ = false;
+  // Where its slots were last found in those lists (checked before use: the lists move).
+  std::uint32_t updaterSlot_ = 0;
+  std::uint32_t lateUpdaterSlot_ = 0;
   bool enabled_ = true;
   bool awoken_ = false;
   bool dying_ = false;
   bool tasked_ = false;  // started a task once: its tasks are stopped when it is destroyed
   GameObject* owner_ = nullptr;
+  // The owner's transform and engine, for the accessors that frame calls use all the time.
+  Transform* ownerTransform_ = nullptr;
+  Engine* engine_ = nullptr;
   std::shared_ptr<GameObject> ownerHold_;
   std::string_view typeName_;
   std::unordered_map<std::string, MessageHandler> messages_;

@@ -24,17 +24,17 @@ class Transform : public Component {
   const Vector3& localPosition() const { return localPosition_; }
   void setLocalPosition(const Vector3& p) {
     localPosition_ = p;
-    Changed();
+    if (worldKept_ || inverseKept_) Changed();
   }
   const Quaternion& localRotation() const { return localRotation_; }
   void setLocalRotation(const Quaternion& q) {
     localRotation_ = q;
-    Changed();
+    if (worldKept_ || inverseKept_) Changed();
   }
   const Vector3& localScale() const { return localScale_; }
   void setLocalScale(const Vector3& s) {
     localScale_ = s;
-    Changed();
+    if (worldKept_ || inverseKept_) Changed();
   }
   Vector3 localEulerAngles() const { return localRotation_.EulerAngles(); }
   void setLocalEulerAngles(const Vector3& degrees) {
@@ -100,7 +100,8 @@ class Transform : public Component {
 
  private:
   // Drops the kept world matrices of this transform and its descendants. A transform without
-  // them has descendants without them, so the walk stops there.
+  // them has descendants without them, so the walk stops there (the setters check that first:
+  // a moving object whose matrix nobody reads pays no call).
   void Changed();
 
   Vector3 localPosition_;

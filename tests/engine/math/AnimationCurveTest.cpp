@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "engine/math/AnimationCurve.h"
 #include "engine/math/Bounds.h"
 
@@ -63,8 +65,14 @@ TEST(AnimationCurveTest, TheTweensLinearCurveIsTheIdentityAndOthersAreNot) {
     EXPECT_GT(steep.Evaluate(t), t);
   }
   EXPECT_FLOAT_EQ(grown.Evaluate(0.5f), 0.9f);
-  EXPECT_FLOAT_EQ(linear.Evaluate(-1), 0);
-  EXPECT_FLOAT_EQ(linear.Evaluate(2), 1);
+  // At and beyond its ends it holds the end values, as any curve does (NaN: the first one).
+  for (const AnimationCurve* c : {&linear, &steep}) {
+    EXPECT_FLOAT_EQ(c->Evaluate(-1), 0);
+    EXPECT_FLOAT_EQ(c->Evaluate(0), 0);
+    EXPECT_FLOAT_EQ(c->Evaluate(1), 1);
+    EXPECT_FLOAT_EQ(c->Evaluate(2), 1);
+    EXPECT_FLOAT_EQ(c->Evaluate(std::nanf("")), 0);
+  }
 }
 
 }  // namespace
