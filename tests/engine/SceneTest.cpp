@@ -210,6 +210,24 @@ TEST_F(Scenes, TemplateAssetCopiesAreAlikeAndFollowTheRegistry) {
             "set");
 }
 
+TEST_F(Scenes, TemplateValuesOfTheWrongKindAreLoggedAndTheRestBuilt) {
+  testsupport::LogCapture log;
+  auto built = engine::Templates::Build(engine(), nlohmann::json::parse(R"({
+    "name": ["not", "text"], "active": "yes",
+    "components": [{"type": {"JournalComponent": 1}}, {"type": "JournalComponent"}],
+    "children": [{"name": 7}, {"name": "kept", "active": 0}]})"));
+  ASSERT_NE(built, nullptr);
+  EXPECT_EQ(built->name(), "GameObject");
+  EXPECT_TRUE(built->activeSelf());
+  EXPECT_EQ(built->components().size(), 1u) << "the one well-typed component";
+  ASSERT_EQ(built->transform().childCount(), 2);
+  EXPECT_EQ(built->transform().GetChild(1)->gameObject().name(), "kept");
+  EXPECT_TRUE(built->transform().GetChild(1)->gameObject().activeSelf());
+  EXPECT_TRUE(log.Contains("template field name must be a string, got [\"not\",\"text\"]"));
+  EXPECT_TRUE(log.Contains("template field active must be true or false, got \"yes\""));
+  EXPECT_TRUE(log.Contains("template field type must be a string"));
+}
+
 TEST_F(Scenes, MalformedTemplateIsAnErrorNotACrash) {
   Write("Prefabs/Bad.prefab.json", "{ not json");
   testsupport::LogCapture log;

@@ -21,6 +21,25 @@ std::optional<Vector3> ReadPlanVector(const nlohmann::json& node, const char* ke
   return Vector3{(*it)[0].get<float>(), (*it)[1].get<float>(), (*it)[2].get<float>()};
 }
 
+// A text or flag of a node; a value of another kind is an error and reads as the fallback.
+std::string ReadPlanText(const nlohmann::json& node, const char* key, const char* fallback,
+                         std::vector<std::string>& errors) {
+  const auto it = node.find(key);
+  if (it == node.end()) return fallback;
+  if (it->is_string()) return it->get<std::string>();
+  errors.push_back(std::string("template field ") + key + " must be a string, got " + it->dump());
+  return fallback;
+}
+bool ReadPlanFlag(const nlohmann::json& node, const char* key, bool fallback,
+                  std::vector<std::string>& errors) {
+  const auto it = node.find(key);
+  if (it == node.end()) return fallback;
+  if (it->is_boolean()) return it->get<bool>();
+  errors.push_back(std::string("template field ") + key + " must be true or false, got " +
+                   it->dump());
+  return fallback;
+}
+
 int ReadPlanLayer(const nlohmann::json& value, std::vector<std::string>& errors) {
   if (value.is_number_integer()) {
     const int layer = value.get<int>();
@@ -42,8 +61,8 @@ TemplatePlan::Node TemplatePlan::Read(const nlohmann::json& node) const {
   Node n;
   if (!node.is_object()) return n;
   n.object = true;
-  n.name = node.value("name", std::string("GameObject"));
-  n.active = node.value("active", true);
+  n.name = ReadPlanText(node, "name", "GameObject", n.errors);
+  n.active = ReadPlanFlag(node, "active", true, n.errors);
   if (auto it = node.find("layer"); it != node.end()) n.layer = ReadPlanLayer(*it, n.errors);
   if (auto it = node.find("tag"); it != node.end() && it->is_string())
     n.tag = it->get<std::string>();
@@ -53,7 +72,7 @@ TemplatePlan::Node TemplatePlan::Read(const nlohmann::json& node) const {
   if (auto it = node.find("components"); it != node.end() && it->is_array()) {
     for (const auto& c : *it) {
       Part& part = n.parts.emplace_back();
-      const std::string type = c.is_object() ? c.value("type", std::string()) : std::string();
+      const std::string type = c.is_object() ? ReadPlanText(c, "type", "", n.errors) : "";
       part.type = registry_->Find(type);
       if (part.type == nullptr) {
         part.error = "template " + n.name + ": unknown component type \"" + type + "\"";
