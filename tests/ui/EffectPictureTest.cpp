@@ -17,6 +17,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/SkeletonRenderer.h"
 #include "ui/render/Common3DUI.h"
+#include "ui/render/CommonRenererLayerSet.h"
 #include "ui/render/CommonMeshCombine.h"
 #include "ui/render/ObjectModifyer.h"
 #include "ui/render/PlayFrameAnim.h"
@@ -456,6 +457,27 @@ TEST_F(EffectPictureTest, FrameAnimationShowsEachFrameOnItsMeshOnly) {
     EXPECT_TRUE(PixelIs(140, 50, kGreen)) << "the shared material is left alone";
   }
   Save("frame_anim.png");
+}
+
+TEST_F(EffectPictureTest, LayerSetOrdersAnEffectsParticlesOverAnElement) {
+  // A red sprite nearer the camera covers the particles of an effect at the same order...
+  GameObject& element = Child(*root, "element", {0, 0, -1});
+  element.AddComponent<engine::SpriteRenderer>().sprite = SolidSprite(kRed, 40, 1);
+  GameObject& effect = Child(*root, "effect");
+  GameObject& sparks = Child(effect, "sparks");
+  auto& particles = sparks.AddComponent<engine::ParticleRenderer>();
+  particles.particles.push_back({{0, 0, 0}, 20, Color::Green});
+  Render();
+  EXPECT_TRUE(PixelIs(100, 50, kRed));
+  // ...until the element is ordered as an element and the effect, below its object, as an effect.
+  element.AddComponent<ui::CommonRenererLayerSet>().orderInLayer = ui::ElementOrderInLayer::Element;
+  effect.AddComponent<ui::CommonRenererLayerSet>().orderInLayer = ui::ElementOrderInLayer::Effect;
+  Frame();
+  EXPECT_EQ(particles.sortingOrder, 3);
+  Render();
+  Save("layer_set.png");
+  EXPECT_TRUE(PixelIs(100, 50, kGreen));
+  EXPECT_TRUE(PixelIs(115, 50, kRed));
 }
 
 }  // namespace
