@@ -15,6 +15,8 @@ game="$tmp/match"
 
 out=$(sh "$game/install.sh" "$velhost" "$tmp/content" "$tmp/data" 2>&1) || fail "install: $out"
 echo "$out" | grep -qF "are up to date" || fail "install: no update: $out"
+# A copy that runs from its folders, for the damaged table below.
+cp -r "$game" "$tmp/local"
 # The game runs from the packs only.
 rm -rf "$game/Lua"
 run() {
@@ -88,6 +90,20 @@ during=$(echo "$out" | sed -n '/screen: pause/,/screen: resume/p')
 echo "$during" | grep -q "swap: \|hint: " && fail "mid-swap: the board moved on while paused: $during"
 echo "$out" | sed -n '/screen: resume/,$p' | grep -q "swap: (2,4) with (2,5)" \
   || fail "mid-swap: the swap did not end after the resume: $out"
+
+# A texts table cut short mid-row: the texts it lost show in English, not as nothing. Here the
+# Chinese of "best" is gone; in Chinese the title still shows the best-score line (yellow).
+head -c 300 "$tmp/local/client/Assets/Data/match_texts.csv" > "$tmp/cut.csv"
+mv "$tmp/cut.csv" "$tmp/local/client/Assets/Data/match_texts.csv"
+printf '%s\n%s\n' '{"frame": 60, "type": "mouse_down", "button": 0, "x": 640, "y": 140}' \
+  '{"frame": 62, "type": "mouse_up", "button": 0, "x": 640, "y": 140}' > "$tmp/language.jsonl"
+out=$("$velhost" run "$tmp/local" --data-dir "$tmp/localdata" --fixed-dt 0.016666 --timeout 60 \
+  --frames 100 --input "$tmp/language.jsonl" --screenshot "$tmp/cut.png" 2>&1) \
+  || fail "the run with a cut table exited with $?: $out"
+echo "$out" | grep -qF "language: zh" || fail "cut table: no switch to Chinese: $out"
+best=$(convert "$tmp/cut.png" -crop 300x50+490+635 -fuzz 25% -fill black +opaque "#ffd966" \
+  -format "%[fx:mean > 0.01]" info:)
+[ "$best" = 1 ] || fail "cut table: the best-score line is empty"
 
 # A screen narrower than 16:9 (800x600) shows the whole design with bands above and below: the
 # side panel is on the screen and the pause button in the corner answers a click.

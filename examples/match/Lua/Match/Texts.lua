@@ -28,9 +28,12 @@ function Texts.SetLanguage(lang)
   PlayerPrefs.Save()
 end
 
--- The text of `key` in the current language; `...` fills its "%d"/"%s" places.
+-- The text of `key` in the current language, else in English, else the key itself (a table cut
+-- short leaves cells empty); `...` fills its "%d"/"%s" places.
 function Texts.Get(key, ...)
-  local text = tables[Texts.Language()][key] or tables.en[key] or key
+  local text = tables[Texts.Language()][key]
+  if text == nil or text == "" then text = tables.en[key] end
+  if text == nil or text == "" then text = key end
   if select("#", ...) > 0 then text = string.format(text, ...) end
   return text
 end
