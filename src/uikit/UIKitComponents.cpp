@@ -109,6 +109,7 @@ void RegisterComponents(engine::ComponentRegistry& registry) {
                    .Field("fontSize", &UILabel::fontSize)
                    .Field("spacingY", &UILabel::spacingY)
                    .Field("supportEncoding", &UILabel::supportEncoding)
+                   .Field("shrinkToFit", &UILabel::shrinkToFit)
                    .Field("alignment", Enum<UILabel>(&UILabel::alignment, {0, 1, 2, 3})));
   WidgetFields(registry.Register<UITexture>().Copy(&UITexture::mainTexture));
   registry.Register<UICamera>()

@@ -199,8 +199,8 @@ std::vector<engine::text::TextRun> UILabel::ColorRuns() const {
 }
 
 UILabel::LayoutKey UILabel::layoutKey(std::uint64_t fonts) const {
-  return {fonts, text, fontSize, spacingY, width, height, supportEncoding, color, alignment,
-          pivot};
+  return {fonts, text, fontSize, spacingY, width, height, supportEncoding, shrinkToFit, color,
+          alignment, pivot};
 }
 
 const engine::text::TextLayout& UILabel::textLayout(engine::text::FontLibrary& fonts) const {
@@ -227,7 +227,13 @@ const engine::text::TextLayout& UILabel::textLayout(engine::text::FontLibrary& f
   style.vertical = offset.y > 0.75f   ? VerticalAlignment::Top
                    : offset.y < 0.25f ? VerticalAlignment::Bottom
                                       : VerticalAlignment::Middle;
-  cachedLayout_ = engine::text::TextLayout::Build(fonts, ColorRuns(), style);
+  const std::vector<engine::text::TextRun> runs = ColorRuns();
+  cachedLayout_ = engine::text::TextLayout::Build(fonts, runs, style);
+  while (shrinkToFit && style.height > 0 && style.fontSize > 1 &&
+         cachedLayout_.height > style.height) {
+    --style.fontSize;
+    cachedLayout_ = engine::text::TextLayout::Build(fonts, runs, style);
+  }
   cachedKey_ = std::move(key);
   return cachedLayout_;
 }
@@ -251,7 +257,7 @@ void UILabel::OnFill(UIGeometry& geometry) const {
 std::uint64_t UILabel::fillKey() const {
   std::uint64_t key = std::hash<std::string>()(text);
   for (const int v : {fontSize, spacingY, static_cast<int>(supportEncoding),
-                      static_cast<int>(alignment)})
+                      static_cast<int>(alignment), static_cast<int>(shrinkToFit)})
     key = key * 1000003u ^ static_cast<std::uint32_t>(v);
   return key;
 }

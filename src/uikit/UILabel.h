@@ -37,6 +37,9 @@ class UILabel : public UIWidget {
   int spacingY = 0;
   bool supportEncoding = true;
   Alignment alignment = Alignment::Automatic;
+  // A text taller than the widget (a long name wrapped onto more lines than there is room for)
+  // is laid out at the largest smaller font size that fits, down to 1; otherwise it runs over.
+  bool shrinkToFit = false;
 
   // Width and height the text takes (the widest line's width when it wraps).
   engine::Vector2 printedSize() const;
@@ -80,7 +83,7 @@ class UILabel : public UIWidget {
     std::uint64_t fonts = 0;  // the library's id
     std::string text;
     int fontSize = 0, spacingY = 0, width = 0, height = 0;
-    bool supportEncoding = false;
+    bool supportEncoding = false, shrinkToFit = false;
     engine::Color color;
     Alignment alignment = Alignment::Automatic;
     Pivot pivot = Pivot::Center;

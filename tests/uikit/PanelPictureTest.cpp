@@ -216,6 +216,39 @@ TEST_F(PanelPictureTest, PanelKeepsGeometryUntilAWidgetChanges) {
   EXPECT_TRUE(PixelIs(151, 50, kBlue));
 }
 
+// A name too long for its one-line label (a stage title, a list row): as it stands it runs over
+// the rectangle's top and bottom; shrunk to fit it stays inside, at a smaller size.
+TEST_F(PanelPictureTest, LongTextRunsOverItsLabelUnlessShrunkToFit) {
+  for (const bool shrink : {false, true}) {
+    SCOPED_TRACE(shrink);
+    UIPanel& panel = Panel("panel");
+    Widget(panel, {0, 0, 0}, 200, 100, Color::Black, -1);
+    auto& label = Widget<uikit::UILabel>(panel, {0, 0, 0}, 120, 30, Color::White);
+    label.text = "第一关森林深处的古老神殿与秘密花园的最终决战";
+    label.fontSize = 20;
+    label.shrinkToFit = shrink;
+    Render();
+    // The rectangle is pixels 40..160 by 35..65.
+    int inside = 0;
+    int outside = 0;
+    for (int y = 0; y < 100; ++y)
+      for (int x = 0; x < 200; ++x) {
+        const bool ink = Pixel(x, y).r > 60;
+        const bool in = x >= 40 && x < 160 && y >= 35 && y < 65;
+        (in ? inside : outside) += ink ? 1 : 0;
+      }
+    EXPECT_GT(inside, 200);
+    if (shrink) {
+      EXPECT_EQ(outside, 0);
+      EXPECT_LE(label.printedSize().y, 30.0f);
+    } else {
+      EXPECT_GT(outside, 100);
+    }
+    panel.gameObject().Destroy();
+    Frame();
+  }
+}
+
 TEST_F(PanelPictureTest, ChineseLabelDrawsInsideItsRectangleOnly) {
   UIPanel& panel = Panel("panel");
   Widget(panel, {0, 0, 0}, 200, 100, Color::Black, -1);  // a dark backdrop
