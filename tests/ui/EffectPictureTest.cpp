@@ -138,6 +138,12 @@ TEST_F(EffectPictureTest, ModelRenderedIntoTheTextureWidgetAppearsInsideTheWidge
   }
   EXPECT_GT(red, 100);
   EXPECT_TRUE(PixelIs(150, 45, kRed, 10));
+
+  // The texture follows the model from frame to frame.
+  sprite.sprite = engine::Sprite::Create(Solid(kBlue, 10), {0, 0, 10, 10}, {0.5f, 0}, 10);
+  Frame();
+  Render();
+  EXPECT_TRUE(PixelIs(150, 45, kBlue, 10));
 }
 
 TEST_F(EffectPictureTest, TwoModelViewsEachShowOnlyTheirOwnModel) {
