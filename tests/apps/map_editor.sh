@@ -6,7 +6,8 @@
 # painted on the map and saved gets its file and an eighteen-value row in the stage table; the
 # last frame shows the panel and the lattice. The camera copy goes into the log and a file
 # headless, onto the window's clipboard in a window.
-# Usage: map_editor.sh VELHOST PROJECT_DIR
+# Usage: map_editor.sh VELHOST PROJECT_DIR [ART_DIR] (ART_DIR: the editor's pictures drawn by
+# its art script; drawn here when not given)
 set -u
 velhost=$1
 tmp=$(mktemp -d)
@@ -18,7 +19,8 @@ project="$tmp/editor"
 data="$project/client/Assets/Data"
 cp "$data/stages/200001.CSV" "$tmp/200001.before"
 
-out=$(sh "$project/install.sh" "$velhost" "$tmp/content" "$tmp/data" 2>&1) || fail "install: $out"
+shift 2
+out=$(sh "$project/install.sh" "$velhost" "$tmp/content" "$tmp/data" "$@" 2>&1) || fail "install: $out"
 
 # Taps are a finger down and up two frames later, at screen pixels (origin bottom-left) of the
 # panel's layout at 1280x720: the stage list, its second stage (200001), the save dialog with its

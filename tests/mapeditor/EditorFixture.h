@@ -52,6 +52,22 @@ inline void WritePicture(const fs::path& path, int width, int height, engine::Co
   ASSERT_TRUE(engine::WritePng(path.string(), image, error)) << error;
 }
 
+// The example editor's pictures, drawn by its art script, copied into `to`. CTest draws them once
+// into the build folder before the tests (the fixture editor_art); a test program run by itself
+// draws them there when they are missing.
+inline void CopyExampleArt(const fs::path& to) {
+  const fs::path art = VELHOST_EDITOR_ART_DIR;
+  if (!fs::exists(art)) {
+    const fs::path tests = fs::path(VELHOST_TEST_DATA_DIR).parent_path().parent_path();
+    const std::string draw = "sh '" + (tests / "apps/editor_art.sh").string() + "' '" +
+                             (tests.parent_path() / "examples/editor").string() + "' '" +
+                             art.string() + "'";
+    ASSERT_EQ(std::system(draw.c_str()), 0) << draw;
+  }
+  fs::create_directories(to);
+  fs::copy(art, to, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+}
+
 // The editor project of examples/editor copied to a fresh folder, its packs built onto a file://
 // content tree the editor's start-up installs from, an engine on a manual clock with every
 // component the templates use, and a main camera.
@@ -64,9 +80,7 @@ class EditorFixture : public testsupport::EngineFixture {
     fs::copy((fs::path(VELHOST_TEST_DATA_DIR) / "../../../examples/editor").lexically_normal(),
              project_, fs::copy_options::recursive | fs::copy_options::copy_symlinks);
     if (exampleData) {
-      const std::string art =
-          "python3 " + (project_ / "tools/make_art.py").string() + " > /dev/null";
-      EXPECT_EQ(std::system(art.c_str()), 0);
+      CopyExampleArt(project_ / "client/Assets/Arts/models/map/Textures");
     } else {
       WriteTables();
       WriteStage(200001, {});

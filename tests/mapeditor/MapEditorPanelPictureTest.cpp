@@ -20,10 +20,7 @@ class PanelPictureTest : public PanelFixture {
     fs::remove_all(data);
     const fs::path example = (fs::path(VELHOST_TEST_DATA_DIR) / "../../../examples/editor").lexically_normal();
     fs::copy(example / "client/Assets/Data", data, fs::copy_options::recursive);
-    // The example's pictures, drawn by its art script.
-    const std::string art = "python3 '" + (example / "tools/make_art.py").string() + "' '" +
-                            (project_ / "client/Assets/Arts/models/map/Textures").string() + "'";
-    EXPECT_EQ(std::system((art + " > /dev/null").c_str()), 0) << art;
+    CopyExampleArt(project_ / "client/Assets/Arts/models/map/Textures");
     // Stage 200009: two grass blocks side by side at (2, 2) and (2, 3).
     std::ifstream templ(data / "20_stages_template.CSV", std::ios::binary);
     std::string head, line;
