@@ -59,29 +59,22 @@ inline UIWidget* CountedWidget(engine::Component* c, bool considerInactive) {
   return w;
 }
 
-// The rectangle from the least to the greatest corner of the widgets on `go`, in `go`'s own
-// space (z 0): such widgets need no change of space, and each spans the rectangle from its
-// lower-left to its upper-right corner. False when there is none. Plain numbers, always
-// inlined: a layout measuring its items keeps them in registers (a box read back from memory
-// stalls on every item).
-[[gnu::always_inline]] inline bool OwnWidgetRect(engine::GameObject& go, bool considerInactive,
-                                                 float& x0, float& y0, float& x1, float& y1) {
-  bool any = false;
-  for (const auto& c : go.components()) {
-    if (const UIWidget* w = CountedWidget(c.get(), considerInactive)) {
-      const auto corners = w->localCorners();
-      const float left = std::min(corners[0].x, corners[2].x);
-      const float bottom = std::min(corners[0].y, corners[2].y);
-      const float right = std::max(corners[0].x, corners[2].x);
-      const float top = std::max(corners[0].y, corners[2].y);
-      x0 = any ? std::min(x0, left) : left;
-      y0 = any ? std::min(y0, bottom) : bottom;
-      x1 = any ? std::max(x1, right) : right;
-      y1 = any ? std::max(y1, top) : top;
-      any = true;
-    }
-  }
-  return any;
+// Grows the rectangle (x0, y0)-(x1, y1) by a widget on the reference object itself: such a
+// widget needs no change of space and spans the rectangle from its lower-left to its
+// upper-right corner (z 0). Plain numbers, always inlined: a layout measuring its items keeps
+// them in registers (a box read back from memory stalls on every item).
+[[gnu::always_inline]] inline void AddOwnWidget(const UIWidget& w, bool& any, float& x0,
+                                                float& y0, float& x1, float& y1) {
+  const auto corners = w.localCorners();
+  const float left = std::min(corners[0].x, corners[2].x);
+  const float bottom = std::min(corners[0].y, corners[2].y);
+  const float right = std::max(corners[0].x, corners[2].x);
+  const float top = std::max(corners[0].y, corners[2].y);
+  x0 = any ? std::min(x0, left) : left;
+  y0 = any ? std::min(y0, bottom) : bottom;
+  x1 = any ? std::max(x1, right) : right;
+  y1 = any ? std::max(y1, top) : top;
+  any = true;
 }
 
 // Grows `box` by the corners of the widgets under `go`, in the space of `relativeTo`.
@@ -89,11 +82,15 @@ void AddWidgetCorners(const engine::Transform& relativeTo, engine::GameObject& g
                       bool considerInactive, CornerBox& box) {
   if (!considerInactive && !go.activeInHierarchy()) return;
   if (&go.transform() == &relativeTo) {
+    bool any = false;
     float x0 = 0;
     float y0 = 0;
     float x1 = 0;
     float y1 = 0;
-    if (OwnWidgetRect(go, considerInactive, x0, y0, x1, y1)) {
+    for (const auto& c : go.components())
+      if (const UIWidget* w = CountedWidget(c.get(), considerInactive))
+        AddOwnWidget(*w, any, x0, y0, x1, y1);
+    if (any) {
       box.Add({x0, y0, 0});
       box.Add({x1, y1, 0});
     }
@@ -117,22 +114,47 @@ void MeasureItemTree(engine::Transform& item, bool considerInactive, engine::Vec
   hi = engine::Vector3::Scale(box.hi, s);
 }
 
-// The same for an item whose widgets are all on its own object, the common case, in registers.
+// The same for an item whose widgets are all on its own object, the common case, in registers;
+// `widgets` are those on the item (enabled or not).
 [[gnu::always_inline]] inline void MeasureItem(engine::Transform& item, bool considerInactive,
+                                               const UIWidget* const* widgets,
+                                               const UIWidget* const* widgetsEnd,
                                                engine::Vector3& lo, engine::Vector3& hi) {
   engine::GameObject& go = item.gameObject();
   if (!go.children().empty()) {
     MeasureItemTree(item, considerInactive, lo, hi);
     return;
   }
+  bool any = false;
   float x0 = 0;
   float y0 = 0;
   float x1 = 0;
   float y1 = 0;
-  if (considerInactive || go.activeInHierarchy()) OwnWidgetRect(go, considerInactive, x0, y0, x1, y1);
+  if (considerInactive || go.activeInHierarchy())
+    for (; widgets != widgetsEnd; ++widgets)
+      if (considerInactive || (*widgets)->enabled()) AddOwnWidget(**widgets, any, x0, y0, x1, y1);
   const engine::Vector3& s = item.localScale();
   lo = {x0 * s.x, y0 * s.y, 0 * s.z};
   hi = {x1 * s.x, y1 * s.y, 0 * s.z};
+}
+
+// Finds the widgets on each item's own object again unless the items and the hierarchy are
+// those of the last search.
+void FindItemWidgets(const std::vector<engine::Transform*>& items,
+                     UIMath::TableLayout& out) {
+  const std::uint64_t version = items.empty() ? 0 : items.front()->engine().hierarchyVersion();
+  if (version == out.measuredVersion && items == out.measuredItems) return;
+  out.measuredVersion = version;
+  out.measuredItems = items;
+  out.widgetStart.clear();
+  out.widgets.clear();
+  for (engine::Transform* t : items) {
+    out.widgetStart.push_back(static_cast<std::uint32_t>(out.widgets.size()));
+    for (const auto& c : t->gameObject().components())
+      if (auto* w = engine::FastCast<UIWidget>(c.get()); w != nullptr && !c->destroyed())
+        out.widgets.push_back(w);
+  }
+  out.widgetStart.push_back(static_cast<std::uint32_t>(out.widgets.size()));
 }
 
 }  // namespace
@@ -208,12 +230,15 @@ void UIMath::LayoutTable(const std::vector<engine::Transform*>& items, int colum
     }
     return false;
   };
+  FindItemWidgets(items, out);
+  const UIWidget* const* widgets = out.widgets.data();
   for (std::size_t i = 0; i < count; ++i) {
     engine::Transform* t = items[i];
     if (center) t->setLocalPosition({1, 1, 1});
     engine::Vector3 lo;
     engine::Vector3 hi;
-    MeasureItem(*t, considerInactive, lo, hi);
+    MeasureItem(*t, considerInactive, widgets + out.widgetStart[i],
+                widgets + out.widgetStart[i + 1], lo, hi);
     cell[i] = {lo, hi};
     col[x] = {engine::Vector3::Min(col[x].lo, lo), engine::Vector3::Max(col[x].hi, hi)};
     row[y] = {engine::Vector3::Min(row[y].lo, lo), engine::Vector3::Max(row[y].hi, hi)};

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <vector>
 
@@ -8,6 +9,8 @@
 #include "engine/scene/Transform.h"
 
 namespace uikit {
+
+class UIWidget;
 
 // Geometry shared by the layouts, panels and scroll views.
 struct UIMath {
@@ -48,6 +51,13 @@ struct UIMath {
     std::vector<Span> cells;
     std::vector<Span> columnSpans;
     std::vector<Span> rowSpans;
+    // The widgets on each item's own object, found when these items were laid out before and
+    // kept while the engine's hierarchy version stays (adding or destroying a component changes
+    // it): laying the same items out again goes straight to them.
+    std::vector<engine::Transform*> measuredItems;
+    std::uint64_t measuredVersion = 0;
+    std::vector<std::uint32_t> widgetStart;  // per item, where its widgets begin; then the end
+    std::vector<const UIWidget*> widgets;
   };
   static void LayoutTable(const std::vector<engine::Transform*>& items, int columns, bool down,
                           engine::Vector2 padding, bool considerInactive, bool center,

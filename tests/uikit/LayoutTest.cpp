@@ -271,4 +271,39 @@ TEST_F(LayoutTest, TableItemsMeasureAlikeByTheirOwnOrTheirChildrenWidgets) {
   EXPECT_FLOAT_EQ(layout.lastRowWidth, 106);
 }
 
+// A caller keeps its layout between arrangements; what it remembers of the items must follow
+// widgets added, destroyed and disabled since.
+TEST_F(LayoutTest, TableLaidOutAgainMeasuresTheWidgetsItemsHaveNow) {
+  auto table = engine::GameObject::Create(engine(), "table", root.get());
+  std::vector<engine::Transform*> items;
+  std::vector<uikit::UISprite*> sprites;
+  for (int i = 0; i < 2; ++i) {
+    auto item = engine::GameObject::Create(engine(), "item", table.get());
+    auto& w = item->AddComponent<uikit::UISprite>();
+    w.width = 100;
+    w.height = 20;
+    sprites.push_back(&w);
+    items.push_back(&item->transform());
+  }
+  uikit::UIMath::TableLayout layout;
+  const auto secondX = [&] {
+    uikit::UIMath::LayoutTable(items, 0, true, {}, false, false, layout);
+    return items[1]->localPosition().x;
+  };
+  EXPECT_FLOAT_EQ(secondX(), 150);
+  auto& wide = items[0]->gameObject().AddComponent<uikit::UISprite>();
+  wide.width = 300;
+  EXPECT_FLOAT_EQ(secondX(), 350) << "a widget added since";
+  wide.Destroy();
+  EXPECT_FLOAT_EQ(secondX(), 150) << "a widget destroyed since";
+  sprites[0]->setEnabled(false);
+  EXPECT_FLOAT_EQ(secondX(), 50) << "a widget disabled since";
+  sprites[0]->setEnabled(true);
+  items[0]->gameObject().SetActive(false);
+  EXPECT_FLOAT_EQ(secondX(), 50) << "an item made inactive";
+  items[0]->gameObject().SetActive(true);
+  sprites[0]->width = 40;
+  EXPECT_FLOAT_EQ(secondX(), 90) << "a widget resized";
+}
+
 }  // namespace
