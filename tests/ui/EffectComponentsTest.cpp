@@ -114,6 +114,8 @@ TEST_F(EffectComponentsTest, ACopiedModelViewKeepsOneTextureAndGetsItsOwnCamera)
   auto view = Make("view");
   auto& original = view->AddComponent<ui::UIModel>();
   original.mOffsetX = 3;
+  auto model = Make("model");
+  original.setModelSceneObject(model.get());
   auto copy = engine::ObjectCopy::Copy(*view, nullptr, false);
   ASSERT_NE(copy, nullptr);
   auto* copied = copy->GetComponent<ui::UIModel>();
@@ -125,6 +127,7 @@ TEST_F(EffectComponentsTest, ACopiedModelViewKeepsOneTextureAndGetsItsOwnCamera)
   EXPECT_EQ(copied->mNO, 2);
   EXPECT_FLOAT_EQ(copied->mOffsetX, 3);
   EXPECT_NE(copied->modelCamera.get(), original.modelCamera.get());
+  EXPECT_EQ(copied->modelSceneObject(), nullptr) << "the original's model stays the original's";
 }
 
 TEST_F(EffectComponentsTest, BlurPlanHalvesTheSizeAndGrowsTheSpread) {
@@ -494,14 +497,15 @@ TEST_F(EffectComponentsTest, TemplatesLinkTheObjectsTheEffectsWorkOn) {
   uikit::RegisterComponents(engine().registry());
   ui::RegisterComponents(engine().registry());
   const auto doc = nlohmann::json::parse(R"({"name": "screen", "components": [
-      {"type": "UIModel", "fields": {"mUITexture": "Tex"}},
+      {"type": "UIModel", "fields": {"mModel": "Hero", "modelCamera": "Eye", "mUITexture": "Tex",
+                                     "fx": "Spark"}},
       {"type": "UIParticle", "fields": {"mModel": "Hero"}},
       {"type": "PlayHideAnim", "fields": {"mHideObj": "Blink", "mIsPlaying": true}},
       {"type": "TextureMask_Oval", "fields": {"m_texture": "Tex", "RadiusX": 0.3}},
       {"type": "CommonLookAtObject", "fields": {"lookAtTarget": "Hero"}},
       {"type": "PimMark", "fields": {"host": "Tex", "uiCamera": "Eye"}},
       {"type": "SortOrderParticle", "fields": {"uipanel": "Tex"}}],
-    "children": [{"name": "Hero"}, {"name": "Blink"},
+    "children": [{"name": "Hero"}, {"name": "Spark"}, {"name": "Blink"},
                  {"name": "Eye", "components": [{"type": "Camera"}]},
                  {"name": "Tex", "components": [{"type": "UITexture"}]}]})");
   testsupport::LogCapture log;
@@ -513,8 +517,13 @@ TEST_F(EffectComponentsTest, TemplatesLinkTheObjectsTheEffectsWorkOn) {
   GameObject& tex = screen->transform().Find("Tex")->gameObject();
   auto* view = screen->GetComponent<ui::UIModel>();
   ASSERT_NE(view, nullptr);
+  EXPECT_EQ(view->modelSceneObject(), &hero);
+  EXPECT_EQ(view->modelCamera.get(), eye.GetComponent<engine::Camera>());
   EXPECT_EQ(view->mUITexture.get(), tex.GetComponent<uikit::UITexture>());
+  EXPECT_EQ(view->fx.get(), &screen->transform().Find("Spark")->gameObject());
   EXPECT_EQ(screen->transform().Find("uimodel_texture"), nullptr) << "no texture of its own";
+  EXPECT_EQ(ui::UIModel::root2attachCamera(engine())->transform().childCount(), 0)
+      << "no camera of its own";
   const auto* particle = dynamic_cast<ui::UIParticle*>(screen->components()[1].get());
   ASSERT_NE(particle, nullptr);
   EXPECT_EQ(particle->modelSceneObject(), &hero);
@@ -527,6 +536,14 @@ TEST_F(EffectComponentsTest, TemplatesLinkTheObjectsTheEffectsWorkOn) {
             tex.GetComponent<uikit::UITexture>());
   Frame(0.6);
   EXPECT_FALSE(blink.activeSelf()) << "the blink toggles the linked object";
+  EXPECT_EQ(tex.GetComponent<uikit::UITexture>()->mainTexture, view->mRenderTexture);
+
+  // A copy's view links into the copy.
+  auto copy = engine::ObjectCopy::Copy(*screen, nullptr, false);
+  const auto* copied = copy->GetComponent<ui::UIModel>();
+  EXPECT_EQ(copied->modelSceneObject(), &copy->transform().Find("Hero")->gameObject());
+  EXPECT_EQ(copied->modelCamera.get(), copy->transform().Find("Eye")->gameObject().GetComponent<engine::Camera>());
+  EXPECT_EQ(copied->fx.get(), &copy->transform().Find("Spark")->gameObject());
 }
 
 }  // namespace

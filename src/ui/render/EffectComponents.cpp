@@ -45,7 +45,17 @@ void RegisterEffectComponents(engine::ComponentRegistry& registry) {
       .Field("mFarClipPlane", &UIModel::mFarClipPlane)
       .Field("mAutoDestroy", &UIModel::mAutoDestroy)
       .Field("mOrthographic", &UIModel::setOrthographic)
-      .Link("mUITexture", &UIModel::mUITexture);
+      .Link("mModel", &UIParticle::mModel)
+      .Link("fx", &UIModel::fx)
+      .Link("modelCamera", &UIModel::modelCamera)
+      .Link("mUITexture", &UIModel::mUITexture)
+      .Copy([](const UIModel& from, UIModel& to, const engine::CopyMap& map) {
+        // A copy keeps the links into its own tree; the original's camera, model and effect
+        // elsewhere stay the original's (two views on one would fight over it).
+        if (map.Find(from.modelCamera.get()) == nullptr) to.modelCamera = nullptr;
+        if (map.Find(from.mModel.get()) == nullptr) to.mModel = nullptr;
+        if (map.Find(from.fx.get()) == nullptr) to.fx = nullptr;
+      });
   registry.Register<Common3DUI>()
       .Link("modelCamera", &Common3DUI::modelCamera)
       .Link("uimodel", &Common3DUI::uimodel)
