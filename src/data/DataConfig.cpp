@@ -149,6 +149,11 @@ DataConfig::Texts DataConfig::GetFullDataByIndex(std::int64_t index) const {
   return PairList(mDataMap[static_cast<std::size_t>(index)]);
 }
 
+std::string_view DataConfig::CellText(std::int64_t index, std::size_t column) const {
+  if (index < 0 || index >= GetCount()) return {};
+  return CellAt(mDataMap[static_cast<std::size_t>(index)], column);
+}
+
 DataConfig::Texts DataConfig::GetFullDataByColumnName(std::string_view colName,
                                                       std::string_view colValue) const {
   const std::int64_t column = ColumnOf(colName);

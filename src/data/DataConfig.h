@@ -30,6 +30,10 @@ class DataConfig {
   Texts GetFullDataByColumnName(std::string_view colName, std::string_view colValue) const;
   Texts GetDataByIndex(std::int64_t index, std::string_view colName) const;
   Texts GetDataByID(std::int64_t ID, std::string_view colName) const;
+  // Without copies, for readers of large tables: the column keys, and the cell of data row
+  // `index` in `column` as a view into the table ("" past the row's end or out of range).
+  const Texts& keys() const { return mDataKeys; }
+  std::string_view CellText(std::int64_t index, std::size_t column) const;
 
  private:
   bool LoadConfig(std::string_view configName, DataConfigSource& source);

@@ -35,37 +35,37 @@ struct StageColumns {
       plantID = -1, lock = -1, plus = -1, plusItem = -1, xIndex = -1, yIndex = -1, boxID = -1;
 };
 
-int ColumnIn(const data::DataConfig::Texts& pairs, std::string_view key) {
-  for (std::size_t k = 0; k + 1 < pairs.size(); k += 2)
-    if (pairs[k] == key) return static_cast<int>(k / 2);
+int ColumnIn(const data::DataConfig::Texts& keys, std::string_view key) {
+  for (std::size_t k = 0; k < keys.size(); ++k)
+    if (keys[k] == key) return static_cast<int>(k);
   return -1;
 }
 
-StageColumns ColumnsOf(const data::DataConfig::Texts& pairs) {
+StageColumns ColumnsOf(const data::DataConfig::Texts& keys) {
   StageColumns c;
-  c.id = ColumnIn(pairs, "ID");
-  c.x = ColumnIn(pairs, "X");
-  c.y = ColumnIn(pairs, "Y");
-  c.blockID = ColumnIn(pairs, "BlockID");
-  c.blockGroup = ColumnIn(pairs, "BlockGroup");
-  c.blockState = ColumnIn(pairs, "BlockState");
-  c.blockHP = ColumnIn(pairs, "BlockHP");
-  c.plantID = ColumnIn(pairs, "PlantID");
-  c.lock = ColumnIn(pairs, "Lock");
-  c.plus = ColumnIn(pairs, "Plus");
-  c.plusItem = ColumnIn(pairs, "PlusItem");
-  c.xIndex = ColumnIn(pairs, "XIndex");
-  c.yIndex = ColumnIn(pairs, "YIndex");
-  c.boxID = ColumnIn(pairs, "BoxID");
+  c.id = ColumnIn(keys, "ID");
+  c.x = ColumnIn(keys, "X");
+  c.y = ColumnIn(keys, "Y");
+  c.blockID = ColumnIn(keys, "BlockID");
+  c.blockGroup = ColumnIn(keys, "BlockGroup");
+  c.blockState = ColumnIn(keys, "BlockState");
+  c.blockHP = ColumnIn(keys, "BlockHP");
+  c.plantID = ColumnIn(keys, "PlantID");
+  c.lock = ColumnIn(keys, "Lock");
+  c.plus = ColumnIn(keys, "Plus");
+  c.plusItem = ColumnIn(keys, "PlusItem");
+  c.xIndex = ColumnIn(keys, "XIndex");
+  c.yIndex = ColumnIn(keys, "YIndex");
+  c.boxID = ColumnIn(keys, "BoxID");
   return c;
 }
 
 // The first key the keys line holds twice, or nothing.
-std::optional<std::string> RepeatedKey(const data::DataConfig::Texts& pairs) {
+std::optional<std::string> RepeatedKey(const data::DataConfig::Texts& keys) {
   std::unordered_set<std::string_view> seen;
-  for (std::size_t k = 0; k + 1 < pairs.size(); k += 2) {
-    if (pairs[k].empty()) continue;  // a keys line ended by a comma
-    if (!seen.insert(pairs[k]).second) return pairs[k];
+  for (const std::string& key : keys) {
+    if (key.empty()) continue;  // a keys line ended by a comma
+    if (!seen.insert(key).second) return key;
   }
   return std::nullopt;
 }
@@ -93,21 +93,21 @@ std::optional<StageFile> StageFile::Read(data::DataConfigSource& source, int sta
   const auto refuse = [&](std::int64_t i, const std::string& why) {
     engine::Log::Error("stage file " + fileName + ", line " + std::to_string(i + 6) + ": " + why);
   };
-  for (std::int64_t i = 0; i < count; ++i) {
-    const data::DataConfig::Texts pairs = config.GetFullDataByIndex(i);
-    if (i == 0) {
-      if (const std::optional<std::string> key = RepeatedKey(pairs)) {
-        engine::Log::Error("stage file " + fileName + ": the key " + *key + " names two columns");
-        return std::nullopt;
-      }
-      columns = ColumnsOf(pairs);
+  if (count > 0) {
+    if (const std::optional<std::string> key = RepeatedKey(config.keys())) {
+      engine::Log::Error("stage file " + fileName + ": the key " + *key + " names two columns");
+      return std::nullopt;
     }
-    const auto cell = [&](int column) -> const std::string* {
-      return column >= 0 ? &pairs[static_cast<std::size_t>(column) * 2 + 1] : nullptr;
+    columns = ColumnsOf(config.keys());
+  }
+  for (std::int64_t i = 0; i < count; ++i) {
+    const auto cell = [&](int column) -> std::optional<std::string_view> {
+      if (column < 0) return std::nullopt;
+      return config.CellText(i, static_cast<std::size_t>(column));
     };
     std::string missing;
     const auto integer = [&](int column, std::string_view name, int& out) {
-      const std::string* text = cell(column);
+      const std::optional<std::string_view> text = cell(column);
       const std::optional<int> value = text ? NumberText::ParseInt(*text) : std::nullopt;
       if (!value) {
         if (missing.empty()) missing = std::string(name);
@@ -135,16 +135,16 @@ std::optional<StageFile> StageFile::Read(data::DataConfigSource& source, int sta
     row.x = *cell(columns.x);
     row.y = *cell(columns.y);
     row.key = PositionKey::FromTexts(row.x, row.y);
-    if (const std::string* box = cell(columns.boxID)) row.boxID = NumberText::IntOrZero(*box);
-    if (const std::string* lock = cell(columns.lock)) {
+    if (const auto box = cell(columns.boxID)) row.boxID = NumberText::IntOrZero(*box);
+    if (const auto lock = cell(columns.lock)) {
       row.lock = NumberText::ParseInt(*lock);
       if (!row.lock) {
         refuse(i, "no integer Lock");
         return std::nullopt;
       }
     }
-    if (const std::string* plus = cell(columns.plus)) row.plus = *plus;
-    if (const std::string* plusItem = cell(columns.plusItem)) row.plusItem = *plusItem;
+    if (const auto plus = cell(columns.plus)) row.plus = std::string(*plus);
+    if (const auto plusItem = cell(columns.plusItem)) row.plusItem = std::string(*plusItem);
     if (!file.byKey_.emplace(row.key, file.rows_.size()).second) {
       refuse(i, "a second row with the position " + row.key);
       return std::nullopt;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -92,6 +93,16 @@ TEST_F(DataConfigTest, IndexLookups) {
     EXPECT_EQ(t.GetDataByIndex(c.index, c.column), c.result) << c.index << c.column;
   EXPECT_EQ(t.GetFullDataByIndex(-1), (Texts{"", "", "索引超出数组范围 10_items.CSV, -1"}));
   EXPECT_EQ(t.GetFullDataByIndex(99), (Texts{"", "", "索引超出数组范围 10_items.CSV, 99"}));
+  // The same cells as views, by column position.
+  EXPECT_EQ(t.keys(), (Texts{"ID", "Name", "Price", "Name"}));
+  for (const Case& c : cases) {
+    const auto column = std::find(t.keys().begin(), t.keys().end(), c.column) - t.keys().begin();
+    EXPECT_EQ(t.CellText(c.index, static_cast<std::size_t>(column)), c.result[0])
+        << c.index << c.column;
+  }
+  EXPECT_EQ(t.CellText(0, 3), "second");
+  EXPECT_EQ(t.CellText(4, 4), "extra") << "a cell past the keys is still the row's";
+  EXPECT_EQ(t.CellText(0, 9), "");
 }
 
 TEST_F(DataConfigTest, IdLookups) {
