@@ -180,15 +180,18 @@ MapEditorBlock* MapEditor::FindBlock(int row, int column) const {
 }
 
 void MapEditor::LoadBlocks(const StageFile* blockDatas, std::function<void()> then) {
+  // Copied: the load may finish after the caller's data is gone.
+  LoadBlockRows(blockDatas != nullptr ? std::make_shared<const StageFile>(*blockDatas) : nullptr,
+                std::move(then));
+}
+
+void MapEditor::LoadBlockRows(std::shared_ptr<const StageFile> rows, std::function<void()> then) {
   if (!objBlockRoot) {
     objBlockRoot = engine::Ref<engine::GameObject>(
         &MakeRoot(engine(), "blocks", objRoot.get(), engine::Vector3(0, 0, -1)));
   }
   mGridKeyPos.clear();
   mGridPosKey.clear();
-  // Copied: the load may finish after the caller's data is gone.
-  std::shared_ptr<const StageFile> rows =
-      blockDatas != nullptr ? std::make_shared<const StageFile>(*blockDatas) : nullptr;
   LoadTemplate(kBlockTemplate, [this, rows, then = std::move(then)](const auto& blockTemplate) {
     BuildCells(*blockTemplate, rows.get());
     if (then) then();
@@ -609,23 +612,50 @@ namespace mapeditor {
 void MapEditor::updateCornerInf(
     const std::map<std::string, engine::Ref<MapEditorBlock>, std::less<>>& tBlocks) {
   const MapEditorDataManger& tables = MapEditorDataManger::GetInstance(engine());
+  // What a kind means for outlines, looked up once per kind: whether it keeps its own mask
+  // ("GouBian" above 0), and whether a neighbour of that kind closes a side (it has the column
+  // with a value of 0 or less; a value that is no integer counts as 0).
+  struct KindEdges {
+    bool keeps = false;
+    bool closes = false;
+  };
+  std::unordered_map<int, KindEdges> kinds;
+  const auto edgesOf = [&](int blockID) -> const KindEdges& {
+    const auto [it, added] = kinds.try_emplace(blockID);
+    if (added) {
+      if (const ConfigRow* kind = tables.GetBlockInfo(blockID)) {
+        const int gouBian = kind->GetInt("GouBian").value_or(0);
+        it->second = {gouBian > 0, kind->Has("GouBian") && gouBian <= 0};
+      }
+    }
+    return it->second;
+  };
+  // The set's block of every grid cell, by row and column.
+  int rows = 0;
+  int columns = 0;
+  for (const auto& [cell, key] : mGridPosKey) {
+    rows = std::max(rows, cell.row + 1);
+    columns = std::max(columns, cell.column + 1);
+  }
+  std::vector<const MapEditorBlock*> cells(static_cast<std::size_t>(rows) *
+                                           static_cast<std::size_t>(columns));
+  for (const auto& [cell, key] : mGridPosKey) {
+    if (cell.row < 0 || cell.column < 0) continue;
+    if (const auto it = tBlocks.find(key); it != tBlocks.end())
+      cells[static_cast<std::size_t>(cell.row * columns + cell.column)] = it->second.get();
+  }
   // Whether a neighbour closes the side it shares with a block.
-  const auto closes = [this, &tables, &tBlocks](int row, int column) {
-    const auto cell = mGridPosKey.find(GridCell{row, column});
-    if (cell == mGridPosKey.end()) return false;
-    const auto it = tBlocks.find(cell->second);
-    const MapEditorBlock* other = it == tBlocks.end() ? nullptr : it->second.get();
+  const auto closes = [&](int row, int column) {
+    if (row < 0 || column < 0 || row >= rows || column >= columns) return false;
+    const MapEditorBlock* other = cells[static_cast<std::size_t>(row * columns + column)];
     if (other == nullptr || other->blockID <= 0 || other->blockState == BlockState::Filling)
       return false;
-    const ConfigRow* kind = tables.GetBlockInfo(other->blockID);
-    // A value that is no integer counts as 0.
-    return kind != nullptr && kind->Has("GouBian") && kind->GetInt("GouBian").value_or(0) <= 0;
+    return edgesOf(other->blockID).closes;
   };
   for (const auto& [key, ref] : tBlocks) {
     MapEditorBlock* block = ref.get();
     if (block == nullptr || block->blockID <= 0) continue;
-    const ConfigRow* kind = tables.GetBlockInfo(block->blockID);
-    if (kind != nullptr && kind->GetInt("GouBian").value_or(0) > 0) continue;
+    if (edgesOf(block->blockID).keeps) continue;
     int edge = MapEditorBlock::kEdgeLeft | MapEditorBlock::kEdgeTop | MapEditorBlock::kEdgeRight |
                MapEditorBlock::kEdgeBottom;
     if (const auto pos = mGridKeyPos.find(key); pos != mGridKeyPos.end()) {
@@ -686,11 +716,11 @@ bool MapEditor::OnLoadStage(int stageID) {
   mapSize = size;
   LoadLines();
   LoadLimitLines(limit);
-  auto figures = std::make_shared<const PlantDatas>(file->figures());
+  auto rows = std::make_shared<const StageFile>(std::move(*file));
   // Stage files keep no outline masks the grid reads back: the outlines are worked out anew.
-  LoadBlocks(&*file, [this, figures] {
+  LoadBlockRows(rows, [this, rows] {
     updateCornerInf(mBlocks);
-    LoadPlants(figures.get());
+    LoadPlants(&rows->figures());
   });
   return true;
 }

@@ -175,6 +175,8 @@ class MapEditor : public engine::Component, public MapGestureReceiver {
   // Loads a template from "ab_map"; `then` gets it, or nothing after the failure was logged.
   void LoadTemplate(std::string_view name,
                     std::function<void(const std::shared_ptr<engine::TemplateAsset>&)> then);
+  // LoadBlocks on rows it may keep.
+  void LoadBlockRows(std::shared_ptr<const StageFile> rows, std::function<void()> then);
   void BuildCells(const engine::TemplateAsset& blockTemplate, const StageFile* blockDatas);
   static void FillBlock(MapEditorBlock& block, const StageFile::Row& row);
   void DestroyGrid();
