@@ -51,6 +51,7 @@ void GameObject::AttachComponent(std::shared_ptr<Component> component, std::stri
     return;
   }
   component->Attach(*this, std::static_pointer_cast<GameObject>(shared_from_this()), typeName);
+  if (components_.capacity() == 0) components_.reserve(4);  // one allocation for most objects
   components_.push_back(component);
   engine_->NoteHierarchyChange();
   engine_->Track(component);  // joins the frame in creation order
@@ -100,6 +101,7 @@ void GameObject::UpdateActiveInHierarchy(bool parentActive) {
   }
   for (std::size_t i = 0; i < count; ++i) list[i] = components_[i].get();
   for (std::size_t i = 0; i < count; ++i) list[i]->RefreshActive();
+  if (children_.empty()) return;
   const auto children = children_;
   for (const auto& child : children)
     if (child->parent_ == this) child->UpdateActiveInHierarchy(activeInHierarchy_);

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/FastCast.h"
 #include "engine/core/Object.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Transform.h"
@@ -58,7 +59,7 @@ class GameObject : public Object {
   T* GetComponent() {
     if constexpr (std::is_base_of_v<T, Transform>) return &transform_;
     for (const auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get()); t != nullptr && !c->destroyed()) return t;
+      if (auto* t = FastCast<T>(c.get()); t != nullptr && !c->destroyed()) return t;
     return nullptr;
   }
   template <class T>
