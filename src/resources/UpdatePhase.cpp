@@ -163,7 +163,8 @@ engine::Task UpdatePhase::InitializeAssetBundlesDownloadDirectory() {
   std::string error;
   const auto version = app.ReadPackagedFile(packaged + VelGlobal::VersionFileName, &error);
   if (!version) {
-    Log::Error("本地版本文件不存在 " + localBase + VelGlobal::VersionFileName + " " + error);
+    // An app that ships no packs has none: a warning, the downloader then fetches every pack.
+    Log::Warning("本地版本文件不存在 " + localBase + VelGlobal::VersionFileName + " " + error);
     co_await engine::NextFrame();
     co_return;
   }

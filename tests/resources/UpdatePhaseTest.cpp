@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <optional>
 #include <regex>
 
@@ -287,7 +288,15 @@ TEST_F(UpdatePhaseTest, MissingPackagedFilesAreLoggedAndFetched) {
   Start();
   Run();
   EXPECT_EQ(finished_, 2);
-  EXPECT_TRUE(log.Contains("本地版本文件不存在 " + PackagedDir().string() + "version.txt"));
+  // An app without packaged packs is not an error.
+  const std::string missing = "本地版本文件不存在 " + PackagedDir().string() + "version.txt";
+  const auto has = [&](engine::LogType type) {
+    const std::vector<std::string> lines = log.Messages(type);
+    return std::any_of(lines.begin(), lines.end(),
+                       [&](const std::string& l) { return l.find(missing) != std::string::npos; });
+  };
+  EXPECT_TRUE(has(engine::LogType::Warning));
+  EXPECT_FALSE(has(engine::LogType::Error));
   for (const PackFile& f : kRemote) EXPECT_EQ(ReadFile(DownloadDir() / f.path), f.bytes) << f.path;
 }
 
