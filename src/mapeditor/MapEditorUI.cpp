@@ -29,6 +29,7 @@
 #include "uikit/UIGrid.h"
 #include "uikit/UIInput.h"
 #include "uikit/UILabel.h"
+#include "uikit/UIRoot.h"
 #include "uikit/UIScrollView.h"
 #include "uikit/UITexture.h"
 #include "uikit/UIToggle.h"
@@ -109,6 +110,8 @@ void MapEditorUI::MakeTemplate(engine::Ref<engine::GameObject>& cellTemplate,
 }
 
 void MapEditorUI::Start() {
+  engine().screen().AddResizeHandler(*this, [this] { FitScreen(); });
+  FitScreen();
   links.Resolve(*this);
   MakeTemplate(blockItemTemplate, blockItemPrefab, blockGrid.get());
   MakeTemplate(centerItemTemplate, centerItemPrefab, centerGrid.get());
@@ -127,7 +130,21 @@ void MapEditorUI::Start() {
   LinkColliders();
 }
 
+void MapEditorUI::FitScreen() {
+  // The panel is laid out for 1280 x 720: a screen narrower than that gets a taller UI root
+  // (room above and below) instead of losing the sides of the panel.
+  constexpr int kDesignWidth = 1280;
+  constexpr int kDesignHeight = 720;
+  uikit::UIRoot* root = uikit::UIRoot::FindRoot(gameObject());
+  const engine::Screen& screen = engine().screen();
+  if (root == nullptr || screen.width() <= 0) return;
+  const int height = std::max(
+      kDesignHeight, (kDesignWidth * screen.height() + screen.width() - 1) / screen.width());
+  if (root->activeHeight() != height) root->setActiveHeight(height);
+}
+
 void MapEditorUI::OnDestroy() {
+  engine().screen().RemoveResizeHandlers(*this);
   if (MapEditor* map = mapEditor.get(); map != nullptr && map->panel() == this) map->SetPanel(nullptr);
 }
 

@@ -12,6 +12,7 @@
 #include "mapeditor/NumberText.h"
 #include "uikit/UIInput.h"
 #include "uikit/UILabel.h"
+#include "uikit/UIRoot.h"
 #include "uikit/UITexture.h"
 
 namespace mapeditortest {
@@ -67,6 +68,25 @@ TEST_F(MapEditorUITest, StartsWithThePaletteAndEverythingElseHidden) {
   EXPECT_EQ(cells, (std::vector<std::string>{"block_0", "block_300000", "block_300001", "block_300002"}));
   EXPECT_TRUE(Part("win_block/blockScrollView/blockGrid/block_0/check")->activeSelf());
   EXPECT_FALSE(Part("win_block/blockScrollView/blockGrid/block_300000/check")->activeSelf());
+}
+
+// The panel is laid out for 1280 x 720: on a 4:3 screen the UI root grows taller so both side
+// panels stay on the screen and their buttons answer taps; a wider screen keeps 720.
+TEST_F(MapEditorUITest, TheWholePanelStaysOnANarrowerScreen) {
+  uikit::UIRoot* root = engine().scenes().Find("UI Root")->GetComponent<uikit::UIRoot>();
+  ASSERT_NE(root, nullptr);
+  const struct {
+    int width, height, activeHeight;
+  } screens[] = {{1024, 768, 960}, {800, 600, 960}, {1920, 720, 720}, {1280, 720, 720}};
+  for (const auto& s : screens) {
+    SCOPED_TRACE(std::to_string(s.width) + "x" + std::to_string(s.height));
+    engine().screen().SetResolution(s.width, s.height);
+    Frame();
+    EXPECT_EQ(root->activeHeight(), s.activeHeight);
+    testsupport::LogCapture log;
+    Tap("btn_new");  // the top left button of the left panel
+    EXPECT_TRUE(log.Contains("onClick=btn_new"));
+  }
 }
 
 TEST_F(MapEditorUITest, BrushTogglesPickTheBrushAndShowOnlyItsWindow) {
