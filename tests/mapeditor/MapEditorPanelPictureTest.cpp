@@ -39,8 +39,10 @@ class PanelPictureTest : public PanelFixture {
     scene_.Render(engine(), *renderer_);
     ASSERT_TRUE(renderer_->ReadPixels(image_));
     std::string error;
-    if (const char* dir = std::getenv("VELHOST_PICTURE_DIR"))
-      EXPECT_TRUE(engine::WritePng(std::string(dir) + "/map_editor_panel.png", image_, error)) << error;
+    if (const char* dir = std::getenv("VELHOST_PICTURE_DIR")) {
+      EXPECT_TRUE(engine::WritePng(std::string(dir) + "/map_editor_panel.png", image_, error))
+          << error;
+    }
   }
   // The pixel over a world point of the map.
   engine::Color32 At(engine::Vector3 world) const {
