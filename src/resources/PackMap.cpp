@@ -117,9 +117,18 @@ bool PackMap::IsValidPackName(std::string_view name) {
 }
 
 std::optional<PackMap> PackMap::Parse(std::string_view text, std::string& error) {
-  const json doc = json::parse(text, nullptr, false);
-  if (doc.is_discarded() || !doc.is_object() || !doc.contains("packs") ||
-      !doc["packs"].is_array()) {
+  json doc;
+  try {
+    doc = json::parse(text);
+  } catch (const json::exception& e) {
+    // Where it breaks ("parse error at line 3, column 1: ..."), without the library's tag.
+    std::string_view what = e.what();
+    if (const auto tag = what.find("] "); what.starts_with('[') && tag != what.npos)
+      what.remove_prefix(tag + 2);
+    error = "the pack map is not valid JSON: " + std::string(what);
+    return std::nullopt;
+  }
+  if (!doc.is_object() || !doc.contains("packs") || !doc["packs"].is_array()) {
     error = "the pack map must be a JSON object with a \"packs\" array";
     return std::nullopt;
   }

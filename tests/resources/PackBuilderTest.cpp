@@ -181,7 +181,9 @@ TEST_F(PackBuilderTest, BadProjectsAndPackMapsAreRefused) {
     const char* error;
   };
   const Case cases[] = {
-      {"not JSON", "{", "must be a JSON object"},
+      {"not JSON", "{", "the pack map is not valid JSON: parse error at line 1, column 2"},
+      {"cut short", "{\"packs\": [\n  {\"name\": \"x\",\n", "not valid JSON: parse error at line 3"},
+      {"no packs", R"({"pack": []})", "must be a JSON object with a \"packs\" array"},
       {"no name", R"({"packs": [{"folders": ["Assets"]}]})", "needs a \"name\""},
       {"bad name", R"({"packs": [{"name": "../x", "folders": ["Assets"]}]})",
        "not a valid pack name"},
