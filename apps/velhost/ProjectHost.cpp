@@ -8,6 +8,7 @@
 
 #include "data/tools/DataToolComponents.h"
 #include "engine/app/StopRequest.h"
+#include "engine/core/JsonErrorText.h"
 #include "engine/log/Log.h"
 #include "host/EntryPoint.h"
 #include "host/HostComponents.h"
@@ -46,9 +47,10 @@ bool ReadJsonFile(const fs::path& file, nlohmann::json& doc) {
     Log::Error(file.string() + ": cannot read: " + std::strerror(errno));
     return false;
   }
-  doc = nlohmann::json::parse(text.str(), nullptr, false);
-  if (doc.is_discarded()) {
-    Log::Error(file.string() + ": not valid JSON");
+  try {
+    doc = nlohmann::json::parse(text.str());
+  } catch (const nlohmann::json::exception& e) {
+    Log::Error(file.string() + ": not valid JSON: " + engine::JsonErrorText(e));
     return false;
   }
   return true;

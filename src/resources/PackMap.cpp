@@ -4,6 +4,8 @@
 #include <nlohmann/json.hpp>
 #include <set>
 
+#include "engine/core/JsonErrorText.h"
+
 namespace resources {
 namespace {
 
@@ -121,11 +123,7 @@ std::optional<PackMap> PackMap::Parse(std::string_view text, std::string& error)
   try {
     doc = json::parse(text);
   } catch (const json::exception& e) {
-    // Where it breaks ("parse error at line 3, column 1: ..."), without the library's tag.
-    std::string_view what = e.what();
-    if (const auto tag = what.find("] "); what.starts_with('[') && tag != what.npos)
-      what.remove_prefix(tag + 2);
-    error = "the pack map is not valid JSON: " + std::string(what);
+    error = "the pack map is not valid JSON: " + engine::JsonErrorText(e);
     return std::nullopt;
   }
   if (!doc.is_object() || !doc.contains("packs") || !doc["packs"].is_array()) {

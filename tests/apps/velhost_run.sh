@@ -203,6 +203,12 @@ echo "$out" | grep -qF "not a project folder (it holds neither Lua/ nor velhost.
 out=$("$velhost" run "$tmp/dirjson" --data-dir "$tmp/data" --frames 2 2>&1)
 [ $? -eq 2 ] || fail "velhost.json directory: expected exit code 2: $out"
 echo "$out" | grep -qF "velhost.json: not a regular file" || fail "velhost.json directory: $out"
+mkdir -p "$tmp/badjson/Lua"
+printf '{"IsDebug": true,\n' > "$tmp/badjson/velhost.json"
+out=$("$velhost" run "$tmp/badjson" --data-dir "$tmp/data" --frames 2 2>&1)
+[ $? -eq 2 ] || fail "broken velhost.json: expected exit code 2: $out"
+echo "$out" | grep -qF "velhost.json: not valid JSON: parse error at line 2, column 1" \
+  || fail "broken velhost.json: no place given: $out"
 if [ "$(id -u)" -ne 0 ]; then  # root reads anything
   mkdir -p "$tmp/locked/Lua"
   echo '{}' > "$tmp/locked/velhost.json"

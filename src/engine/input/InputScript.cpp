@@ -9,6 +9,8 @@
 #include <nlohmann/json.hpp>
 #include <set>
 
+#include "engine/core/JsonErrorText.h"
+
 namespace engine {
 namespace {
 
@@ -182,13 +184,7 @@ InputScriptResult ParseInputScript(std::string_view text) {
     try {
       result.events.push_back(ParseEvent(json::parse(line)));
     } catch (const json::exception& e) {
-      // Drop the library's "[json.exception.parse_error.101] " tag.
-      std::string_view what = e.what();
-      if (const auto tag = what.find("] "); what.starts_with('[') && tag != what.npos) {
-        what.remove_prefix(tag + 2);
-      }
-      result = {{},
-                "line " + std::to_string(lineNumber) + ": not valid JSON: " + std::string(what)};
+      result = {{}, "line " + std::to_string(lineNumber) + ": not valid JSON: " + JsonErrorText(e)};
       return result;
     } catch (const Fault& f) {
       result = {{}, "line " + std::to_string(lineNumber) + ": " + f.text};
