@@ -30,7 +30,8 @@ std::optional<AtlasBuilder::Built> AtlasBuilder::Build(
     sizes.push_back({texture->width(), texture->height()});
     decoded.push_back(std::move(texture));
   }
-  for (const auto& [name, border] : borders) {
+  for (const auto& entry : borders) {
+    const std::string& name = entry.first;
     if (std::none_of(images.begin(), images.end(),
                      [&](const Image& i) { return i.name == name; })) {
       error = "border for \"" + name + "\", which is not an image of the atlas";

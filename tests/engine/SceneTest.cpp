@@ -13,6 +13,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Layers.h"
 #include "engine/scene/ObjectCopy.h"
+#include "engine/scene/TemplatePlan.h"
 #include "engine/scene/Templates.h"
 
 namespace {
@@ -208,6 +209,32 @@ TEST_F(Scenes, TemplateAssetCopiesAreAlikeAndFollowTheRegistry) {
   EXPECT_EQ(bare->GetComponent("JournalComponent"), nullptr) << "not registered there";
   EXPECT_EQ(asset.Instantiate(engine())->GetComponent<testsupport::JournalComponent>()->field,
             "set");
+}
+
+// A pack's template nested far deeper than any screen is refused whole, with one error, instead
+// of overflowing the stack; one at the deepest allowed nesting still builds.
+TEST_F(Scenes, TemplateNestedTooDeeplyIsRefused) {
+  const auto nested = [](int depth) {
+    std::string text;
+    for (int i = 0; i < depth; ++i) text += R"({"name":"n","children":[)";
+    text += "{}";
+    for (int i = 0; i < depth; ++i) text += "]}";
+    return nlohmann::json::parse(text);
+  };
+  testsupport::LogCapture log;
+  for (const int depth : {100000, engine::TemplatePlan::kMaxDepth}) {
+    const engine::TemplateAsset asset(nested(depth));
+    EXPECT_EQ(asset.Instantiate(engine()), nullptr) << depth;
+    EXPECT_EQ(engine::Templates::Build(engine(), nested(depth)), nullptr) << depth;
+  }
+  EXPECT_TRUE(log.Contains("template nested deeper than " +
+                           std::to_string(engine::TemplatePlan::kMaxDepth) + " levels"));
+  auto deepest = engine::Templates::Build(engine(), nested(engine::TemplatePlan::kMaxDepth - 1));
+  ASSERT_NE(deepest, nullptr);
+  int levels = 1;
+  for (engine::Transform* t = &deepest->transform(); t->childCount() > 0; t = t->GetChild(0))
+    ++levels;
+  EXPECT_EQ(levels, engine::TemplatePlan::kMaxDepth);
 }
 
 TEST_F(Scenes, TemplateValuesOfTheWrongKindAreLoggedAndTheRestBuilt) {

@@ -57,9 +57,13 @@ int ReadPlanLayer(const nlohmann::json& value, std::vector<std::string>& errors)
 TemplatePlan::TemplatePlan(const ComponentRegistry& registry, const nlohmann::json& document)
     : registry_(&registry), generation_(registry.generation()), root_(Read(document)) {}
 
-TemplatePlan::Node TemplatePlan::Read(const nlohmann::json& node) const {
+TemplatePlan::Node TemplatePlan::Read(const nlohmann::json& node, int depth) {
   Node n;
   if (!node.is_object()) return n;
+  if (depth >= kMaxDepth) {
+    tooDeep_ = true;
+    return n;
+  }
   n.object = true;
   n.name = ReadPlanText(node, "name", "GameObject", n.errors);
   n.active = ReadPlanFlag(node, "active", true, n.errors);
@@ -92,11 +96,18 @@ TemplatePlan::Node TemplatePlan::Read(const nlohmann::json& node) const {
     }
   }
   if (auto it = node.find("children"); it != node.end() && it->is_array())
-    for (const auto& child : *it) n.children.push_back(Read(child));
+    for (const auto& child : *it) {
+      n.children.push_back(Read(child, depth + 1));
+      if (tooDeep_) break;
+    }
   return n;
 }
 
 std::shared_ptr<GameObject> TemplatePlan::Build(Engine& engine, GameObject* parent) const {
+  if (tooDeep_) {
+    Log::Error("template nested deeper than " + std::to_string(kMaxDepth) + " levels: not built");
+    return nullptr;
+  }
   ComponentRegistry::PendingLinks links;
   auto object = BuildInactive(root_, engine, parent, links);
   if (!object) return nullptr;

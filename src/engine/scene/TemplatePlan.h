@@ -22,6 +22,10 @@ class GameObject;
 // from the document would.
 class TemplatePlan {
  public:
+  // The most objects from the root to a leaf. No screen comes near it; a deeper document (which
+  // would overflow the stack of the recursive walks) builds nothing.
+  static constexpr int kMaxDepth = 256;
+
   TemplatePlan(const ComponentRegistry& registry, const nlohmann::json& document);
 
   // Builds the tree under `parent` (or at the root of the active scene); null when the
@@ -57,7 +61,8 @@ class TemplatePlan {
     std::vector<Node> children;
   };
 
-  Node Read(const nlohmann::json& node) const;
+  // `depth`: objects above this one. A node kMaxDepth levels down reads as none and sets tooDeep_.
+  Node Read(const nlohmann::json& node, int depth = 0);
   // Builds the node inactive (so components wake only once the whole tree is in place and its
   // links are set); links wait in `links`.
   std::shared_ptr<GameObject> BuildInactive(const Node& node, Engine& engine, GameObject* parent,
@@ -65,6 +70,7 @@ class TemplatePlan {
 
   const ComponentRegistry* registry_;
   std::uint64_t generation_;
+  bool tooDeep_ = false;
   Node root_;
 };
 
