@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/scene/ComponentRegistry.h"
+#include "engine/scene/JsonValues.h"
 #include "uikit/UITweener.h"
 
 namespace uikit {
@@ -18,7 +19,8 @@ template <class T, class E, class B>
 engine::ComponentRegistry::FieldSpec<T> Enum(E B::*member, std::initializer_list<int> values) {
   std::vector<int> allowed(values);
   return {[member, allowed](T& c, const nlohmann::json& v) -> std::string {
-            if (!v.is_number_integer()) return "expected an integer, got " + v.dump();
+            if (!v.is_number_integer())
+              return "expected an integer, got " + engine::json_values::Shown(v);
             const int n = v.get<int>();
             if (std::find(allowed.begin(), allowed.end(), n) == allowed.end())
               return "no such value: " + std::to_string(n);

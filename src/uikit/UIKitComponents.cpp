@@ -40,7 +40,7 @@ using Json = nlohmann::json;
 template <class T, class B>
 engine::ComponentRegistry::FieldSpec<T> Text(std::string B::*member) {
   return {[member](T& c, const Json& v) -> std::string {
-            if (!v.is_string()) return "expected a string, got " + v.dump();
+            if (!v.is_string()) return "expected a string, got " + engine::json_values::Shown(v);
             static_cast<B&>(c).*member = v.get<std::string>();
             return {};
           },
@@ -66,7 +66,7 @@ template <class T>
 void BarFields(engine::ComponentRegistry::Builder<T> b) {
   b.Field("value",
           [](T& bar, const Json& v) -> std::string {
-            if (!v.is_number()) return "expected a number, got " + v.dump();
+            if (!v.is_number()) return "expected a number, got " + engine::json_values::Shown(v);
             bar.Set(v.get<float>(), false);
             return {};
           })
@@ -134,7 +134,7 @@ void RegisterComponents(engine::ComponentRegistry& registry) {
   registry.Register<UIInput>()
       .Field("value",
              [](UIInput& in, const Json& v) -> std::string {
-               if (!v.is_string()) return "expected a string, got " + v.dump();
+               if (!v.is_string()) return "expected a string, got " + engine::json_values::Shown(v);
                in.Set(v.get<std::string>(), false);
                return {};
              })

@@ -11,6 +11,7 @@
 #include "engine/resources/TemplateAsset.h"
 #include "engine/scene/ComponentSingleton.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/JsonValues.h"
 #include "engine/scene/Layers.h"
 #include "engine/scene/ObjectCopy.h"
 #include "engine/scene/TemplatePlan.h"
@@ -235,6 +236,34 @@ TEST_F(Scenes, TemplateNestedTooDeeplyIsRefused) {
   for (engine::Transform* t = &deepest->transform(); t->childCount() > 0; t = t->GetChild(0))
     ++levels;
   EXPECT_EQ(levels, engine::TemplatePlan::kMaxDepth);
+}
+
+struct Placed : engine::Component {
+  static constexpr std::string_view kTypeName = "Placed";
+  Vector3 at;
+};
+
+// A value of the wrong kind nested far down (or very long) is named in a short error, never
+// written out whole: the rest of the template still builds.
+TEST_F(Scenes, TemplateValuesNestedDeeplyAreNamedShortly) {
+  engine().registry().Register<Linker>().Link("target", &Linker::target);
+  engine().registry().Register<Placed>().Field("at", &Placed::at);
+  const std::string deep = std::string(100000, '[') + std::string(100000, ']');
+  const std::string longList = "[\"" + std::string(20000, 'a') + "\"]";
+  for (const std::string& value : {deep, longList}) {
+    testsupport::LogCapture log;
+    auto built = engine::Templates::Build(engine(), nlohmann::json::parse(
+        R"({"name": )" + value + R"(, "active": )" + value + R"(, "layer": )" + value +
+        R"(, "components": [{"type": "Linker", "fields": {"target": )" + value +
+        R"(}}, {"type": "Placed", "fields": {"at": )" + value + "}}]}"));
+    ASSERT_NE(built, nullptr);
+    EXPECT_EQ(built->name(), "GameObject");
+    EXPECT_EQ(built->components().size(), 2u);
+    const auto errors = log.Errors();
+    EXPECT_EQ(errors.size(), 5u);
+    for (const std::string& error : errors) EXPECT_LT(error.size(), 400u) << error.substr(0, 400);
+    EXPECT_TRUE(log.Contains("template field name must be a string, got "));
+  }
 }
 
 TEST_F(Scenes, TemplateValuesOfTheWrongKindAreLoggedAndTheRestBuilt) {

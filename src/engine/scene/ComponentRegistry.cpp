@@ -5,6 +5,7 @@
 #include "engine/log/Log.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/JsonValues.h"
 #include "engine/scene/Transform.h"
 
 namespace engine {
@@ -76,7 +77,7 @@ void ComponentRegistry::ConfigureLink(Component& component, const LinkField& lin
     Log::Error("bad value for field " + field + " of component " +
                std::string(component.typeName()) + ": expected " +
                (link.list ? "an array of object paths" : "the path of an object") + ", got " +
-               value.dump());
+               json_values::Shown(value));
     return;
   }
   link.clear(component);

@@ -3,6 +3,7 @@
 #include "engine/core/Engine.h"
 #include "engine/log/Log.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/JsonValues.h"
 #include "engine/scene/Layers.h"
 #include "engine/scene/Transform.h"
 
@@ -27,7 +28,8 @@ std::string ReadPlanText(const nlohmann::json& node, const char* key, const char
   const auto it = node.find(key);
   if (it == node.end()) return fallback;
   if (it->is_string()) return it->get<std::string>();
-  errors.push_back(std::string("template field ") + key + " must be a string, got " + it->dump());
+  errors.push_back(std::string("template field ") + key + " must be a string, got " +
+                   json_values::Shown(*it));
   return fallback;
 }
 bool ReadPlanFlag(const nlohmann::json& node, const char* key, bool fallback,
@@ -36,7 +38,7 @@ bool ReadPlanFlag(const nlohmann::json& node, const char* key, bool fallback,
   if (it == node.end()) return fallback;
   if (it->is_boolean()) return it->get<bool>();
   errors.push_back(std::string("template field ") + key + " must be true or false, got " +
-                   it->dump());
+                   json_values::Shown(*it));
   return fallback;
 }
 
@@ -48,7 +50,7 @@ int ReadPlanLayer(const nlohmann::json& value, std::vector<std::string>& errors)
     const int layer = Layers::NameToLayer(value.get<std::string>());
     if (layer >= 0) return layer;
   }
-  errors.push_back("template layer is not a valid layer: " + value.dump());
+  errors.push_back("template layer is not a valid layer: " + json_values::Shown(value));
   return 0;
 }
 
