@@ -208,6 +208,14 @@ void MapEditorUI::setUIPlantState(bool v) {
   isShowPlants = v;
 }
 
+void MapEditorUI::ShowDialog(engine::Ref<engine::GameObject>& dialog) {
+  // The dialogs share the middle of the screen: one opened over another would cover its
+  // inputs and buttons, so the others close.
+  for (auto* other : {&objCenter, &objSave, &objConfirm, &objImportOld})
+    if (other != &dialog) Show(*other, false);
+  Show(dialog, true);
+}
+
 void MapEditorUI::ShowHPInput(const std::string& text) { SetText(labelHPInput, text); }
 
 void MapEditorUI::ShowBrushWindow(int brush) {
@@ -235,7 +243,7 @@ void MapEditorUI::onClick(engine::GameObject& sender) {
     initUIParams(map->mapSize, "", 0);
   } else if (name == "btn_import_old") {
     Log::Info("转换旧地格关卡");
-    Show(objImportOld, true);
+    ShowDialog(objImportOld);
   } else if (name == "btn_import_old2") {
     const std::string text = ValueOf(inputImportStageID);
     Log::Info("开始转换关卡  >> " + text);
@@ -245,7 +253,7 @@ void MapEditorUI::onClick(engine::GameObject& sender) {
     Show(objImportOld, false);
   } else if (name == "btn_save1") {
     map->BrushBlockAB();
-    Show(objSave, true);
+    ShowDialog(objSave);
     const ConfigRow* row = currentStageID > 0 ? data().GetStageInfo(currentStageID) : nullptr;
     if (currentStageID <= 0 || row == nullptr) {
       SetValue(inputStageName, "关卡未命名");
@@ -440,7 +448,7 @@ void MapEditorUI::UpdateBlockPalette() {
 }
 
 void MapEditorUI::ShowCenterList(std::string_view prefix, const std::vector<ListEntry>& entries) {
-  Show(objCenter, true);
+  ShowDialog(objCenter);
   uikit::UIGrid* grid = centerGrid.get();
   engine::GameObject* cellTemplate = centerItemTemplate.get();
   if (grid == nullptr || cellTemplate == nullptr) return;

@@ -135,6 +135,8 @@ class MapEditorUI : public engine::Component, public MapGestureReceiver, public 
   MapEditorDataManger& data();
   // Sizes the UI root so the whole panel shows on the screen.
   void FitScreen();
+  // Shows one of the middle dialogs (list, save, import) and closes the others.
+  void ShowDialog(engine::Ref<engine::GameObject>& dialog);
   // Without a linked cell template, the configured built-in template becomes the grid's first
   // child, hidden.
   void MakeTemplate(engine::Ref<engine::GameObject>& cellTemplate, const std::string& prefab,

@@ -89,6 +89,24 @@ TEST_F(MapEditorUITest, TheWholePanelStaysOnANarrowerScreen) {
   }
 }
 
+// The middle dialogs take turns: one opened while another is up closes it, so it never sits
+// under the other's inputs and buttons.
+TEST_F(MapEditorUITest, AMiddleDialogClosesTheOneBeforeIt) {
+  const struct {
+    const char* button;
+    const char* shown;
+  } steps[] = {{"btn_import_old", "objImportOld"},
+               {"btn_save1", "objSave"},
+               {"btn_list", "objCenter"},
+               {"btn_import_old", "objImportOld"}};
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.button);
+    Tap(step.button);
+    for (const char* dialog : {"objCenter", "objSave", "objConfirm", "objImportOld"})
+      EXPECT_EQ(Shown(dialog), std::string(dialog) == step.shown) << dialog;
+  }
+}
+
 TEST_F(MapEditorUITest, BrushTogglesPickTheBrushAndShowOnlyItsWindow) {
   Tap("brushType_1");
   EXPECT_EQ(map->brushType, BrushType::Block);
