@@ -4,6 +4,7 @@
 #include <cassert>
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -52,6 +53,83 @@ void RemoveUnsafeFunctions(lua_State* L) {
     lua_rawseti(L, -2, i);
   }
   lua_pop(L, 2);
+}
+
+// How deep the string library's matcher may recurse for one pattern: the limit later Lua versions
+// set, with their error text. Lua 5.1 recurses once per capture bracket and per quantified item
+// without any limit, so a long pattern of such items overflowed the C stack.
+constexpr int kMaxPatternDepth = 200;
+
+// An upper bound of the matcher's recursion for `pattern`, read as the matcher reads it.
+int PatternDepth(const char* p, std::size_t size) {
+  const char* const end = p + size;
+  int depth = 0;
+  // Skips a set starting at '[', as the matcher does (a ']' right after "[" or "[^" is a member).
+  const auto skipSet = [end](const char* at) {
+    if (++at < end && *at == '^') ++at;
+    do {
+      if (at >= end) return end;
+      if (*at++ == '%' && at < end) ++at;
+    } while (at < end && *at != ']');
+    return at < end ? at + 1 : end;
+  };
+  if (p < end && *p == '^') ++p;
+  while (p < end) {
+    if (*p == '(' || *p == ')') {
+      ++depth;
+      ++p;
+      continue;
+    }
+    if (*p == '%' && p + 1 < end && p[1] == 'b') {
+      p = std::min(p + 4, end);
+      continue;
+    }
+    if (*p == '%' && p + 1 < end && p[1] == 'f') {
+      p += 2;
+      if (p < end && *p == '[') p = skipSet(p);
+      continue;
+    }
+    if (*p == '%') {
+      p = std::min(p + 2, end);
+    } else if (*p == '[') {
+      p = skipSet(p);
+    } else {
+      ++p;
+    }
+    if (p < end && (*p == '?' || *p == '*' || *p == '+' || *p == '-')) {
+      ++depth;
+      ++p;
+    }
+  }
+  return depth;
+}
+
+// string.find, match, gmatch and gsub, refusing a pattern that would recurse too deeply, then
+// calling the library's own function (upvalue 1) with the same arguments. Upvalue 2 is true for
+// find, whose fourth argument asks for a plain search that reads no pattern.
+int GuardedPatternCall(lua_State* L) {
+  std::size_t size = 0;
+  const char* pattern = lua_type(L, 2) == LUA_TSTRING ? lua_tolstring(L, 2, &size) : nullptr;
+  const bool plain = lua_toboolean(L, lua_upvalueindex(2)) != 0 && lua_toboolean(L, 4) != 0;
+  if (pattern != nullptr && !plain && PatternDepth(pattern, size) > kMaxPatternDepth) {
+    return luaL_error(L, "pattern too complex");
+  }
+  const int args = lua_gettop(L);
+  lua_pushvalue(L, lua_upvalueindex(1));
+  lua_insert(L, 1);
+  lua_call(L, args, LUA_MULTRET);
+  return lua_gettop(L);
+}
+
+void GuardPatternFunctions(lua_State* L) {
+  lua_getfield(L, LUA_GLOBALSINDEX, "string");
+  for (const char* name : {"find", "match", "gmatch", "gsub"}) {
+    lua_getfield(L, -1, name);
+    lua_pushboolean(L, std::strcmp(name, "find") == 0);
+    lua_pushcclosure(L, &GuardedPatternCall, 2);
+    lua_setfield(L, -2, name);
+  }
+  lua_pop(L, 1);
 }
 
 // Reached only through an API misuse outside any protected call; Lua exits after it returns.
@@ -163,6 +241,7 @@ int LuaState::Setup(lua_State* L) {
   lua_pop(L, 1);
   luaL_openlibs(L);
   RemoveUnsafeFunctions(L);
+  GuardPatternFunctions(L);
   lua_pushcfunction(L, &Traceback);
   self->handlerRef_ = luaL_ref(L, LUA_REGISTRYINDEX);
   InstallPCall(L);

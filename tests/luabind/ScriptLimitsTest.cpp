@@ -112,4 +112,34 @@ TEST_F(ScriptLimits, MemoryLimitRaisesTheMemoryErrorAndTheStateGoesOn) {
   EXPECT_EQ(Global("Caught"), "false");
 }
 
+
+// Lua 5.1's matcher recurses once per capture bracket and quantified item, with no limit of its
+// own: a pattern that would recurse more than 200 levels is refused, as later versions do,
+// instead of overflowing the stack. Plain finds and long patterns of other items still work.
+TEST_F(ScriptLimits, PatternsThatRecurseTooDeeplyAreRefused) {
+  const struct {
+    const char* chunk;
+    const char* expected;
+  } cases[] = {
+      {"R = tostring(pcall(string.find, ('a'):rep(200000), ('a?'):rep(200000)))",
+       "false"},
+      {"R = select(2, pcall(string.match, 'a', ('(a)'):rep(101))):match('pattern too complex')",
+       "pattern too complex"},
+      {"R = tostring(pcall(function() return ('x'):gsub(('x*'):rep(201), '') end))", "false"},
+      {"R = tostring(pcall(function() for w in ('x'):gmatch(('[%a]-'):rep(201)) do end end))",
+       "false"},
+      {"R = tostring(('a'):rep(200):find(('a?'):rep(200)))", "1"},
+      {"R = tostring(('a'):rep(300):find(('a'):rep(300) .. '$'))", "1"},
+      {"R = tostring(string.find(('a?'):rep(500), ('a?'):rep(500), 1, true))", "1"},
+      {"R = select(2, ('a-b'):rep(500):gsub(('a%-b'):rep(500), 'x'))", "1"},
+      {"R = (']x'):rep(300):match(('[]]x'):rep(300)) and 'ok'", "ok"},
+      {"R = ('(a)'):rep(300):match(('%(%a%)'):rep(300)) and 'ok'", "ok"},
+  };
+  for (const auto& c : cases) {
+    capture.Clear();
+    ASSERT_TRUE(Run(c.chunk)) << c.chunk;
+    EXPECT_EQ(Global("R"), c.expected) << c.chunk;
+  }
+}
+
 }  // namespace
