@@ -16,6 +16,10 @@ std::shared_ptr<Texture2D> Texture2D::Decode(std::span<const std::uint8_t> encod
     Log::Error("Texture2D: no image data");
     return nullptr;
   }
+  if (const std::string why = EncodedRefusal(encoded); !why.empty()) {
+    Log::Error("Texture2D: image does not decode: " + why);
+    return nullptr;
+  }
   const auto* data = reinterpret_cast<const stbi_uc*>(encoded.data());
   const int length = static_cast<int>(encoded.size());
   int width = 0;
@@ -46,6 +50,23 @@ std::shared_ptr<Texture2D> Texture2D::Decode(std::span<const std::uint8_t> encod
     std::copy(source, source + row, pixels.begin() + static_cast<std::ptrdiff_t>(y * row));
   }
   return std::make_shared<Texture2D>(width, height, format, std::move(pixels));
+}
+
+std::string Texture2D::EncodedRefusal(std::span<const std::uint8_t> encoded) {
+  static constexpr std::uint8_t kPngSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+  if (encoded.size() < 8 || !std::equal(kPngSignature, kPngSignature + 8, encoded.begin()))
+    return {};
+  // Each chunk: 4-byte big-endian length, 4-byte type, the data, 4-byte CRC.
+  std::size_t at = 8;
+  while (encoded.size() - at >= 12) {
+    const std::uint8_t* chunk = encoded.data() + at;
+    const std::size_t length = (std::size_t(chunk[0]) << 24) | (std::size_t(chunk[1]) << 16) |
+                               (std::size_t(chunk[2]) << 8) | chunk[3];
+    if (length > encoded.size() - at - 12) return "a PNG chunk runs past the end of the file";
+    if (std::equal(chunk + 4, chunk + 8, "IEND")) break;
+    at += 12 + length;
+  }
+  return {};
 }
 
 Texture2D::Texture2D(int width, int height, Format format, std::vector<std::uint8_t> pixels)

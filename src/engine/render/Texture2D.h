@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "engine/core/Object.h"
@@ -22,6 +23,10 @@ class Texture2D : public Object {
   // Decodes a JPEG or PNG image into `format`; null (and an error logged) when it does not
   // decode or is too large.
   static std::shared_ptr<Texture2D> Decode(std::span<const std::uint8_t> encoded, Format format);
+  // Why encoded image bytes must not reach the decoder, or empty: a PNG chunk whose declared
+  // length runs past the end of the bytes (the decoder would first reserve what it claims, up to
+  // 2 GiB, for a file of a few bytes).
+  static std::string EncodedRefusal(std::span<const std::uint8_t> encoded);
   // An RGBA image; null (error logged) unless width and height are positive and the pixels hold
   // exactly width * height * 4 bytes.
   static std::shared_ptr<Texture2D> Create(int width, int height, std::vector<std::uint8_t> rgba);

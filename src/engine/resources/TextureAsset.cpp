@@ -17,6 +17,10 @@ std::shared_ptr<TextureAsset> TextureAsset::Decode(std::span<const std::uint8_t>
     error = "the image file is too large";
     return nullptr;
   }
+  if (std::string why = Texture2D::EncodedRefusal(bytes); !why.empty()) {
+    error = "the image does not decode: " + why;
+    return nullptr;
+  }
   int width = 0;
   int height = 0;
   int channels = 0;

@@ -57,6 +57,17 @@ TEST(Texture2D, DecodesWithTheBottomRowFirst) {
   EXPECT_EQ(texture->pixels(), cases[1].pixels);
 }
 
+// A 2x2 PNG whose second image-data chunk claims about 1.3 GB: the decoder would reserve 2 GiB
+// for it before finding the bytes missing.
+std::vector<std::uint8_t> ForgedChunkLength() {
+  auto png = EncodePng(2, 2, 3, std::vector<std::uint8_t>(12, 7));
+  const std::size_t iend = png.size() - 12;
+  const std::uint8_t forged[] = {0x52, 0x00, 0xF8, 0x0E, 'I', 'D', 'A', 'T', 0x78, 0x5E};
+  png.insert(png.begin() + static_cast<std::ptrdiff_t>(iend), std::begin(forged),
+             std::end(forged));
+  return png;
+}
+
 TEST(Texture2D, RefusesWhatDoesNotDecodeOrIsTooLarge) {
   auto huge = EncodePng(1, 1, 3, {1, 2, 3});
   // The width in the header (bytes 16..19, big-endian) is what a decoder would allocate by:
@@ -75,6 +86,8 @@ TEST(Texture2D, RefusesWhatDoesNotDecodeOrIsTooLarge) {
       {"not an image", {'h', 'e', 'l', 'l', 'o'}, "Texture2D: image does not decode: "},
       {"a truncated JPEG", {0xFF, 0xD8, 0xFF, 0xE0, 0, 16}, "Texture2D: image does not decode: "},
       {"a declared size beyond the limit", huge, "Texture2D: image of 10000x1 is too large"},
+      {"a chunk longer than the file", ForgedChunkLength(),
+       "Texture2D: image does not decode: a PNG chunk runs past the end of the file"},
   };
   for (const Case& c : cases) {
     testsupport::LogCapture capture;
@@ -83,6 +96,11 @@ TEST(Texture2D, RefusesWhatDoesNotDecodeOrIsTooLarge) {
     ASSERT_EQ(errors.size(), 1u) << c.name;
     EXPECT_EQ(errors[0].rfind(c.error, 0), 0u) << errors[0];
   }
+  // An image asset from a pack is refused alike; the same image with its chunks whole decodes.
+  std::string error;
+  EXPECT_EQ(engine::TextureAsset::Decode(ForgedChunkLength(), 1 << 20, error), nullptr);
+  EXPECT_EQ(error, "the image does not decode: a PNG chunk runs past the end of the file");
+  EXPECT_EQ(Texture2D::EncodedRefusal(EncodePng(2, 2, 3, std::vector<std::uint8_t>(12, 7))), "");
 }
 
 }  // namespace
