@@ -29,8 +29,18 @@ unsigned char* DeflateWithZlib(unsigned char* data, int length, int* outLength, 
   return out;
 }
 
+// Zero-filled allocations: a JPEG can use a Huffman table it never defined, which the decoder
+// then reads as it found it in memory (indexes from stale bytes reach out of bounds). Zeroed, such
+// a table decodes every code as 0 and the image ends as corrupt.
+void* ZeroedAlloc(std::size_t n) {
+  return std::calloc(1, n);
+}
+
 }  // namespace
 
+#define STBI_MALLOC ZeroedAlloc
+#define STBI_REALLOC std::realloc
+#define STBI_FREE std::free
 #define memcpy CopyBytes
 #define STB_IMAGE_IMPLEMENTATION
 #define STBI_ONLY_JPEG
