@@ -354,9 +354,11 @@ TEST_F(ResourceDownloaderTest, PathsLeavingTheDownloadFolderAreRefused) {
 }
 
 TEST_F(ResourceDownloaderTest, ServerLostMidwayLeavesOnlyWholeFilesAndTheNextRunFinishes) {
-  const std::vector<PackFile> old = Packs(6, 64 * 1024, "v1");
+  // Five files are fetched at a time and all take a second at this rate, so the sixth starts
+  // when the first is done and is still under way a second later when the server goes.
+  const std::vector<PackFile> old = Packs(6, 256 * 1024, "v1");
   SeedLocal(old);
-  const std::vector<PackFile> remote = Packs(6, 64 * 1024, "v2");
+  const std::vector<PackFile> remote = Packs(6, 256 * 1024, "v2");
   NginxServer server("location / { limit_rate 256k; }");
   UseServer(server);
   Publish(server, remote);
