@@ -9,6 +9,8 @@
 
 #include "EngineFixture.h"
 #include "engine/math/Color32.h"
+#include "engine/render/Camera.h"
+#include "engine/scene/GameObject.h"
 #include "engine/render/SceneRenderer.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture2D.h"
@@ -53,6 +55,23 @@ class PictureFixture : public EngineFixture {
   }
 
   // A sprite of one colour, `side` pixels square, pivot in the middle.
+  // An orthographic camera of size 1 on a child "Camera" of `parent`, seeing only `layer` and
+  // clearing to white: under a UI root whose active height is the screen's, one UI unit is one
+  // pixel.
+  engine::Camera& AddFlatCamera(engine::GameObject& parent, int layer) {
+    auto cam = engine::GameObject::Create(engine(), "Camera", &parent);
+    cam->setLayer(layer);
+    auto& camera = cam->AddComponent<engine::Camera>();
+    camera.orthographic = true;
+    camera.orthographicSize = 1;
+    camera.nearClipPlane = -10;
+    camera.farClipPlane = 10;
+    camera.cullingMask = 1u << layer;
+    camera.clearFlags = engine::Camera::ClearFlags::SolidColor;
+    camera.backgroundColor = engine::Color::White;
+    return camera;
+  }
+
   static std::shared_ptr<engine::Sprite> SolidSprite(engine::Color32 c, int side = 10,
                                                      float pixelsPerUnit = 10) {
     std::vector<std::uint8_t> rgba;

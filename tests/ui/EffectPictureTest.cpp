@@ -171,8 +171,12 @@ TEST_F(EffectPictureTest, TwoModelViewsEachShowOnlyTheirOwnModel) {
   for (int y = 0; y < 100; ++y) {
     for (int x = 0; x < 200; ++x) {
       const Color32 p = Pixel(x, y);
-      if (p.r > 200 && p.g < 60 && p.b < 60) EXPECT_TRUE(x >= 30 && x < 70) << x << ", " << y;
-      if (p.b > 200 && p.r < 60 && p.g < 60) EXPECT_TRUE(x >= 130 && x < 170) << x << ", " << y;
+      if (p.r > 200 && p.g < 60 && p.b < 60) {
+        EXPECT_TRUE(x >= 30 && x < 70) << x << ", " << y;
+      }
+      if (p.b > 200 && p.r < 60 && p.g < 60) {
+        EXPECT_TRUE(x >= 130 && x < 170) << x << ", " << y;
+      }
     }
   }
 }

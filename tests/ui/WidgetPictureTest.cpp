@@ -40,17 +40,7 @@ class WidgetPictureTest : public testsupport::PictureFixture {
     root = GameObject::Create(engine(), "UI Root");
     root->setLayer(kUILayer);
     root->AddComponent<uikit::UIRoot>().setActiveHeight(200);
-    auto cam = GameObject::Create(engine(), "Camera", root.get());
-    cam->setLayer(kUILayer);
-    auto& camera = cam->AddComponent<engine::Camera>();
-    camera.orthographic = true;
-    camera.orthographicSize = 1;
-    camera.nearClipPlane = -10;
-    camera.farClipPlane = 10;
-    camera.cullingMask = 1u << kUILayer;
-    camera.clearFlags = engine::Camera::ClearFlags::SolidColor;
-    camera.backgroundColor = engine::Color::White;
-    cam->AddComponent<uikit::UICamera>();
+    AddFlatCamera(*root, kUILayer).gameObject().AddComponent<uikit::UICamera>();
     Frame();
   }
 
