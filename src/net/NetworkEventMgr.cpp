@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "engine/log/Log.h"
+#include "net/TCPFrame.h"
 
 namespace net {
 namespace {
@@ -104,8 +105,21 @@ void NetworkEventMgr::Disconnect(std::int64_t iConnID) {
 }
 
 void NetworkEventMgr::SendMessage(std::int64_t iConnID, int iProtoID,
-                                  std::vector<std::uint8_t> msg) {
-  AddActiveEvent(NetworkActiveEvent::SendMessage(iConnID, iProtoID, std::move(msg)));
+                                  std::span<const std::uint8_t> msg) {
+  // Too long to frame: the network thread refuses it as it refuses any message it cannot send.
+  if (msg.size() > std::size_t(TCPFrame::kMaxBodySize)) {
+    AddActiveEvent(NetworkActiveEvent::SendMessage(iConnID, iProtoID, msg));
+    return;
+  }
+  {
+    std::lock_guard lock(m_activeLock);
+    if (m_activeEvents.empty() || !m_activeEvents.back().SendsFramesTo(iConnID)) {
+      m_activeEvents.push_back(NetworkActiveEvent::SendFrames(iConnID));
+    }
+    m_activeEvents.back().AppendFrame(iProtoID, msg);
+    m_hasActive.store(true);
+  }
+  m_connectMgr.Wake();
 }
 
 bool NetworkEventMgr::IsConnected(std::int64_t iConnID) const {
@@ -163,14 +177,19 @@ void NetworkEventMgr::ReleaseBacklog() {
 }
 
 void NetworkEventMgr::AddActiveEvent(NetworkActiveEvent ev) {
-  std::lock_guard lock(m_activeLock);
-  m_activeEvents.push_back(std::move(ev));
+  {
+    std::lock_guard lock(m_activeLock);
+    m_activeEvents.push_back(std::move(ev));
+    m_hasActive.store(true);
+  }
+  m_connectMgr.Wake();
 }
 
 void NetworkEventMgr::PopAllActiveEvent(std::vector<NetworkActiveEvent>& out) {
   out.clear();
   std::lock_guard lock(m_activeLock);
   out.swap(m_activeEvents);
+  m_hasActive.store(false);
 }
 
 void NetworkEventMgr::AddPassiveEvent(NetworkPassiveEvent ev) {

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cstdint>
 #include <mutex>
+#include <span>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -53,8 +54,9 @@ class NetworkEventMgr {
   std::int64_t AssignUniqueConnectID();
   // After this the callback hears only the final SocketClosed; IsConnected is false at once.
   void Disconnect(std::int64_t iConnID);
-  // Dropped unless connected, or when the frame would exceed 65535 bytes.
-  void SendMessage(std::int64_t iConnID, int iProtoID, std::vector<std::uint8_t> msg = {});
+  // Dropped unless connected, or when the frame would exceed 65535 bytes. Messages sent one
+  // after another to one connection are framed straight into one queued event.
+  void SendMessage(std::int64_t iConnID, int iProtoID, std::span<const std::uint8_t> msg = {});
   bool IsConnected(std::int64_t iConnID) const;
 
   // Milliseconds a connect (with its name lookup) may take; read by the network thread.
@@ -80,6 +82,7 @@ class NetworkEventMgr {
   // queue empty (holding `out`'s old storage, so steady traffic allocates no queue storage).
   void AddActiveEvent(NetworkActiveEvent ev);
   void PopAllActiveEvent(std::vector<NetworkActiveEvent>& out);
+  bool HasActiveEvent() const { return m_hasActive.load(); }
   void AddPassiveEvent(NetworkPassiveEvent ev);
   void PopAllPassiveEvent(std::vector<NetworkPassiveEvent>& out);
 
@@ -88,6 +91,7 @@ class NetworkEventMgr {
 
   std::mutex m_activeLock;
   std::vector<NetworkActiveEvent> m_activeEvents;
+  std::atomic<bool> m_hasActive{false};  // set under the lock, read without it
   mutable std::mutex m_passiveLock;
   std::vector<NetworkPassiveEvent> m_passiveEvents;
   std::unordered_map<std::int64_t, Backlog> m_backlogs;  // under m_passiveLock; no empty entries

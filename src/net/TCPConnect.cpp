@@ -230,6 +230,12 @@ void TCPConnect::AddSendData(int iProtoID, std::span<const std::uint8_t> data) {
   TCPFrame::Append(m_sendbuf, iProtoID, data);
 }
 
+void TCPConnect::AddSendFrames(std::span<const std::uint8_t> frames) {
+  if (m_state != ConnectState::connected) return;
+  m_sendbuf.reserve(m_sendbuf.size() + static_cast<int>(frames.size()));
+  m_sendbuf.push_bytes(frames);
+}
+
 void TCPConnect::OnPollError() {
   switch (m_state) {
     case ConnectState::connecting:

@@ -58,6 +58,8 @@ class TCPConnect : public std::enable_shared_from_this<TCPConnect> {
   // socket is not read until they are cut.
   bool ParsePending() const { return m_parsePending; }
   void AddSendData(int iProtoID, std::span<const std::uint8_t> data);
+  // Whole frames, framed by the main thread: queued as they are while connected.
+  void AddSendFrames(std::span<const std::uint8_t> frames);
 
   // Poll handlers: error report, readable, writable.
   void OnPollError();

@@ -1,6 +1,9 @@
 #include "net/TCPConnectMgr.h"
 
-#include <chrono>
+#include <sys/eventfd.h>
+#include <unistd.h>
+
+#include <cstdint>
 #include <exception>
 #include <string>
 #include <utility>
@@ -13,27 +16,43 @@ namespace net {
 namespace {
 
 constexpr int kPollTimeoutMs = 10;
-constexpr auto kPassSleep = std::chrono::milliseconds(10);
 
-// A connection whose received frames wait for room in its backlog is not read.
-short PollEventsFor(ConnectState state, bool parsePending) {
-  switch (state) {
+// Writability is asked for only when there is something to do with it (the connect to finish,
+// bytes to send). A connection whose received frames wait for room in its backlog is not read.
+short PollEventsFor(const TCPConnect& conn) {
+  switch (conn.State()) {
     case ConnectState::connecting:
-    case ConnectState::waitclose:
       return POLLOUT;
+    case ConnectState::waitclose:
+      return conn.HasDataToSend() ? POLLOUT : 0;
     case ConnectState::connected:
-      return parsePending ? POLLOUT : POLLIN | POLLOUT;
+      return short((conn.ParsePending() ? 0 : POLLIN) | (conn.HasDataToSend() ? POLLOUT : 0));
     default:
       return 0;
   }
 }
 
+void Signal(int eventFd) {
+  if (eventFd < 0) return;
+  const std::uint64_t one = 1;
+  [[maybe_unused]] const ssize_t n = ::write(eventFd, &one, sizeof one);
+}
+
 }  // namespace
 
-TCPConnectMgr::TCPConnectMgr(NetworkEventMgr& events) : m_events(events) {}
+TCPConnectMgr::TCPConnectMgr(NetworkEventMgr& events)
+    : m_events(events), m_wakeFd(::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)) {
+  // Without it the thread still runs, each wait then simply lasting its 10 ms.
+  if (m_wakeFd < 0) engine::Log::Warning("network thread: no wake-up event, requests wait a pass");
+}
 
 TCPConnectMgr::~TCPConnectMgr() {
   Stop();
+  if (m_wakeFd >= 0) ::close(m_wakeFd);
+}
+
+void TCPConnectMgr::Wake() {
+  if (m_waiting.exchange(false)) Signal(m_wakeFd);
 }
 
 void TCPConnectMgr::Start() {
@@ -45,6 +64,7 @@ void TCPConnectMgr::Start() {
 std::vector<std::int64_t> TCPConnectMgr::Stop() {
   if (m_thread.joinable()) {
     m_stopRequested.store(true);
+    Signal(m_wakeFd);
     m_thread.join();
   }
   return DisconnectAllTcpConnect();
@@ -86,7 +106,6 @@ void TCPConnectMgr::ThreadWork() {
       // Nothing may end the thread but Stop; the failed pass is logged and the next one runs.
       engine::Log::Error(std::string("network thread: ") + e.what());
     }
-    std::this_thread::sleep_for(kPassSleep);
   }
 }
 
@@ -129,15 +148,25 @@ void TCPConnectMgr::Poller() {
       }
     }
     // A connection in error is not polled again: it would report the same error every pass.
-    const short events = PollEventsFor(conn->State(), conn->ParsePending());
+    const short events = PollEventsFor(*conn);
     if (events == 0 || conn->Sock() < 0) continue;
     m_pollfds.push_back(pollfd{conn->Sock(), events, 0});
     m_polled.push_back(conn);
   }
   m_passConnections.clear();
-  if (m_pollfds.empty()) return;
 
-  if (::poll(m_pollfds.data(), m_pollfds.size(), kPollTimeoutMs) <= 0) return;
+  // The wake-up event last. A request queued after this pass took the queue either is seen
+  // here or finds the thread waiting and wakes it.
+  if (m_wakeFd >= 0) m_pollfds.push_back(pollfd{m_wakeFd, POLLIN, 0});
+  m_waiting.store(true);
+  const bool requestsWaiting = m_events.HasActiveEvent() || m_stopRequested.load();
+  const int ready = ::poll(m_pollfds.data(), m_pollfds.size(), requestsWaiting ? 0 : kPollTimeoutMs);
+  m_waiting.store(false);
+  if (m_wakeFd >= 0 && (m_pollfds.back().revents & POLLIN)) {
+    std::uint64_t count = 0;
+    [[maybe_unused]] const ssize_t n = ::read(m_wakeFd, &count, sizeof count);
+  }
+  if (ready <= 0) return;
   // Errors first, then reads, then writes; each handler checks the state it may have changed.
   for (std::size_t i = 0; i < m_polled.size(); ++i) {
     const short ready = m_pollfds[i].revents;

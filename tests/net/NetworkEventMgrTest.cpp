@@ -190,6 +190,33 @@ TEST_F(Network, LargestBodyIsSentAndOneMoreIsRefused) {
             std::vector<std::string>{"TCPConnect AddSendData protoid:7 length:65536 >= 65536"});
 }
 
+// Messages to one connection are framed together until a request for another connection, or
+// one too long to frame, comes between: every connection still gets its own in order.
+TEST_F(Network, InterleavedMessagesToTwoConnectionsKeepTheirOrder) {
+  LoopbackPeer peerA(LoopbackPeer::Mode::Record);
+  LoopbackPeer peerB(LoopbackPeer::Mode::Record);
+  const std::int64_t a = Connect(peerA);
+  const std::int64_t b = Connect(peerB);
+  mgr.SendMessage(a, 1, Bytes{1});
+  mgr.SendMessage(a, 2, Bytes{2, 2});
+  mgr.SendMessage(b, 3, Bytes{3});
+  mgr.SendMessage(a, 4, Bytes(65532, 4));  // refused, between two of a's messages
+  mgr.SendMessage(a, 5, Bytes{});
+  mgr.SendMessage(b, 6, Bytes{6});
+  mgr.Disconnect(b);
+  mgr.SendMessage(b, 7, Bytes{7});  // after the disconnect: never sent
+  mgr.SendMessage(a, 8, Bytes{8});
+  const Bytes wantA = Concat({Framed(1, {1}), Framed(2, {2, 2}), Framed(5, {}), Framed(8, {8})});
+  const Bytes wantB = Concat({Framed(3, {3}), Framed(6, {6})});
+  ASSERT_TRUE(peerA.WaitForReceived(0, wantA.size()));
+  ASSERT_TRUE(UpdateUntil([&] { return Has(b, E::NetworkEvent_SocketClosed); }));
+  Barrier(peerA);
+  EXPECT_EQ(peerA.Received(0), wantA);
+  EXPECT_EQ(peerB.Received(0), wantB);
+  EXPECT_EQ(log.Messages(engine::LogType::Warning),
+            std::vector<std::string>{"TCPConnect AddSendData protoid:4 length:65536 >= 65536"});
+}
+
 TEST_F(Network, EmptyBodyArrivesAsEmptyAndWideProtocolIdIsCut) {
   LoopbackPeer peer;
   const std::int64_t id = Connect(peer);
@@ -335,7 +362,7 @@ TEST_F(Network, PeerResetReportsConnectionErrorThenConnectionLost) {
   ASSERT_TRUE(UpdateUntil([&] { return Has(id, E::NetworkEvent_ConnectionLost); }));
   EXPECT_FALSE(mgr.IsConnected(id));
   // The connection has left the table: a late disconnect or message finds nothing.
-  mgr.SendMessage(id, 1, {1});
+  mgr.SendMessage(id, 1, Bytes{1});
   mgr.Disconnect(id);
   Barrier(peer);
   EXPECT_EQ(Of(id), (std::vector<Event>{Ok(id), Error(id), Lost(id)}));
@@ -453,10 +480,10 @@ TEST_F(Network, MessageBeforeConnectOKIsDropped) {
   LoopbackPeer peer(LoopbackPeer::Mode::Record);
   mgr.Stop();  // so that both requests reach the network thread in one pass
   const std::int64_t id = mgr.StartConnect("127.0.0.1", peer.Port(), Record());
-  mgr.SendMessage(id, 1, {1});
+  mgr.SendMessage(id, 1, Bytes{1});
   mgr.Start();
   ASSERT_TRUE(UpdateUntil([&] { return Has(id, E::NetworkEvent_ConnectOK); }));
-  mgr.SendMessage(id, 2, {2});
+  mgr.SendMessage(id, 2, Bytes{2});
   ASSERT_TRUE(peer.WaitForReceived(0, 5));
   Barrier(peer);
   EXPECT_EQ(peer.Received(0), (Bytes{5, 0, 2, 0, 2}));
@@ -466,7 +493,7 @@ TEST_F(Network, ConnectionWithoutCallbackStillWorks) {
   LoopbackPeer peer(LoopbackPeer::Mode::Record);
   const std::int64_t id = mgr.StartConnect("127.0.0.1", peer.Port(), {});
   ASSERT_TRUE(UpdateUntil([&] { return mgr.IsConnected(id); }));
-  mgr.SendMessage(id, 1, {7});
+  mgr.SendMessage(id, 1, Bytes{7});
   ASSERT_TRUE(peer.WaitForReceived(0, 5));
   EXPECT_EQ(peer.Received(0), (Bytes{5, 0, 1, 0, 7}));
   EXPECT_TRUE(events.empty());

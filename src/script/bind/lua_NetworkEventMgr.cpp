@@ -57,12 +57,13 @@ bool IsConnected(std::int64_t id) {
   return NetworkEventMgr::Instance().IsConnected(id);
 }
 
-// The body (argument 3) is a ByteArray or a string; any other value sends an empty body.
-std::vector<std::uint8_t> ReadBody(lua_State* L, int index) {
+// The body (argument 3) is a ByteArray or a string; any other value sends an empty body. The
+// bytes are viewed where they are, valid while the argument is on the stack.
+std::span<const std::uint8_t> ReadBody(lua_State* L, int index) {
   if (lua_type(L, index) == LUA_TSTRING) {
     std::size_t length = 0;
     const auto* text = reinterpret_cast<const std::uint8_t*>(lua_tolstring(L, index, &length));
-    return std::vector<std::uint8_t>(text, text + length);
+    return {text, length};
   }
   if (const auto* entry = luabind::FindObject(L, index)) {
     if (const auto* array = luabind::detail::Cast<net::ByteArray>(*entry)) return array->bytes;
