@@ -1,6 +1,7 @@
 // Mixing 32 playing sources into one second of 48 kHz stereo through the engine's mixer (gain,
-// soft clipping, and for the second case resampling 44.1 kHz clips), against a baseline loop that
-// only sums the same decoded buffers, in the same run.
+// soft clipping, and for the second case resampling 44.1 kHz clips), against a baseline loop
+// over the same decoded buffers in the same run: a plain sum at the mix rate, and for clips at
+// another rate a plain loop that resamples them with linear interpolation as it sums.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -50,6 +51,7 @@ void MixSources(benchmark::State& state, int clipRate) {
   std::vector<float> sum(2 * kMixRate);
   // The baseline reads as many clip samples as the mixer does: one second of each clip.
   const std::size_t baselineSamples = std::min<std::size_t>(sum.size(), 2u * clipRate);
+  const double step = double(clipRate) / kMixRate;
   bench::CompareWithBaseline(
       state,
       [&] {
@@ -63,7 +65,18 @@ void MixSources(benchmark::State& state, int clipRate) {
         std::fill(sum.begin(), sum.end(), 0.0f);
         for (const auto& clip : clips) {
           const float* s = clip->pcm().data();
-          for (std::size_t i = 0; i < baselineSamples; ++i) sum[i] += s[i];
+          if (clipRate == kMixRate) {
+            for (std::size_t i = 0; i < baselineSamples; ++i) sum[i] += s[i];
+            continue;
+          }
+          double position = 0;
+          for (std::size_t i = 0; i < sum.size(); i += 2, position += step) {
+            const std::size_t whole = static_cast<std::size_t>(position);
+            const std::size_t k = 2 * whole;
+            const float f = static_cast<float>(position - static_cast<double>(whole));
+            sum[i] += s[k] + (s[k + 2] - s[k]) * f;
+            sum[i + 1] += s[k + 1] + (s[k + 3] - s[k + 1]) * f;
+          }
         }
         benchmark::DoNotOptimize(sum.data());
       });
