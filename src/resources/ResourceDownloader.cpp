@@ -16,6 +16,7 @@
 #include "engine/web/WebRequests.h"
 #include "host/AnalyticsEvents.h"
 #include "host/VelGlobal.h"
+#include "resources/PackCheck.h"
 #include "resources/PackPath.h"
 #include "resources/Utility.h"
 #include "resources/VersionListSigner.h"
@@ -287,6 +288,12 @@ bool ResourceDownloader::Store(const Download& download) {
       return false;
     }
   }
+  // Whatever the tag says, only a pack that opens replaces the installed one.
+  if (const std::string why = PackCheck::Refusal(path, bytes); !why.empty()) {
+    Log::Error("资源下载失败   " + download.url);
+    Log::Error("Pack " + path + " refused: " + why);
+    return false;
+  }
   const std::string target = VelGlobal::AssetBundlesDownloadPath() + path;
   try {
     // Also the download directory itself, when nothing has made it yet.
@@ -299,9 +306,10 @@ bool ResourceDownloader::Store(const Download& download) {
   m_storingBytes += bytes.size();
   m_storing.push_back({download.entry, download.url, bytes.size()});
   // Flushed to disk by the list write that names it, which comes after it.
-  SubmitWrite(
-      target, bytes, engine::FileWriteWorker::Flush::Batched,
-      [this, run = m_run, path = path](const std::string& error) { StoreFinished(run, path, error); });
+  SubmitWrite(target, bytes, engine::FileWriteWorker::Flush::Batched,
+              [this, run = m_run, path = path](const std::string& error) {
+                StoreFinished(run, path, error);
+              });
   return true;
 }
 

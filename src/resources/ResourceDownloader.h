@@ -28,7 +28,7 @@ namespace resources {
 // file writer: a file recorded as current is always complete, and rewrites of the local list
 // that queue up behind one another are merged into one. A version tag of 32 hexadecimal digits
 // is the MD5 of the file (as the pack builder writes them); bytes that do not match it are
-// refused. A list that names no manifest pack is refused, and with a public key in the
+// refused, and so are bytes that do not open as a pack (PackCheck), whatever the tag. A list that names no manifest pack is refused, and with a public key in the
 // settings, so is one whose signature does not verify. Runs on the main thread.
 class ResourceDownloader : public engine::Component {
  public:

@@ -20,6 +20,7 @@
 #include "engine/log/Log.h"
 #include "engine/prefs/Preferences.h"
 #include "engine/resources/AssetBundle.h"
+#include "engine/resources/PackCipher.h"
 #include "engine/resources/PackFile.h"
 #include "engine/web/WebRequests.h"
 #include "host/AnalyticsEvents.h"
@@ -240,16 +241,15 @@ TEST_F(ResourceDownloaderTest, FiveInFlightOneStartedPerFrameEachRecordedWhenWho
 TEST_F(ResourceDownloaderTest, OnlyChangedFilesAreFetchedAndLocalOnlyFilesStay) {
   NginxServer server;
   UseServer(server);
-  const std::vector<PackFile> old = {{"Android", "m1", "manifest 1"},
-                                     {"same", "s1", "same bytes"},
-                                     {"changed", "c1", "old bytes"},
-                                     {"localonly", "l1", "kept"}};
+  const std::vector<PackFile> old = {
+      TextPack("Android", "m1", "manifest 1"), TextPack("same", "s1", "same bytes"),
+      TextPack("changed", "c1", "old bytes"), TextPack("localonly", "l1", "kept")};
   SeedLocal(old);
   WriteFile(DownloadDir() / "unlisted", "on disk, not in the local list");
-  const std::vector<PackFile> remote = {{"Android", "m2", "manifest 2"},
-                                        {"same", "s1", "same bytes"},
-                                        {"changed", "c2", "new bytes"},
-                                        {"unlisted", "n1", "fetched although on disk"}};
+  const std::vector<PackFile> remote = {TextPack("Android", "m2", "manifest 2"),
+                                        TextPack("same", "s1", "same bytes"),
+                                        TextPack("changed", "c2", "new bytes"),
+                                        TextPack("unlisted", "n1", "fetched although on disk")};
   Publish(server, remote);
 
   testsupport::LogCapture log;
@@ -257,7 +257,7 @@ TEST_F(ResourceDownloaderTest, OnlyChangedFilesAreFetchedAndLocalOnlyFilesStay) 
   EXPECT_EQ(Fetched(server),
             (std::vector<std::string>{"version.txt", "Android", "changed", "unlisted"}));
   EXPECT_EQ(RecordedAndWhole(remote), remote.size());
-  EXPECT_EQ(ReadFile(DownloadDir() / "localonly"), "kept");
+  EXPECT_EQ(ReadFile(DownloadDir() / "localonly"), old[3].bytes);
   EXPECT_EQ(*LocalVersions().Find("localonly"), "l1");
   EXPECT_TRUE(log.Contains("开始下载资源  3"));
   EXPECT_TRUE(log.Contains("全部更新资源下载完成"));
@@ -307,7 +307,7 @@ TEST_F(ResourceDownloaderTest, FailedFileFailsTheRunAndIsTheOnlyOneFetchedNext) 
   server.Write("slow404.html", Pattern(24 * 1024, 5));
   UseServer(server);
   std::vector<PackFile> remote = Packs(3, 1000, "v2");
-  remote.push_back({"late", "t1", "arrives on the second run"});
+  remote.push_back(TextPack("late", "t1", "arrives on the second run"));
   Publish(server, remote);
   std::filesystem::remove(server.root() / (ServerDir() + "late"));
 
@@ -331,16 +331,17 @@ TEST_F(ResourceDownloaderTest, FailedFileFailsTheRunAndIsTheOnlyOneFetchedNext) 
 TEST_F(ResourceDownloaderTest, PathsLeavingTheDownloadFolderAreRefused) {
   NginxServer server;
   UseServer(server);
-  server.Write(ServerDir() + "good", "good bytes");
+  const PackFile good = TextPack("good", "1", "good bytes");
+  server.Write(ServerDir() + "good", good.bytes);
   server.Write("x", "outside");
   server.Write(ServerDir() + VelGlobal::VersionFileName,
                "../../x = 1\n/etc/x = 1\na\\b = 1\na//b = 1\n./c = 1\nsub/ = 1\nversion.txt = "
                "1\ngood = 1\nAndroid = 1\n");
-  SeedLocal({{"Android", "1", "manifest"}});
+  SeedLocal({TextPack("Android", "1", "manifest")});
   testsupport::LogCapture log;
   EXPECT_EQ(Run(), std::optional<bool>(false));
   EXPECT_EQ(Fetched(server), (std::vector<std::string>{"version.txt", "good"}));
-  EXPECT_EQ(ReadFile(DownloadDir() / "good"), "good bytes");
+  EXPECT_EQ(ReadFile(DownloadDir() / "good"), good.bytes);
   EXPECT_EQ(LocalVersions().Entries(),
             (std::vector<data::OrnLanguage::Entry>{{"Android", "1"}, {"good", "1"}}));
   EXPECT_TRUE(log.Contains("\"../../x\" refused"));
@@ -424,8 +425,8 @@ TEST_F(ResourceDownloaderTest, KilledProcessLeavesAnInstallTheNextRunCompletes) 
 }
 
 TEST_F(ResourceDownloaderTest, RequestProgressCountsFinishedAndPartialFiles) {
-  const std::string body(1000, 'p');
-  SeedLocal({{"Android", "1", "manifest"}});  // listed on both sides, so never fetched
+  const std::string body = TextPack("done", "1", std::string(1000, 'p')).bytes;
+  SeedLocal({TextPack("Android", "1", "manifest")});  // listed on both sides, so never fetched
   std::string list = "Android = 1\na = 1\nb = 1\n";
   HttpPeer peer([&](const std::string& request) {
     const std::string path = HttpPeer::PathOf(request);
@@ -433,7 +434,7 @@ TEST_F(ResourceDownloaderTest, RequestProgressCountsFinishedAndPartialFiles) {
       return HttpPeer::Answer{HttpPeer::Response(200, list)};
     if (path.find("/done") != std::string::npos)
       return HttpPeer::Answer{HttpPeer::Response(200, body)};
-    return HttpPeer::Answer{HttpPeer::Partial(body, 500), false};  // half, then silence
+    return HttpPeer::Answer{HttpPeer::Partial(body, body.size() / 2), false};  // half, then silence
   });
   VelGlobal::m_baseDownloadResourceURL = peer.Url();
   const auto progressOnceHalf = [&](std::size_t requests) {
@@ -533,8 +534,8 @@ TEST_F(ResourceDownloaderTest, HostileAnswersFailTheRunKeepTheInstallAndAreFetch
       {"a pack answered with a markup page", "",
        [&] { serve("pack1", HttpPeer::Response(200, "<html><body>Moved</body></html>")); },
        "Pack pack1 refused: its bytes have the MD5 " +
-           testsupport::Md5Hex("<html><body>Moved</body></html>") +
-           ", its version tag is " + remote[1].version,
+           testsupport::Md5Hex("<html><body>Moved</body></html>") + ", its version tag is " +
+           remote[1].version,
        "pack1"},
       {"a pack cut short without a length", "",
        [&] {
@@ -607,16 +608,82 @@ TEST_F(ResourceDownloaderTest, HostileAnswersFailTheRunKeepTheInstallAndAreFetch
   VelGlobal::m_versionListPublicKey.clear();
 }
 
+// Tags that are not MD5 digests say nothing of the bytes: whatever arrives must open as a pack
+// before it replaces the installed one, and the next run against an honest server fetches it.
+TEST_F(ResourceDownloaderTest, WithOpaqueTagsOnlyBytesThatOpenAsAPackAreInstalled) {
+  NginxServer server;
+  UseServer(server);
+  const std::vector<PackFile> old = {TextPack("Android", "m1", "manifest 1"),
+                                     TextPack("ab_lua", "l1", "lua 1")};
+  const std::vector<PackFile> remote = {TextPack("Android", "m2", "manifest 2"),
+                                        TextPack("ab_lua", "l2", "lua 2")};
+  const auto encrypted = [](const enginetest::Bytes& plain, const std::string& key) {
+    std::string error;
+    const std::vector<std::uint8_t> bytes = engine::PackCipher::Encrypt(plain, key, error);
+    EXPECT_FALSE(bytes.empty()) << error;
+    return std::string(bytes.begin(), bytes.end());
+  };
+  const std::string key = VelGlobal::AssetBundlesSecret();
+  const std::string& lua = remote[1].bytes;
+  struct Case {
+    std::string name;
+    std::string path;
+    std::string served;
+    std::string logged;
+  };
+  const std::vector<Case> cases = {
+      {"an error page answered with 200", "ab_lua", "<html><body>Not here</body></html>",
+       "Pack ab_lua refused: it does not decrypt: the pack is 34 bytes long, not a whole number "
+       "of cipher blocks"},
+      {"a pack cut short", "ab_lua", lua.substr(0, lua.size() - 7),
+       "Pack ab_lua refused: it does not decrypt"},
+      {"a pack cut at a cipher block", "ab_lua", lua.substr(0, lua.size() - 32),
+       "Pack ab_lua refused: it does not"},
+      {"a pack under another key", "ab_lua",
+       encrypted(enginetest::MakeZip({{"Assets/a.txt", enginetest::ToBytes("a")}}),
+                 std::string(key.size(), 'k')),
+       "Pack ab_lua refused: it does not decrypt"},
+      {"encrypted bytes that are no archive", "ab_lua",
+       encrypted(enginetest::ToBytes("plain text, not a zip archive"), key),
+       "Pack ab_lua refused: it does not open: not a zip archive"},
+      {"a manifest pack without a manifest", "Android", TextPack("Other", "1", "no manifest").bytes,
+       "Pack Android refused: the manifest pack holds no AssetBundleManifest"},
+      {"a manifest that does not read", "Android",
+       encrypted(enginetest::MakeZip({{"AssetBundleManifest", enginetest::ToBytes("[1, 2]")}}),
+                 key),
+       "Pack Android refused: its AssetBundleManifest does not read"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SeedLocal(old);
+    Publish(server, remote);
+    server.Write(ServerDir() + c.path, c.served);
+    {
+      testsupport::LogCapture log;
+      EXPECT_EQ(Run(), std::optional<bool>(false));
+      EXPECT_TRUE(log.Contains(c.logged)) << testing::PrintToString(log.Errors());
+    }
+    const auto kept =
+        std::find_if(old.begin(), old.end(), [&](const PackFile& f) { return f.path == c.path; });
+    EXPECT_EQ(ReadFile(DownloadDir() / c.path), kept->bytes);
+    const std::string* listed = LocalVersions().Find(c.path);
+    EXPECT_TRUE(listed == nullptr || *listed == kept->version);
+
+    Publish(server, remote);
+    EXPECT_EQ(Run(), std::optional<bool>(true));
+    EXPECT_EQ(RecordedAndWhole(remote), remote.size());
+  }
+}
+
 // Each path segment is escaped, so a static server finds the file under its own name: an
 // unescaped "q#frag" would fetch "q", and "sub/a?b" would fetch "sub/a".
 TEST_F(ResourceDownloaderTest, KeysWithSpaceHashAndQuestionMarkAreFetchedUnderTheirOwnNames) {
   NginxServer server;
   UseServer(server);
-  const std::vector<PackFile> remote = {{"x y", "1", "space"},
-                                        {"q#frag", "1", "hash"},
-                                        {"sub/a?b", "1", "question"},
-                                        {"\xC3\xBC 100%", "1", "non-ASCII and percent"},
-                                        {"Android", "1", "manifest"}};
+  const std::vector<PackFile> remote = {
+      TextPack("x y", "1", "space"), TextPack("q#frag", "1", "hash"),
+      TextPack("sub/a?b", "1", "question"), TextPack("\xC3\xBC 100%", "1", "non-ASCII and percent"),
+      TextPack("Android", "1", "manifest")};
   Publish(server, remote);
   server.Write(ServerDir() + "q", "the wrong file");
   server.Write(ServerDir() + "sub/a", "the wrong file");

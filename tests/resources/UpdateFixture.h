@@ -15,7 +15,9 @@
 #include "EngineFixture.h"
 #include "NginxServer.h"
 #include "TempFolder.h"
+#include "TestZip.h"
 #include "data/OrnLanguage.h"
+#include "engine/resources/PackCipher.h"
 #include "host/VelGlobal.h"
 
 namespace resourcestest {
@@ -36,6 +38,21 @@ inline std::string Pattern(std::size_t size, int seed) {
     text[i] = static_cast<char>((i * 31 + static_cast<std::size_t>(seed) * 97 + i / 509) & 0xFF);
   }
   return text;
+}
+
+// A real pack named `path` whose one entry holds `text`, encrypted with the pack key; the
+// manifest pack (named after the platform) holds an empty manifest too.
+inline PackFile TextPack(std::string path, std::string version, std::string_view text) {
+  std::vector<std::pair<std::string, enginetest::Bytes>> entries = {
+      {"Assets/Arts/" + path + ".txt", enginetest::Bytes(text.begin(), text.end())}};
+  if (path == VelGlobal::platformName) {
+    entries.emplace_back("AssetBundleManifest", enginetest::ToBytes(R"({"packs": {}})"));
+  }
+  std::string error;
+  const std::vector<std::uint8_t> encrypted = engine::PackCipher::Encrypt(
+      enginetest::MakeZip(entries), VelGlobal::AssetBundlesSecret(), error);
+  EXPECT_FALSE(encrypted.empty()) << error;
+  return {std::move(path), std::move(version), std::string(encrypted.begin(), encrypted.end())};
 }
 
 inline std::string VersionText(const std::vector<PackFile>& files) {

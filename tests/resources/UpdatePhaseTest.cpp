@@ -102,18 +102,22 @@ class UpdatePhaseTest : public UpdateFixture {
   int finished_ = 0;
 };
 
-const std::vector<PackFile> kPackaged = {
-    {"Android", "m1", "manifest 1"}, {"ab_lua", "l1", "lua 1"}, {"ui/main", "u1", "ui 1"}};
-const std::vector<PackFile> kRemote = {{"Android", "m2", "manifest 2"},
-                                       {"ab_lua", "l1", "lua 1"},
-                                       {"ui/main", "u1", "ui 1"},
-                                       {"extra", "e1", "extra 1"}};
+// Made when used: the pack key comes from the native library.
+std::vector<PackFile> PackagedPacks() {
+  return {TextPack("Android", "m1", "manifest 1"), TextPack("ab_lua", "l1", "lua 1"),
+          TextPack("ui/main", "u1", "ui 1")};
+}
+std::vector<PackFile> PublishedPacks() {
+  return {TextPack("Android", "m2", "manifest 2"), TextPack("ab_lua", "l1", "lua 1"),
+          TextPack("ui/main", "u1", "ui 1"), TextPack("extra", "e1", "extra 1")};
+}
 
 TEST_F(UpdatePhaseTest, FirstRunSeedsFromThePackagedPacksAndFetchesOnlyChanges) {
+  const std::vector<PackFile> packaged = PackagedPacks(), published = PublishedPacks();
   NginxServer server;
   UseServer(server);
-  Package(kPackaged);
-  Publish(server, kRemote);
+  Package(packaged);
+  Publish(server, published);
   PublishConfig(server, R"({"maintenance":{"status":"false"},"notice":"for scripts"})");
   testsupport::LogCapture log;
 
@@ -123,8 +127,9 @@ TEST_F(UpdatePhaseTest, FirstRunSeedsFromThePackagedPacksAndFetchesOnlyChanges) 
   EXPECT_TRUE(host_.boxes.empty());
   EXPECT_EQ(Fetched(server),
             (std::vector<std::string>{"update.json", "version.txt", "Android", "extra"}));
-  for (const PackFile& f : kRemote) EXPECT_EQ(ReadFile(DownloadDir() / f.path), f.bytes) << f.path;
-  EXPECT_EQ(LocalVersions().Entries().size(), kRemote.size());
+  for (const PackFile& f : published)
+    EXPECT_EQ(ReadFile(DownloadDir() / f.path), f.bytes) << f.path;
+  EXPECT_EQ(LocalVersions().Entries().size(), published.size());
 
   EXPECT_EQ(host_.mode, ResourceMode::Internet);
   EXPECT_EQ(host_.updateJson, R"({"maintenance":{"status":"false"},"notice":"for scripts"})");
@@ -150,20 +155,22 @@ TEST_F(UpdatePhaseTest, FirstRunSeedsFromThePackagedPacksAndFetchesOnlyChanges) 
 }
 
 TEST_F(UpdatePhaseTest, SecondStartCopiesNothingAndANewAppVersionSeedsAfresh) {
+  const std::vector<PackFile> packaged = PackagedPacks();
   NginxServer server;
   UseServer(server);
-  Package(kPackaged);
-  Publish(server, kPackaged);
+  Package(packaged);
+  Publish(server, packaged);
   PublishConfig(server, "{}");
   Start();
   Run();
   ASSERT_EQ(finished_, 1);
 
-  Package({{"Android", "m1", "repackaged"}, {"ab_lua", "l1", "lua 1"}, {"ui/main", "u1", "ui 1"}});
+  const PackFile repackaged = TextPack("Android", "m1", "repackaged");
+  Package({repackaged, packaged[1], packaged[2]});
   Start();
   Run();
   EXPECT_EQ(finished_, 2);
-  EXPECT_EQ(ReadFile(DownloadDir() / "Android"), "manifest 1");  // not copied again
+  EXPECT_EQ(ReadFile(DownloadDir() / "Android"), packaged[0].bytes);  // not copied again
   std::vector<std::string> queries;
   for (const std::string& line : server.Requests()) {
     if (line.find("update.json?t=") != std::string::npos) queries.push_back(line);
@@ -172,12 +179,12 @@ TEST_F(UpdatePhaseTest, SecondStartCopiesNothingAndANewAppVersionSeedsAfresh) {
   EXPECT_NE(queries[0], queries[1]);
 
   VelGlobal::Version = "1.1";
-  Publish(server, kPackaged);
+  Publish(server, packaged);
   PublishConfig(server, "{}");
   Start();
   Run();
   EXPECT_EQ(finished_, 3);
-  EXPECT_EQ(ReadFile(DownloadDir() / "Android"), "repackaged");
+  EXPECT_EQ(ReadFile(DownloadDir() / "Android"), repackaged.bytes);
   EXPECT_NE(DownloadDir().string().find("/version1.1/"), std::string::npos);
 }
 
@@ -215,9 +222,10 @@ TEST_F(UpdatePhaseTest, ConfigurationsThatEndThePhase) {
 }
 
 TEST_F(UpdatePhaseTest, FailuresOfferARetryThatRunsThePhaseAgain) {
+  const std::vector<PackFile> packaged = PackagedPacks(), published = PublishedPacks();
   NginxServer server;
   UseServer(server);
-  Package(kPackaged);
+  Package(packaged);
   testsupport::LogCapture log;
 
   // No configuration at all, then one that is not JSON: the network message box.
@@ -235,7 +243,7 @@ TEST_F(UpdatePhaseTest, FailuresOfferARetryThatRunsThePhaseAgain) {
 
   // A pack that cannot be fetched: the download message box; the panel stays.
   PublishConfig(server, "{}");
-  std::vector<PackFile> remote = kRemote;
+  const std::vector<PackFile> remote = published;
   Publish(server, remote);
   std::filesystem::remove(server.root() / (ServerDir() + "extra"));
   auto retry = std::move(host_.boxes[0].callback);
@@ -248,14 +256,14 @@ TEST_F(UpdatePhaseTest, FailuresOfferARetryThatRunsThePhaseAgain) {
   EXPECT_TRUE(host_.packs.empty());
   EXPECT_EQ(finished_, 0);
 
-  server.Write(ServerDir() + "extra", "extra 1");
+  server.Write(ServerDir() + "extra", remote[3].bytes);
   retry = std::move(host_.boxes[0].callback);
   host_.boxes.clear();
   retry(true);
   Run();
   EXPECT_EQ(finished_, 1);
   EXPECT_EQ(host_.panelsCreated, 1);  // the panel was reused
-  EXPECT_EQ(ReadFile(DownloadDir() / "extra"), "extra 1");
+  EXPECT_EQ(ReadFile(DownloadDir() / "extra"), remote[3].bytes);
   EXPECT_EQ(analytics_->steps,
             (std::vector<std::string>{"请求更新配置文件失败", "请求更新配置文件成功",
                                       "请求更新配置文件成功", "开始下载资源", "资源下载失败",
@@ -266,11 +274,12 @@ TEST_F(UpdatePhaseTest, FailuresOfferARetryThatRunsThePhaseAgain) {
 }
 
 TEST_F(UpdatePhaseTest, MissingPackagedFilesAreLoggedAndFetched) {
+  const std::vector<PackFile> packaged = PackagedPacks(), published = PublishedPacks();
   NginxServer server;
   UseServer(server);
   PublishConfig(server, "{}");
-  Publish(server, kRemote);
-  Package(kPackaged);
+  Publish(server, published);
+  Package(packaged);
   std::filesystem::remove(PackagedDir() / "ab_lua");
   testsupport::LogCapture log;
   Start();
@@ -282,7 +291,7 @@ TEST_F(UpdatePhaseTest, MissingPackagedFilesAreLoggedAndFetched) {
 
   // Without a packaged version file the phase goes on and fetches everything.
   VelGlobal::Version = "2.0";
-  Publish(server, kRemote);
+  Publish(server, published);
   PublishConfig(server, "{}");
   std::filesystem::remove(PackagedDir() / VelGlobal::VersionFileName);
   Start();
@@ -297,7 +306,8 @@ TEST_F(UpdatePhaseTest, MissingPackagedFilesAreLoggedAndFetched) {
   };
   EXPECT_TRUE(has(engine::LogType::Warning));
   EXPECT_FALSE(has(engine::LogType::Error));
-  for (const PackFile& f : kRemote) EXPECT_EQ(ReadFile(DownloadDir() / f.path), f.bytes) << f.path;
+  for (const PackFile& f : published)
+    EXPECT_EQ(ReadFile(DownloadDir() / f.path), f.bytes) << f.path;
 }
 
 }  // namespace
