@@ -28,6 +28,10 @@ constexpr int kHeight = 600;
 constexpr Color32 kBackdrop{26, 28, 33, 255};
 constexpr Color32 kArea{41, 43, 51, 255};
 constexpr Color32 kButton{51, 115, 204, 255};
+// Scroll offsets and thumb positions come out of float arithmetic on the text's bounds (and the
+// log's paths, so its wrapping, vary with the folder the tests run in): equal within half a pixel,
+// as the scroll view leaves moves under a third of a pixel undone.
+constexpr float kOffsetTolerance = 0.5f;
 
 std::string TableText(const std::vector<std::string>& rows) {
   std::string text = "free\nfree\nfree\nID,Name,TempName\nint,string,string\n";
@@ -182,23 +186,23 @@ TEST_F(ToolPanelTest, LongLogEndsInViewAndScrollsWithTheWheelOverTheArea) {
   const float thumbAtEnd = ThumbTop();
 
   Wheel(200, 200, 2);  // up, over the area
-  EXPECT_FLOAT_EQ(LogView().clipOffset.y, end + 120);
+  EXPECT_NEAR(LogView().clipOffset.y, end + 120, kOffsetTolerance);
   EXPECT_LT(ThumbTop(), thumbAtEnd);
   Wheel(200, 560, 2);  // below the area: nothing moves
-  EXPECT_FLOAT_EQ(LogView().clipOffset.y, end + 120);
+  EXPECT_NEAR(LogView().clipOffset.y, end + 120, kOffsetTolerance);
   Wheel(200, 200, 1000);  // far past the start: held at the start
-  EXPECT_FLOAT_EQ(LogView().clipOffset.y, 0);
-  EXPECT_FLOAT_EQ(ThumbTop(), 32);
+  EXPECT_NEAR(LogView().clipOffset.y, 0, kOffsetTolerance);
+  EXPECT_NEAR(ThumbTop(), 32, kOffsetTolerance);
   Wheel(200, 200, -1000);  // and at the end
-  EXPECT_FLOAT_EQ(LogView().clipOffset.y, end);
+  EXPECT_NEAR(LogView().clipOffset.y, end, kOffsetTolerance);
   // The arrow keys scroll too, wherever the pointer is.
   input().Inject({.type = InputEventType::KeyDown, .key = engine::KeyCode::UpArrow});
   Frame();
-  EXPECT_FLOAT_EQ(LogView().clipOffset.y, end + 60);
+  EXPECT_NEAR(LogView().clipOffset.y, end + 60, kOffsetTolerance);
   input().Inject({.type = InputEventType::KeyUp, .key = engine::KeyCode::UpArrow});
   input().Inject({.type = InputEventType::KeyDown, .key = engine::KeyCode::DownArrow});
   Frame();
-  EXPECT_FLOAT_EQ(LogView().clipOffset.y, end);
+  EXPECT_NEAR(LogView().clipOffset.y, end, kOffsetTolerance);
 }
 
 TEST(ToolPanelLogTest, ALongLogShowsItsLastLines) {
