@@ -12,6 +12,7 @@
 
 #include "EngineFixture.h"
 #include "LogCapture.h"
+#include "TempBase.h"
 #include "engine/render/PngFile.h"
 #include "engine/resources/PackCipher.h"
 #include "host/VelGlobal.h"
@@ -49,7 +50,7 @@ class PackFixture : public testsupport::EngineFixture {
  protected:
   PackFixture() {
     static std::atomic<int> counter{0};
-    root_ = fs::path(VELHOST_BINARY_DIR) / "tmp" /
+    root_ = testsupport::TempBase() /
             ("resources-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
     fs::remove_all(root_);
     project_ = root_ / "project";

@@ -10,15 +10,16 @@
 #include <string>
 #include <vector>
 
+#include "TempBase.h"
+
 namespace testsupport {
 
-// A fresh folder under the build tree, removed with everything in it.
+// A fresh folder under the tests' temporary folder (TempBase), removed with everything in it.
 class TempDir {
  public:
   TempDir() {
     static std::atomic<int> counter{0};
-    path_ = std::filesystem::path(VELHOST_BINARY_DIR) / "tmp" /
-            ("t-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+    path_ = TempBase() / ("t-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
     std::filesystem::remove_all(path_);
     std::filesystem::create_directories(path_);
   }

@@ -7,16 +7,20 @@
 #include <string>
 #include <string_view>
 
+#ifdef VELHOST_BINARY_DIR
+#include "TempBase.h"
+#endif
+
 namespace testsupport {
 
-// A fresh folder, removed with everything in it. Tests put it under the build tree; other
+// A fresh folder, removed with everything in it. Tests put it under TempBase(); other
 // programs under the system's temporary folder.
 class TempFolder {
  public:
   explicit TempFolder(std::string_view tag = "tmp") {
     static std::atomic<int> counter{0};
 #ifdef VELHOST_BINARY_DIR
-    const std::filesystem::path base = std::filesystem::path(VELHOST_BINARY_DIR) / "tmp";
+    const std::filesystem::path base = TempBase();
 #else
     const std::filesystem::path base = std::filesystem::temp_directory_path();
 #endif
