@@ -27,6 +27,10 @@ struct RunOptions {
   std::optional<std::string> platformFile;     // phone simulator file
   std::optional<std::string> platformJournal;  // JSON-lines journal of every SDK call
   std::optional<std::string> audioOut;  // WAV file of the mixed sound
+  std::optional<std::string> debug;     // [HOST:]PORT the debugger serves
+  bool debugWait = false;               // hold the first script call until the client is ready
+  std::optional<std::string> profile;   // trace events file
+  bool profileSummary = false;          // print the profile's summary when the run ends
 };
 
 // Exit codes of `velhost run`.

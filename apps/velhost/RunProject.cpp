@@ -15,6 +15,7 @@
 #include "engine/audio/sdl/SdlAudioOutput.h"
 #include "engine/audio/wav/WavFileOutput.h"
 #include "RunView.h"
+#include "ScriptTools.h"
 #include "ScriptWatcher.h"
 #include "engine/core/Engine.h"
 #include "engine/input/HeadlessInput.h"
@@ -23,6 +24,7 @@
 #include "engine/log/Log.h"
 #include "engine/time/ManualClock.h"
 #include "engine/time/SystemClock.h"
+#include "engine/trace/TraceScope.h"
 #include "host/EntryPoint.h"
 #include "host/VelGlobal.h"
 #include "resources/AssetBundleManager.h"
@@ -182,6 +184,10 @@ int RunProject(const RunOptions& options) {
     scripted = std::move(parsed.events);
   }
 
+  // Taken from the starting folder: the project host moves the working directory.
+  const std::string profileFile =
+      options.profile ? std::filesystem::absolute(*options.profile).string() : std::string();
+
   std::unique_ptr<engine::Clock> clock;
   engine::ManualClock* manual = nullptr;
   if (options.fixedDt) {
@@ -225,6 +231,8 @@ int RunProject(const RunOptions& options) {
   engine.screen().SetResolution(viewOptions.width, viewOptions.height);
   if (windowInput != nullptr) view->Connect(engine, *windowInput);
 
+  const std::unique_ptr<ScriptTools> tools = ScriptTools::Start(options, profileFile);
+  if (!tools) return kExitBadInput;
   if (options.resources == "internet" && !OpenInstalledPacks(engine, options)) return kExitBadInput;
   if (!engine.scenes().LoadSceneNow(options.scene)) return kExitBadInput;
   std::unique_ptr<ScriptWatcher> watcher;
@@ -260,13 +268,17 @@ int RunProject(const RunOptions& options) {
     const auto frameStart = std::chrono::steady_clock::now();
     if (manual != nullptr && frame > 0) manual->Advance(*options.fixedDt);
     if (watcher) RestartOnChange(engine, *watcher, options.scene);
-    engine.Step();
-    ++frame;
-    view->AfterFrame(engine, frame);
+    {
+      const engine::TraceScope trace("frame", engine::TraceKind::Frame);
+      engine.Step();
+      ++frame;
+      view->AfterFrame(engine, frame);
+    }
     if (paced && !view->vsync()) std::this_thread::sleep_until(frameStart + frameBudget);
   }
   const bool shot = view->Finish(engine);
   engine.Shutdown();
+  const bool profiled = tools->Finish();
   bool sound = true;
   if (wav != nullptr) {
     std::string error;
@@ -275,7 +287,7 @@ int RunProject(const RunOptions& options) {
   }
   Log::Info("velhost run: stopped after " + std::to_string(frame) + " frames");
   if (timedOut) return kExitTimeout;
-  if (!shot || !sound) return kExitErrorLogged;
+  if (!shot || !sound || !profiled) return kExitErrorLogged;
   const bool errors =
       Log::Count(engine::LogType::Error) + Log::Count(engine::LogType::Exception) > 0;
   return options.failOnError && errors ? kExitErrorLogged : kExitOk;

@@ -7,6 +7,7 @@
 #include "engine/core/Engine.h"
 #include "engine/input/sdl/SdlWindowInput.h"
 #include "engine/log/Log.h"
+#include "engine/trace/TraceScope.h"
 #include "engine/render/PngFile.h"
 
 namespace velhost {
@@ -91,12 +92,16 @@ void RunView::AfterFrame(engine::Engine& engine, long frame) {
                                                     engine.screen().height());
     if (!renderer_) return;
   }
-  scene_.Render(engine, *renderer_);
+  {
+    const engine::TraceScope trace("render");
+    scene_.Render(engine, *renderer_);
+  }
   if (due) {
     char name[32];
     std::snprintf(name, sizeof name, "frame-%06ld.png", frame);
     Screenshot((fs::path(options_.screenshotDir) / name).string());
   }
+  const engine::TraceScope trace("present");
   renderer_->Present();
 }
 

@@ -111,6 +111,21 @@ int main(int argc, char** argv) {
                    "of playing it")
       ->check(kNonEmpty);
 
+  runCmd
+      ->add_option("--debug", run.debug,
+                   "[HOST:]PORT: serve the Debug Adapter Protocol there (loopback unless a host "
+                   "is given)")
+      ->check(kNonEmpty);
+  runCmd->add_flag("--debug-wait", run.debugWait,
+                   "With --debug: hold the first script call until a client has sent "
+                   "configurationDone");
+  runCmd
+      ->add_option("--profile", run.profile,
+                   "Write a trace of the run (Trace Event Format JSON, for Perfetto)")
+      ->check(kNonEmpty);
+  runCmd->add_flag("--profile-summary", run.profileSummary,
+                   "Print the slowest script functions and frames when the run ends");
+
   velhost::UpdateOptions update;
   CLI::App* updateCmd = app.add_subcommand(
       "update", "Bring a project's installed packs up to date from its content server");

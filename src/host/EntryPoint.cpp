@@ -6,6 +6,7 @@
 #include "engine/input/Input.h"
 #include "engine/log/Log.h"
 #include "engine/scene/ComponentSingleton.h"
+#include "engine/trace/TraceScope.h"
 #include "host/ANativeRuntime.h"
 #include "host/AnalyticsEvents.h"
 #include "host/LocalScriptSource.h"
@@ -172,7 +173,10 @@ void EntryPoint::Update() {
 void EntryPoint::FrameEntries() {
   // Every entry re-checks: a script may release the game in any of them.
   const auto live = [this] { return m_bInited && wLua::L != nullptr; };
-  net::NetworkEventMgr::Instance().Update();
+  {
+    const engine::TraceScope trace("network");
+    net::NetworkEventMgr::Instance().Update();
+  }
   if (!live()) return;
   wLua::L->CallGlobal("TickGame", DeltaTime);
 

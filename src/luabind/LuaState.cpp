@@ -11,6 +11,7 @@
 
 #include "engine/app/StopRequest.h"
 #include "engine/log/Log.h"
+#include "engine/trace/TraceScope.h"
 #include "luabind/ScriptLoader.h"
 #include "luabind/ScriptOutput.h"
 #include "luabind/Traceback.h"
@@ -158,11 +159,14 @@ LuaState::LuaState(std::unique_ptr<ScriptSource> source, std::function<bool()> d
                              (text ? text : "unknown error"));
   }
   // Coroutines inherit the hook.
-  lua_sethook(L, &StopHook, LUA_MASKCOUNT, kStopHookInstructions);
+  OpenStates().push_back(this);
+  if (!Hooks().empty()) SetCompiler();
+  ApplyHooks();
 }
 
 // Host objects released while the state closes must no longer reach it.
 LuaState::~LuaState() {
+  std::erase(OpenStates(), this);
   handle_.reset();
 }
 
@@ -184,29 +188,113 @@ void* LuaState::Allocate(void* ud, void* block, std::size_t oldSize, std::size_t
   return grown;
 }
 
+std::vector<ScriptHook*>& LuaState::Hooks() {
+  static std::vector<ScriptHook*> hooks;
+  return hooks;
+}
+
+std::vector<LuaState*>& LuaState::OpenStates() {
+  static std::vector<LuaState*> states;
+  return states;
+}
+
+void LuaState::ApplyHooks() {
+  hookMask_ = LUA_MASKCOUNT;
+  hookCount_ = kStopHookInstructions;
+  for (const ScriptHook* hook : Hooks()) {
+    hookMask_ |= hook->Mask();
+    if ((hook->Mask() & LUA_MASKCOUNT) != 0 && hook->Count() > 0)
+      hookCount_ = std::min(hookCount_, hook->Count());
+  }
+  if (stopping_) hookCount_ = 1;
+  lua_sethook(state_.get(), &Hook, hookMask_, hookCount_);
+}
+
+void LuaState::SetCompiler() {
+#ifdef LUAJIT_VERSION
+  luaJIT_setmode(state_.get(), 0,
+                 LUAJIT_MODE_ENGINE | (Hooks().empty() ? LUAJIT_MODE_ON : LUAJIT_MODE_OFF));
+#endif
+}
+
+void LuaState::AddHook(ScriptHook* hook) {
+  Hooks().push_back(hook);
+  for (LuaState* state : OpenStates()) {
+    state->SetCompiler();
+    state->ApplyHooks();
+  }
+}
+
+void LuaState::RemoveHook(ScriptHook* hook) {
+  std::erase(Hooks(), hook);
+  for (LuaState* state : OpenStates()) {
+    state->SetCompiler();
+    state->ApplyHooks();
+  }
+}
+
+void LuaState::RefreshHooks() {
+  for (LuaState* state : OpenStates()) state->ApplyHooks();
+}
+
+LuaState* LuaState::Owning(lua_State* L) {
+  void* self = nullptr;
+  return lua_getallocf(L, &self) == &Allocate ? static_cast<LuaState*>(self) : nullptr;
+}
+
+void LuaState::NotifyError(lua_State* L, bool caught) {
+  const std::vector<ScriptHook*>& hooks = Hooks();
+  for (std::size_t i = 0; i < hooks.size(); ++i) hooks[i]->OnError(L, caught);
+}
+
+// coroutine.resume, giving a coroutine made before the tools came the current hook first.
+int LuaState::SyncedResume(lua_State* L) {
+  LuaState* self = From(L);
+  if (lua_State* co = lua_tothread(L, 1);
+      co != nullptr &&
+      (lua_gethookmask(co) != self->hookMask_ || lua_gethookcount(co) != self->hookCount_)) {
+    lua_sethook(co, &Hook, self->hookMask_, self->hookCount_);
+  }
+  const int args = lua_gettop(L);
+  lua_pushvalue(L, lua_upvalueindex(1));
+  lua_insert(L, 1);
+  lua_call(L, args, LUA_MULTRET);
+  return lua_gettop(L);
+}
+
+void LuaState::Hook(lua_State* L, lua_Debug* ar) {
+  LuaState* self = From(L);
+  const std::vector<ScriptHook*>& hooks = Hooks();
+  if (!hooks.empty()) {
+    // A coroutine made before the tools came keeps the mask it was made with until here.
+    if (lua_gethookmask(L) != self->hookMask_ || lua_gethookcount(L) != self->hookCount_)
+      lua_sethook(L, &Hook, self->hookMask_, self->hookCount_);
+    for (std::size_t i = 0; i < hooks.size(); ++i) hooks[i]->OnHook(L, ar);
+  }
+  if (ar->event == LUA_HOOKCOUNT) self->CheckStop(L);
+}
+
 // Once it has ended a call, the hook runs at every instruction of every thread of the state until
 // control is back in the host, so that a script catching the error (pcall, a coroutine) cannot
 // go on.
-void LuaState::StopHook(lua_State* L, lua_Debug*) {
-  LuaState* self = From(L);
+void LuaState::CheckStop(lua_State* L) {
   const engine::StopRequest::Reason reason = engine::StopRequest::Pending();
   const bool graced =
-      self->stoppingCallStart_ != 0 && SteadyMs() - self->stoppingCallStart_ < kStopGraceMs;
+      stoppingCallStart_ != 0 && SteadyMs() - stoppingCallStart_ < kStopGraceMs;
   if (reason == engine::StopRequest::Reason::None || graced) {
-    if (lua_gethookcount(L) != kStopHookInstructions) {
-      lua_sethook(L, &StopHook, LUA_MASKCOUNT, kStopHookInstructions);
-    }
+    if (lua_gethookcount(L) != hookCount_) lua_sethook(L, &Hook, hookMask_, hookCount_);
     return;
   }
-  lua_sethook(L, &StopHook, LUA_MASKCOUNT, 1);
-  lua_sethook(self->state_.get(), &StopHook, LUA_MASKCOUNT, 1);
-  self->stopping_ = true;
+  stopping_ = true;
+  ApplyHooks();
+  lua_sethook(L, &Hook, hookMask_, 1);
   // Nothing with a destructor may be alive here: the error jumps out of this frame.
   luaL_error(L, "script stopped: %s", engine::StopRequest::Describe(reason));
 }
 
 void LuaState::EnterCall() {
   if (callDepth_++ == 0) {
+    ++callSerial_;
     stoppingCallStart_ = engine::StopRequest::Requested() ? SteadyMs() : 0;
   }
 }
@@ -214,7 +302,7 @@ void LuaState::EnterCall() {
 void LuaState::LeaveCall(int status) {
   if (--callDepth_ == 0 && stopping_) {
     stopping_ = false;
-    lua_sethook(state_.get(), &StopHook, LUA_MASKCOUNT, kStopHookInstructions);
+    ApplyHooks();
   }
   // What the failed call had allocated is garbage now: reclaim it before anything else runs.
   if (status == LUA_ERRMEM) lua_gc(state_.get(), LUA_GCCOLLECT, 0);
@@ -242,6 +330,11 @@ int LuaState::Setup(lua_State* L) {
   luaL_openlibs(L);
   RemoveUnsafeFunctions(L);
   GuardPatternFunctions(L);
+  lua_getfield(L, LUA_GLOBALSINDEX, "coroutine");
+  lua_getfield(L, -1, "resume");
+  lua_pushcclosure(L, &SyncedResume, 1);
+  lua_setfield(L, -2, "resume");
+  lua_pop(L, 1);
   lua_pushcfunction(L, &Traceback);
   self->handlerRef_ = luaL_ref(L, LUA_REGISTRYINDEX);
   InstallPCall(L);
@@ -251,6 +344,12 @@ int LuaState::Setup(lua_State* L) {
 }
 
 int LuaState::Protected(int nargs, int nresults) {
+  if (engine::TraceSink::Current() != nullptr) [[unlikely]]
+    return TracedProtected(nargs, nresults);
+  return ProtectedCall(nargs, nresults);
+}
+
+int LuaState::ProtectedCall(int nargs, int nresults) {
   lua_State* L = state_.get();
   assert(lua_gettop(L) > nargs);
   const int function = lua_gettop(L) - nargs;
@@ -262,6 +361,17 @@ int LuaState::Protected(int nargs, int nresults) {
   if (status != 0) LogError(status);
   lua_remove(L, function);
   return status;
+}
+
+int LuaState::TracedProtected(int nargs, int nresults) {
+  lua_State* L = state_.get();
+  lua_Debug ar;
+  lua_pushvalue(L, -nargs - 1);
+  lua_getinfo(L, ">S", &ar);
+  const std::string name = std::string("callback ") + ar.short_src + ":" +
+                           std::to_string(ar.linedefined);
+  const engine::TraceScope trace(name.c_str(), engine::TraceKind::ScriptCall);
+  return ProtectedCall(nargs, nresults);
 }
 
 void LuaState::PushName(GlobalName name) {
@@ -299,7 +409,8 @@ bool LuaState::Callable(GlobalName name) {
   return false;
 }
 
-void LuaState::CallWithHandler(int handler, int nargs) {
+void LuaState::CallWithHandler(int handler, int nargs, const char* name) {
+  const engine::TraceScope trace(name, engine::TraceKind::ScriptCall);
   lua_State* L = state_.get();
   EnterCall();
   const int status = lua_pcall(L, nargs, 0, handler);

@@ -10,6 +10,7 @@
 
 #include "luabind/ObjectRegistry.h"
 #include "luabind/Push.h"
+#include "luabind/ScriptHook.h"
 #include "luabind/ScriptSource.h"
 
 namespace luabind {
@@ -85,12 +86,27 @@ class LuaState {
 
   // Whether a protected call of this state is running (possibly several, nested).
   bool InScriptCall() const { return callDepth_ > 0; }
+  // How many outermost script calls have begun: changes once the call running now has ended.
+  std::uint64_t CallSerial() const { return callSerial_; }
+
+  // Tools watching the scripts of every state, open now or opened later; a tool must be removed
+  // before it is destroyed. With none, a state's only hook is the stop request's count hook.
+  // Under LuaJIT the compiler is off while a tool is added: compiled code runs no hooks.
+  static void AddHook(ScriptHook* hook);
+  static void RemoveHook(ScriptHook* hook);
+  // Takes the tools' masks and counts again, for every open state; threads other than a state's
+  // main one pick them up at their next event.
+  static void RefreshHooks();
+  // The wrapper of `L` when a LuaState opened it, else null.
+  static LuaState* Owning(lua_State* L);
+  // Tells the tools of the error on top of `L` (see ScriptHook::OnError).
+  void NotifyError(lua_State* L, bool caught);
 
  private:
   static int Setup(lua_State* L);
   // Calls the function above `handler` with `nargs` arguments, no results; logs a failure and
-  // leaves the stack below `handler`.
-  void CallWithHandler(int handler, int nargs);
+  // leaves the stack below `handler`. `name` names the call in a trace.
+  void CallWithHandler(int handler, int nargs, const char* name);
   // Pushes `name` as a string; the names the host calls every frame are kept interned in the
   // registry, which saves hashing them on every call.
   void PushName(GlobalName name);
@@ -106,7 +122,16 @@ class LuaState {
   std::vector<std::string> missingReported_;  // globals already logged as not callable
   static void* Allocate(void* self, void* block, std::size_t oldSize, std::size_t newSize);
   int Protected(int nargs, int nresults);
-  static void StopHook(lua_State* L, lua_Debug* ar);
+  int ProtectedCall(int nargs, int nresults);
+  // ProtectedCall with the call marked as a trace slice named after the function's source.
+  int TracedProtected(int nargs, int nresults);
+  // The one hook function: the tools' events, then the stop request on count events.
+  static void Hook(lua_State* L, lua_Debug* ar);
+  static int SyncedResume(lua_State* L);
+  void CheckStop(lua_State* L);
+  // Sets the combined mask and count on the main thread.
+  void ApplyHooks();
+  void SetCompiler();
   // Around every script call: counts the depth, notes whether the stop was already asked for.
   void EnterCall();
   void LeaveCall(int status);
@@ -126,6 +151,11 @@ class LuaState {
   // when it began before. Such a call (a release entry) gets a grace period before it is ended.
   std::int64_t stoppingCallStart_ = 0;
   bool stopping_ = false;  // the hook has ended a call and runs at every instruction
+  std::uint64_t callSerial_ = 0;
+  static std::vector<ScriptHook*>& Hooks();
+  static std::vector<LuaState*>& OpenStates();
+  int hookMask_ = LUA_MASKCOUNT;
+  int hookCount_ = 0;  // set with the hook in the constructor
   std::unique_ptr<lua_State, void (*)(lua_State*)> state_;
 };
 
@@ -143,7 +173,7 @@ void LuaState::CallGlobal(GlobalName name, const Args&... args) {
     return;
   }
   (Push(L, args), ...);
-  CallWithHandler(handler, static_cast<int>(sizeof...(Args)));
+  CallWithHandler(handler, static_cast<int>(sizeof...(Args)), name.c_str());
 }
 
 }  // namespace luabind

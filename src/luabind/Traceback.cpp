@@ -2,22 +2,12 @@
 
 #include <string_view>
 
+#include "luabind/LuaState.h"
+
 namespace luabind {
 namespace {
 
-int PCall(lua_State* L) {
-  luaL_checkany(L, 1);
-  lua_pushvalue(L, lua_upvalueindex(1));
-  lua_insert(L, 1);
-  const int status = lua_pcall(L, lua_gettop(L) - 2, LUA_MULTRET, 1);
-  lua_pushboolean(L, status == 0);
-  lua_replace(L, 1);
-  return lua_gettop(L);
-}
-
-}  // namespace
-
-int Traceback(lua_State* L) {
+int AddTraceback(lua_State* L) {
   if (!lua_isstring(L, 1)) return 1;
   // Host functions raise their errors with the traceback already added: keep it once.
   std::size_t length = 0;
@@ -40,8 +30,34 @@ int Traceback(lua_State* L) {
   return 1;
 }
 
+// The tools hear of the error first, while its frames are still on the stack.
+int Handle(lua_State* L, bool caught) {
+  if (LuaState* state = LuaState::Owning(L)) state->NotifyError(L, caught);
+  return AddTraceback(L);
+}
+
+int CaughtTraceback(lua_State* L) {
+  return Handle(L, true);
+}
+
+int PCall(lua_State* L) {
+  luaL_checkany(L, 1);
+  lua_pushvalue(L, lua_upvalueindex(1));
+  lua_insert(L, 1);
+  const int status = lua_pcall(L, lua_gettop(L) - 2, LUA_MULTRET, 1);
+  lua_pushboolean(L, status == 0);
+  lua_replace(L, 1);
+  return lua_gettop(L);
+}
+
+}  // namespace
+
+int Traceback(lua_State* L) {
+  return Handle(L, false);
+}
+
 void InstallPCall(lua_State* L) {
-  lua_pushcfunction(L, &Traceback);
+  lua_pushcfunction(L, &CaughtTraceback);
   lua_pushcclosure(L, &PCall, 1);
   lua_setglobal(L, "pcall");
 }

@@ -6,6 +6,7 @@
 #include "engine/core/Engine.h"
 #include "engine/log/Log.h"
 #include "engine/scene/ComponentSingleton.h"
+#include "engine/trace/TraceScope.h"
 #include "luabind/wLua.h"
 
 namespace script {
@@ -90,6 +91,7 @@ void VelTimerManager::Check() {
     if (m_List.empty()) return;
   }
 
+  const engine::TraceScope trace("timers");
   const double now = engine().time().realtimeSinceStartup();
   checking_ = true;
   Open open{wLua::L.get(), current};

@@ -12,6 +12,7 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
 #include "engine/time/SystemClock.h"
+#include "engine/trace/TraceScope.h"
 #include "engine/web/WebRequests.h"
 
 namespace engine {
@@ -55,21 +56,37 @@ void Engine::Step() {
   time_.BeginFrame(clock_->Now() - clockStart_);
   tasks_.SetNow({time_.frameCount(), time_.time(), time_.realtimeSinceStartup()});
   // The sources as the last frame left them play the game time that has passed since.
-  audio_->RunTo(time_.time());
+  {
+    const TraceScope trace("audio mix");
+    audio_->RunTo(time_.time());
+  }
   // 2. input
-  inputBackend_->Fill(input_, time_.frameCount());
-  if (const auto pause = input_.pauseChange()) DeliverPause(*pause);
-  if (web_) web_->Deliver();
+  {
+    const TraceScope trace("input");
+    inputBackend_->Fill(input_, time_.frameCount());
+    if (const auto pause = input_.pauseChange()) DeliverPause(*pause);
+    if (web_) web_->Deliver();
+  }
 
   // 3. Start, then Update. Components added during this step wait for the next frame.
-  RunStarts();
-  Run<&Component::Update>(updaters_);
+  {
+    const TraceScope trace("update");
+    RunStarts();
+    Run<&Component::Update>(updaters_);
+  }
   // 4. background writes, tasks
-  if (fileWriter_) fileWriter_->DeliverCompleted();
-  tasks_.ResumeAll(tasks_.now());
+  {
+    const TraceScope trace("tasks");
+    if (fileWriter_) fileWriter_->DeliverCompleted();
+    tasks_.ResumeAll(tasks_.now());
+  }
   // 5. late phase
-  Run<&Component::LateUpdate>(lateUpdaters_);
+  {
+    const TraceScope trace("late update");
+    Run<&Component::LateUpdate>(lateUpdaters_);
+  }
   // 6. cleanup and scene load
+  const TraceScope trace("scene");
   DropDestroyed();
   scenes_->ApplyPendingLoad();
   DropDestroyed();
