@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <filesystem>
+#include <unordered_set>
 
 #include "engine/core/Engine.h"
 #include "engine/input/Input.h"
@@ -190,8 +191,6 @@ void MapEditor::LoadBlockRows(std::shared_ptr<const StageFile> rows, std::functi
     objBlockRoot = engine::Ref<engine::GameObject>(
         &MakeRoot(engine(), "blocks", objRoot.get(), engine::Vector3(0, 0, -1)));
   }
-  mGridKeyPos.clear();
-  mGridPosKey.clear();
   LoadTemplate(kBlockTemplate, [this, rows, then = std::move(then)](const auto& blockTemplate) {
     BuildCells(*blockTemplate, rows.get());
     if (then) then();
@@ -200,27 +199,36 @@ void MapEditor::LoadBlockRows(std::shared_ptr<const StageFile> rows, std::functi
 
 void MapEditor::BuildCells(const engine::TemplateAsset& blockTemplate,
                            const StageFile* blockDatas) {
+  const std::vector<std::string>& keys = CellKeys();
+  // The key tables stand as they are while the size does not change.
+  const bool newTables = cellTablesSize_ != mapSize;
+  if (newTables) {
+    mGridKeyPos.clear();
+    mGridPosKey.clear();
+    cellTablesSize_ = mapSize;
+  }
   for (int i = 0; i < mapSize; ++i) {
     for (int j = 0; j < mapSize; ++j) {
-      const std::string key = lattice.CellKey(mapSize, i, j);
-      mRowLines.try_emplace(key, GridCell{i, j});
-      if (mGridKeyPos.try_emplace(key, GridCell{j, i}).second)
-        mGridPosKey.emplace(GridCell{i, j}, key);
-      if (MapEditorBlock* block = FindBlock(key)) {
-        block->_i = i;
-        block->_j = j;
-        continue;
+      const std::string& key = keys[static_cast<std::size_t>(i * mapSize + j)];
+      if (newTables) {
+        mRowLines.try_emplace(key, GridCell{i, j});
+        if (mGridKeyPos.try_emplace(key, GridCell{j, i}).second)
+          mGridPosKey.emplace(GridCell{i, j}, key);
       }
-      auto object = blockTemplate.Instantiate(engine(), objBlockRoot.get());
-      if (!object) continue;
-      object->setName(key);
-      object->transform().setLocalPosition(lattice.CellPosition(mapSize, i, j));
-      object->transform().setLocalScale({1, 1, 1});
-      LinkCell(*object, *this, key);
-      auto& block = object->AddComponent<MapEditorBlock>();
+      MapEditorBlock* existing = FindBlock(key);
+      if (existing == nullptr) {
+        auto object = blockTemplate.Instantiate(engine(), objBlockRoot.get());
+        if (!object) continue;
+        object->setName(key);
+        object->transform().setLocalPosition(lattice.CellPosition(mapSize, i, j));
+        object->transform().setLocalScale({1, 1, 1});
+        LinkCell(*object, *this, key);
+        existing = &object->AddComponent<MapEditorBlock>();
+        mBlocks[key] = engine::Ref<MapEditorBlock>(existing);
+      }
+      MapEditorBlock& block = *existing;
       block._i = i;
       block._j = j;
-      mBlocks[key] = engine::Ref<MapEditorBlock>(&block);
       if (blockDatas == nullptr) continue;
       const StageFile::Row* found = blockDatas->Find(key);
       if (found == nullptr) {
@@ -233,6 +241,17 @@ void MapEditor::BuildCells(const engine::TemplateAsset& blockTemplate,
       if (found != nullptr) FillBlock(block, *found);
     }
   }
+}
+
+const std::vector<std::string>& MapEditor::CellKeys() {
+  if (cellKeysSize_ != mapSize) {
+    cellKeys_.clear();
+    cellKeys_.reserve(static_cast<std::size_t>(mapSize) * static_cast<std::size_t>(mapSize));
+    for (int i = 0; i < mapSize; ++i)
+      for (int j = 0; j < mapSize; ++j) cellKeys_.push_back(lattice.CellKey(mapSize, i, j));
+    cellKeysSize_ = mapSize;
+  }
+  return cellKeys_;
 }
 
 void MapEditor::FillBlock(MapEditorBlock& block, const StageFile::Row& row) {
@@ -301,18 +320,27 @@ void MapEditor::LoadLimitLines(const std::vector<engine::Vector3>& points) {
   });
 }
 
-void MapEditor::DestroyGrid() {
+void MapEditor::DestroyOverlays() {
   // The frame may sit on a block; it outlives the grid.
   if (objBlockFrame) {
     objBlockFrame->transform().SetParent(nullptr, false);
     objBlockFrame->SetActive(false);
   }
+  if (m_LineLimits) m_LineLimits->gameObject().Destroy();
+  m_LineLimits = {};
+  for (auto& [key, plant] : mPlants)
+    if (plant) plant->gameObject().Destroy();
+  mPlants.clear();
+  currentSeletedBlock = {};
+  currentSeletedBlockPlus = {};
+}
+
+void MapEditor::DestroyGrid() {
+  DestroyOverlays();
   for (auto& [k, pair] : mLines)
     for (auto& line : pair)
       if (line) line->gameObject().Destroy();
   mLines.clear();
-  if (m_LineLimits) m_LineLimits->gameObject().Destroy();
-  m_LineLimits = {};
   // The blocks go with their root in one step: one by one, each would be taken out of a list
   // of thousands of siblings. The root is made again when the grid is built.
   if (objBlockRoot) objBlockRoot->Destroy();
@@ -320,11 +348,36 @@ void MapEditor::DestroyGrid() {
   for (auto& [key, block] : mBlocks)
     if (block) block->gameObject().Destroy();
   mBlocks.clear();
-  for (auto& [key, plant] : mPlants)
-    if (plant) plant->gameObject().Destroy();
-  mPlants.clear();
-  currentSeletedBlock = {};
-  currentSeletedBlockPlus = {};
+}
+
+std::vector<engine::Ref<MapEditorBlock>> MapEditor::ClearGridFor(int size) {
+  DestroyOverlays();
+  // Lattice lines are placed again by LoadLines; only those past the new size go.
+  for (auto it = mLines.upper_bound(size); it != mLines.end(); it = mLines.erase(it))
+    for (auto& line : it->second)
+      if (line) line->gameObject().Destroy();
+  // The cells of another size: a grid of the same size keeps every block.
+  std::unordered_set<std::string> cells;
+  if (size != mapSize) {
+    cells.reserve(static_cast<std::size_t>(size) * static_cast<std::size_t>(size));
+    for (int i = 0; i < size; ++i)
+      for (int j = 0; j < size; ++j) cells.insert(lattice.CellKey(size, i, j));
+  }
+  // Building thousands of block objects, and destroying the old ones, was most of a load.
+  std::vector<engine::Ref<MapEditorBlock>> kept;
+  kept.reserve(mBlocks.size());
+  for (auto it = mBlocks.begin(); it != mBlocks.end();) {
+    MapEditorBlock* block = it->second.get();
+    if (block != nullptr && (size == mapSize || cells.contains(it->first))) {
+      block->Reset();
+      kept.push_back(it->second);
+      ++it;
+      continue;
+    }
+    if (block != nullptr) block->gameObject().Destroy();
+    it = mBlocks.erase(it);
+  }
+  return kept;
 }
 
 bool MapEditor::Ready(std::string_view command) const {
@@ -630,20 +683,17 @@ void MapEditor::updateCornerInf(
     }
     return it->second;
   };
-  // The set's block of every grid cell, by row and column.
-  int rows = 0;
-  int columns = 0;
-  for (const auto& [cell, key] : mGridPosKey) {
-    rows = std::max(rows, cell.row + 1);
-    columns = std::max(columns, cell.column + 1);
-  }
+  // The set's block of every grid cell, by row and column (a block knows its cell).
+  const int rows = mapSize;
+  const int columns = mapSize;
+  const auto inGrid = [&](const MapEditorBlock& block) {
+    return block._i >= 0 && block._j >= 0 && block._i < rows && block._j < columns;
+  };
   std::vector<const MapEditorBlock*> cells(static_cast<std::size_t>(rows) *
                                            static_cast<std::size_t>(columns));
-  for (const auto& [cell, key] : mGridPosKey) {
-    if (cell.row < 0 || cell.column < 0) continue;
-    if (const auto it = tBlocks.find(key); it != tBlocks.end())
-      cells[static_cast<std::size_t>(cell.row * columns + cell.column)] = it->second.get();
-  }
+  for (const auto& [key, ref] : tBlocks)
+    if (const MapEditorBlock* block = ref.get(); block != nullptr && inGrid(*block))
+      cells[static_cast<std::size_t>(block->_i * columns + block->_j)] = block;
   // Whether a neighbour closes the side it shares with a block.
   const auto closes = [&](int row, int column) {
     if (row < 0 || column < 0 || row >= rows || column >= columns) return false;
@@ -658,10 +708,9 @@ void MapEditor::updateCornerInf(
     if (edgesOf(block->blockID).keeps) continue;
     int edge = MapEditorBlock::kEdgeLeft | MapEditorBlock::kEdgeTop | MapEditorBlock::kEdgeRight |
                MapEditorBlock::kEdgeBottom;
-    if (const auto pos = mGridKeyPos.find(key); pos != mGridKeyPos.end()) {
-      // mGridKeyPos holds x = column, y = row.
-      const int row = pos->second.column;
-      const int column = pos->second.row;
+    if (inGrid(*block)) {
+      const int row = block->_i;
+      const int column = block->_j;
       if (closes(row, column - 1)) edge -= MapEditorBlock::kEdgeLeft;
       if (closes(row - 1, column)) edge -= MapEditorBlock::kEdgeTop;
       if (closes(row, column + 1)) edge -= MapEditorBlock::kEdgeRight;
@@ -711,16 +760,18 @@ bool MapEditor::OnLoadStage(int stageID) {
   std::optional<StageFile> file = tables.ReadStageFile(stageID);
   if (!file) return false;
   // Only now, with everything read, is the grid replaced.
-  DestroyGrid();
+  std::vector<engine::Ref<MapEditorBlock>> kept = ClearGridFor(size);
   mOldNewBlock.clear();
   mapSize = size;
   LoadLines();
   LoadLimitLines(limit);
   auto rows = std::make_shared<const StageFile>(std::move(*file));
   // Stage files keep no outline masks the grid reads back: the outlines are worked out anew.
-  LoadBlockRows(rows, [this, rows] {
+  LoadBlockRows(rows, [this, rows, kept = std::move(kept)] {
     updateCornerInf(mBlocks);
     LoadPlants(&rows->figures());
+    for (const auto& block : kept)
+      if (block) block->Refresh();
   });
   return true;
 }

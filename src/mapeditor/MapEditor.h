@@ -89,7 +89,7 @@ class MapEditor : public engine::Component, public MapGestureReceiver {
   std::map<std::string, engine::Ref<MapEditorPlant>, std::less<>> mPlants;
 
   int mapSize = 10;
-  MapLattice lattice;
+  const MapLattice lattice;
   float cameraZoomFactor = 0.1f;
   bool IsNewEditor = false;
   bool IsMapStoneMode = false;
@@ -180,6 +180,14 @@ class MapEditor : public engine::Component, public MapGestureReceiver {
   void BuildCells(const engine::TemplateAsset& blockTemplate, const StageFile* blockDatas);
   static void FillBlock(MapEditorBlock& block, const StageFile::Row& row);
   void DestroyGrid();
+  // Empties the grid for a stage of `size` cells a side. The blocks of cells the new grid has
+  // too stay, reset to a new block's data and returned (their drawing waits for Refresh); the
+  // other blocks, the figures and the limit line go.
+  std::vector<engine::Ref<MapEditorBlock>> ClearGridFor(int size);
+  // What both leave no trace of: the block frame's place, figures, limit line, selections.
+  void DestroyOverlays();
+  // The position keys of the cells of the map size, row by row, worked out once per size.
+  const std::vector<std::string>& CellKeys();
   // Whether the start-up's first grid stands; `command` is refused (logged) until then.
   bool Ready(std::string_view command) const;
   MapEditorPanel* m_MapEditorUI = nullptr;
@@ -188,6 +196,9 @@ class MapEditor : public engine::Component, public MapGestureReceiver {
   bool gridReady_ = false;
   bool blockTemplateMissing_ = false;  // its load ended without a template: no grid comes
   std::weak_ptr<const void> panelAlive_;
+  std::vector<std::string> cellKeys_;
+  int cellKeysSize_ = 0;     // the map size cellKeys_ is for
+  int cellTablesSize_ = 0;   // the map size mGridKeyPos and mGridPosKey are for
 };
 
 }  // namespace mapeditor

@@ -102,14 +102,33 @@ void MapEditorBlock::FetchSharedTemplates(engine::Engine& engine) {
 
 void MapEditorBlock::Start() {
   FetchSharedTemplates(engine());
-  if (auto* view = gameObject().GetComponentInChildren<engine::SpriteRenderer>(true))
-    sprite = engine::Ref<engine::SpriteRenderer>(view);
+  Refresh();
+}
+
+void MapEditorBlock::Refresh() {
+  drawingHeld_ = false;
+  if (!sprite)
+    if (auto* view = gameObject().GetComponentInChildren<engine::SpriteRenderer>(true))
+      sprite = engine::Ref<engine::SpriteRenderer>(view);
   UpdateBlock();
+}
+
+void MapEditorBlock::Reset() {
+  index = 0;
+  blockID = 0;
+  blockGroup = 0;
+  blockHP = 0;
+  blockEdge = 0;
+  blockLock = 0;
+  blockPlus.clear();
+  blockItemPlus.clear();
+  blockState = BlockState::Active;
+  drawingHeld_ = true;
 }
 
 void MapEditorBlock::UpdateBlock() {
   engine::SpriteRenderer* view = sprite.get();
-  if (view == nullptr) return;
+  if (view == nullptr || drawingHeld_) return;
   if (blockID <= 0) {
     view->setEnabled(false);
     for (const auto* marker : {&objHP, &objGroup, &objLock, &objPlus, &objItemPlus, &objColorful,
@@ -202,7 +221,7 @@ void MapEditorBlock::UpdateEdges() {
     return;
   }
   engine::SpriteRenderer* view = sprite.get();
-  if (view == nullptr) return;
+  if (view == nullptr || drawingHeld_) return;
   engine::GameObject& holder = view->gameObject();
   // Copied: destroying detaches the children.
   const auto pieces = holder.children();

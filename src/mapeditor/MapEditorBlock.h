@@ -56,6 +56,11 @@ class MapEditorBlock : public engine::Component {
 
   // Redraws picture, label set and outline.
   void UpdateBlock();
+  // Back to a new block's data, for a grid that keeps its objects across stages. The drawing is
+  // left as it is, and outline changes meanwhile draw nothing, until Refresh.
+  void Reset();
+  // Finds the picture's view among the children and redraws, as a block does when it starts.
+  void Refresh();
   // Sets the outline mask and redraws the outline.
   void SetEdge(int flag);
   // A negative type sets all five label flags to b, 0..4 that one.
@@ -81,6 +86,7 @@ class MapEditorBlock : public engine::Component {
   engine::Ref<engine::GameObject> objHP, objGroup, objLock, objPlus, objItemPlus, objColorful,
       objRewardActive, objRewardBlack, objReward;
   engine::Ref<uikit::UILabel> labelHP, labelGroup, labelLock, labelPlus, labelItemPlus;
+  bool drawingHeld_ = false;  // between Reset and Refresh
 };
 
 }  // namespace mapeditor

@@ -5,6 +5,7 @@
 #include "LogCapture.h"
 #include "PanelFixture.h"
 #include "mapeditor/ConfigTable.h"
+#include "mapeditor/MapEditorBlock.h"
 
 namespace mapeditortest {
 namespace {
@@ -69,6 +70,49 @@ TEST_F(MapEditorRoundTripTest, AStageSavedUnchangedKeepsItsFileByteForByte) {
   EXPECT_FALSE(map->objPlantRoot->activeSelf());
   Chord({KeyCode::LeftControl, KeyCode::L});
   EXPECT_EQ(Stage(200001), before);
+}
+
+// A load keeps the block objects of the cells the grid had before: nothing of the stage before,
+// nor of what was painted on it, may stay with them.
+TEST_F(MapEditorRoundTripTest, StagesLoadedOneAfterAnotherKeepNothingOfTheOnesBefore) {
+  const std::string first = Stage(200001);
+  const std::string second = Stage(200002);
+  OpenStage(2);
+  OpenStage(1);
+  // Painted over with every brush, then loaded again without a save.
+  Tap("brushType_1");
+  Tap("win_block/blockScrollView/blockGrid/block_300000");
+  for (int k = 0; k < 6; ++k) TapCell(k, k);
+  std::vector<std::string> rowless;  // cells the stage file has no row for
+  for (const auto& [key, ref] : map->mBlocks)
+    if (ref && ref->index == 0) rowless.push_back(key);
+  ASSERT_GE(rowless.size(), 6u);
+  rowless.resize(6);
+  for (const std::string& key : rowless) {
+    mapeditor::MapEditorBlock* block = map->FindBlock(key);
+    map->BrushBlockID(key, 300000);
+    map->BrushBlockState(key, mapeditor::BlockState::Death);
+    map->BrushBlockHP(key, 7);
+    map->BrushBlockGroup(key, 500);
+    map->BrushBlockLock(key, 3);
+    map->BrushBlockPlus(*block, "5#a", "10001#b");
+  }
+  OpenStage(1);
+  for (const std::string& key : rowless) {
+    const mapeditor::MapEditorBlock* block = map->FindBlock(key);
+    ASSERT_NE(block, nullptr) << key;
+    EXPECT_EQ(block->blockID, 0) << key;
+    EXPECT_EQ(block->blockState, mapeditor::BlockState::Active) << key;
+    EXPECT_EQ(std::make_tuple(block->blockHP, block->blockGroup, block->blockLock, block->blockEdge),
+              std::make_tuple(0, 0, 0, 0))
+        << key;
+    EXPECT_EQ(block->getPlusCombine(), "") << key;
+  }
+  SaveAs(200001);
+  EXPECT_EQ(Stage(200001), first);
+  OpenStage(2);
+  SaveAs(200002);
+  EXPECT_EQ(Stage(200002), second);
 }
 
 TEST_F(MapEditorRoundTripTest, ASaveThatFailsKeepsTheDialogOpenAndTheFilesWhole) {
