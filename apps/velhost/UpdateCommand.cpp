@@ -5,7 +5,6 @@
 #include <cstdio>
 #include <mutex>
 #include <optional>
-#include <thread>
 
 #include "ProjectHost.h"
 #include "RunOptions.h"
@@ -123,8 +122,8 @@ int UpdateProject(const UpdateOptions& options) {
 
   UpdateProgress progress(resources::ResourceDownloader::GetInstance(engine));
   const auto start = std::chrono::steady_clock::now();
-  const auto frameBudget = std::chrono::duration<double>(1.0 / 60);
   int code = kExitOk;
+  // Frames run back to back: nothing is drawn, and each frame starts at most one download.
   for (;;) {
     const auto frameStart = std::chrono::steady_clock::now();
     engine.Step();
@@ -156,7 +155,6 @@ int UpdateProject(const UpdateOptions& options) {
       code = kExitTimeout;
       break;
     }
-    std::this_thread::sleep_until(frameStart + frameBudget);
   }
   engine.Shutdown();
   return code;

@@ -292,7 +292,9 @@ TEST_F(PanelPictureTest, ClippedLabelsAndGlyphsAddedAfterTheFirstFrameShow) {
   };
   EXPECT_GT(ink(0, 100, 60, 90), 150);
   EXPECT_EQ(ink(100, 200, 0, 100), 0);  // cut by the clip region
-  // New characters go into the atlas page already drawn from: the next frame shows them.
+  const std::size_t textures = renderer_->stats().textures;
+  // New characters go into the atlas page already drawn from: the next frame shows them, from
+  // the same texture, only the rectangle of the new glyphs uploaded again.
   auto& second = Widget<uikit::UILabel>(panel, {0, -25, 0}, 180, 30, Color::White);
   second.fontSize = 20;
   second.text = "网络错误重新登录";
@@ -300,6 +302,10 @@ TEST_F(PanelPictureTest, ClippedLabelsAndGlyphsAddedAfterTheFirstFrameShow) {
   EXPECT_GT(ink(0, 100, 10, 40), 150);
   EXPECT_GT(ink(0, 100, 60, 90), 150);
   EXPECT_EQ(ink(100, 200, 0, 100), 0);
+  EXPECT_EQ(renderer_->stats().textureUploads, 0u);
+  EXPECT_EQ(renderer_->stats().textureUpdates, 1u);
+  EXPECT_LT(renderer_->stats().texelsUploaded, 200u * 40u);  // eight glyphs on one shelf
+  EXPECT_EQ(renderer_->stats().textures, textures);
 }
 
 }  // namespace

@@ -6,25 +6,30 @@
 #include <vector>
 
 #include "engine/math/Color32.h"
+#include "engine/render/PixelRect.h"
 #include "engine/render/RenderVertex.h"
 
 namespace engine {
 
 class Texture2D;
 
-// A rectangle of target pixels, origin top-left.
-struct PixelRect {
-  int x = 0;
-  int y = 0;
-  int width = 0;
-  int height = 0;
-};
-
 // An RGBA image, 8 bits a channel, straight alpha, top row first.
 struct Image {
   int width = 0;
   int height = 0;
   std::vector<std::uint8_t> rgba;
+};
+
+// What a backend has done in the frame under way (counts reset by BeginFrame) and what it holds.
+struct RenderStats {
+  std::uint64_t drawCalls = 0;
+  std::uint64_t triangles = 0;
+  std::uint64_t clears = 0;
+  std::uint64_t textureUploads = 0;  // textures made and filled whole
+  std::uint64_t textureUpdates = 0;  // changed rectangles of textures already made
+  std::uint64_t texelsUploaded = 0;  // by both
+  std::size_t textures = 0;          // held now
+  std::size_t textureBytes = 0;      // held now
 };
 
 // The drawing backend: a target of pixels that takes textured, vertex-coloured triangles.
@@ -54,6 +59,11 @@ class Renderer {
   virtual std::unique_ptr<Renderer> CreateOffscreen(int /*width*/, int /*height*/) {
     return nullptr;
   }
+  // What the backend has done since the frame began.
+  const RenderStats& stats() const { return stats_; }
+
+ protected:
+  RenderStats stats_;
 };
 
 }  // namespace engine

@@ -10,7 +10,6 @@
 #include "engine/math/MathUtil.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Drawable.h"
-#include "engine/render/GlyphTextures.h"
 #include "engine/render/ImageEffect.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/RenderView.h"
@@ -43,6 +42,28 @@ std::vector<std::uint8_t> FlippedRows(const Image& image, const PixelRect& rect)
     std::memcpy(out.data() + static_cast<std::size_t>(rect.height - 1 - y) * row, from, row);
   }
   return out;
+}
+
+// The camera's rectangle in whole target pixels, top-left origin.
+PixelRect TargetPixels(const Camera& camera, int w, int h) {
+  const Rect r = camera.pixelRect();
+  const int x0 = std::clamp(static_cast<int>(std::lround(r.x)), 0, w);
+  const int x1 = std::clamp(static_cast<int>(std::lround(r.xMax())), 0, w);
+  const int y0 = std::clamp(static_cast<int>(std::lround(h - r.yMax())), 0, h);
+  const int y1 = std::clamp(static_cast<int>(std::lround(h - r.y)), 0, h);
+  return {x0, y0, std::max(x1 - x0, 0), std::max(y1 - y0, 0)};
+}
+
+bool ClearsColour(const Camera& camera) {
+  return camera.clearFlags == Camera::ClearFlags::Skybox ||
+         camera.clearFlags == Camera::ClearFlags::SolidColor;
+}
+
+// Whether the camera, drawn first into a target of the size, replaces all of it with its clear:
+// the target then needs no clearing of its own.
+bool ClearsAll(const Camera* camera, int w, int h) {
+  return camera != nullptr && ClearsColour(*camera) &&
+         TargetPixels(*camera, w, h) == PixelRect{0, 0, w, h};
 }
 
 }  // namespace
@@ -88,17 +109,14 @@ Renderer* SceneRenderer::OffscreenFor(Renderer& screen, int width, int height) {
 
 void SceneRenderer::DrawCamera(Engine& engine, const Camera& camera, Renderer& renderer,
                                int w, int h) {
-  const Rect r = camera.pixelRect();
-  // The camera's rectangle in whole target pixels, top-left origin.
-  const int x0 = std::clamp(static_cast<int>(std::lround(r.x)), 0, w);
-  const int x1 = std::clamp(static_cast<int>(std::lround(r.xMax())), 0, w);
-  const int y0 = std::clamp(static_cast<int>(std::lround(h - r.yMax())), 0, h);
-  const int y1 = std::clamp(static_cast<int>(std::lround(h - r.y)), 0, h);
-  if (x1 <= x0 || y1 <= y0) return;
-  const PixelRect clip{x0, y0, x1 - x0, y1 - y0};
+  const PixelRect clip = TargetPixels(camera, w, h);
+  if (clip.empty()) return;
+  const int x0 = clip.x;
+  const int y0 = clip.y;
+  const int x1 = clip.x + clip.width;
+  const int y1 = clip.y + clip.height;
   renderer.SetClip(clip);
-  if (camera.clearFlags == Camera::ClearFlags::Skybox ||
-      camera.clearFlags == Camera::ClearFlags::SolidColor) {
+  if (ClearsColour(camera)) {
     Color32 c = Color32::FromColor(camera.backgroundColor);
     // The screen is opaque; a target keeps the colour's alpha (a model on a clear background).
     if (!camera.targetTexture) c.a = 255;
@@ -150,7 +168,6 @@ void SceneRenderer::DrawCamera(Engine& engine, const Camera& camera, Renderer& r
 
 void SceneRenderer::Render(Engine& engine, Renderer& renderer) {
   ++frame_;
-  engine.Service<GlyphTextures>().BeginFrame();
   std::vector<const Camera*> cameras(Camera::allCameras(engine).begin(),
                                      Camera::allCameras(engine).end());
   std::stable_sort(cameras.begin(), cameras.end(),
@@ -161,7 +178,7 @@ void SceneRenderer::Render(Engine& engine, Renderer& renderer) {
     Renderer* off = OffscreenFor(renderer, target->width(), target->height());
     if (off == nullptr) continue;
     off->BeginFrame(target->width(), target->height());
-    off->Clear({0, 0, 0, 0});
+    if (!ClearsAll(camera, target->width(), target->height())) off->Clear({0, 0, 0, 0});
     DrawCamera(engine, *camera, *off, target->width(), target->height());
     off->Present();
     if (off->ReadPixels(image_) && image_.width == target->width() &&
@@ -174,7 +191,9 @@ void SceneRenderer::Render(Engine& engine, Renderer& renderer) {
   const int w = engine.screen().width();
   const int h = engine.screen().height();
   renderer.BeginFrame(w, h);
-  renderer.Clear({0, 0, 0, 255});
+  const auto first = std::find_if(cameras.begin(), cameras.end(),
+                                  [](const Camera* c) { return !c->targetTexture; });
+  if (!ClearsAll(first != cameras.end() ? *first : nullptr, w, h)) renderer.Clear({0, 0, 0, 255});
   for (const Camera* camera : cameras)
     if (!camera->targetTexture) DrawCamera(engine, *camera, renderer, w, h);
 }

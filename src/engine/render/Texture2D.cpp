@@ -88,7 +88,32 @@ bool Texture2D::SetPixels(std::vector<std::uint8_t> pixels) {
   if (pixels.size() != pixels_.size()) return false;
   pixels_ = std::move(pixels);
   ++revision_;
+  changes_.clear();
   return true;
+}
+
+namespace {
+// Rectangle changes remembered: a backend further behind uploads the whole image.
+constexpr std::size_t kKeptChanges = 64;
+}  // namespace
+
+void Texture2D::MarkChanged(const PixelRect& rect) {
+  const int x0 = std::clamp(rect.x, 0, width_);
+  const int y0 = std::clamp(rect.y, 0, height_);
+  const int x1 = std::clamp(rect.x + rect.width, x0, width_);
+  const int y1 = std::clamp(rect.y + rect.height, y0, height_);
+  if (changes_.size() == kKeptChanges) changes_.erase(changes_.begin());
+  changes_.push_back({++revision_, {x0, y0, x1 - x0, y1 - y0}});
+}
+
+PixelRect Texture2D::ChangedSince(std::uint64_t revision) const {
+  if (revision >= revision_) return {};
+  // Revisions of the remembered changes run without gaps up to the current one.
+  if (changes_.empty() || changes_.front().revision > revision + 1) return {0, 0, width_, height_};
+  PixelRect changed;
+  for (const Change& c : changes_)
+    if (c.revision > revision) changed = changed.Union(c.rect);
+  return changed;
 }
 
 Color Texture2D::GetPixel(int x, int y) const {

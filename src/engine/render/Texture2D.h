@@ -8,6 +8,7 @@
 
 #include "engine/core/Object.h"
 #include "engine/math/Color.h"
+#include "engine/render/PixelRect.h"
 
 namespace engine {
 
@@ -43,6 +44,14 @@ class Texture2D : public Object {
   // counts a new revision so drawing backends upload the texture again.
   bool SetPixels(std::vector<std::uint8_t> pixels);
   std::uint64_t revision() const { return revision_; }
+  // The pixels to change in place; MarkChanged then says where.
+  std::span<std::uint8_t> mutablePixels() { return pixels_; }
+  // Counts a new revision that changed only the rectangle (of stored rows, clamped to the
+  // image), so that backends upload that part alone.
+  void MarkChanged(const PixelRect& rect);
+  // What changed after `revision`, as one rectangle: empty when nothing did, the whole image
+  // when those changes are no longer known.
+  PixelRect ChangedSince(std::uint64_t revision) const;
 
   // The pixel at (x, y), each clamped to the image; RGB images read opaque.
   Color GetPixel(int x, int y) const;
@@ -56,6 +65,11 @@ class Texture2D : public Object {
   Format format_;
   std::vector<std::uint8_t> pixels_;
   std::uint64_t revision_ = 0;
+  struct Change {
+    std::uint64_t revision;
+    PixelRect rect;
+  };
+  std::vector<Change> changes_;  // the latest rectangle changes, oldest first
 };
 
 }  // namespace engine

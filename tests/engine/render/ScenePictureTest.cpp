@@ -69,6 +69,26 @@ TEST_F(ScenePictureTest, RedSpriteLandsWhereThePerspectiveCameraPutsIt) {
   EXPECT_TRUE(PixelIs(75, 37, kBlack));
 }
 
+TEST_F(ScenePictureTest, ACameraOverTheWholeScreenIsTheOnlyClear) {
+  Camera& camera = MakeCamera({0, 0, -10}, true);
+  camera.backgroundColor = Color::Blue;
+  struct Case {
+    engine::Rect rect;
+    std::uint64_t clears;  // the screen's black, then the camera's own
+    Color32 corner;
+  } cases[] = {
+      {{0, 0, 1, 1}, 1, kBlue},
+      {{0.5f, 0, 0.5f, 1}, 2, kBlack},
+  };
+  for (const Case& c : cases) {
+    camera.rect = c.rect;
+    Render();
+    EXPECT_EQ(renderer_->stats().clears, c.clears);
+    EXPECT_TRUE(PixelIs(1, 1, c.corner));
+    EXPECT_TRUE(PixelIs(198, 98, kBlue));
+  }
+}
+
 TEST_F(ScenePictureTest, SortingOrderThenDistanceDecideWhichSpriteShows) {
   MakeCamera({0, 0, -10}, true);
   struct Case {

@@ -104,3 +104,36 @@ TEST(Texture2D, RefusesWhatDoesNotDecodeOrIsTooLarge) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Texture2D, ChangedSinceGivesTheLaterChangesInOneRectangleOrTheWholeImage) {
+  auto texture = engine::Texture2D::Create(8, 8, std::vector<std::uint8_t>(8 * 8 * 4, 0));
+  ASSERT_NE(texture, nullptr);
+  const std::uint64_t start = texture->revision();
+  texture->MarkChanged({1, 1, 2, 2});
+  texture->MarkChanged({4, 5, 1, 1});
+  texture->MarkChanged({6, 6, 5, 5});  // clamped to the image
+  struct Case {
+    std::uint64_t since;
+    engine::PixelRect changed;
+  } cases[] = {
+      {start, {1, 1, 7, 7}},
+      {start + 1, {4, 5, 4, 3}},
+      {start + 2, {6, 6, 2, 2}},
+      {start + 3, {}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(texture->ChangedSince(c.since), c.changed) << c.since;
+  // New pixels all at once: earlier revisions upload everything.
+  ASSERT_TRUE(texture->SetPixels(std::vector<std::uint8_t>(8 * 8 * 4, 1)));
+  EXPECT_EQ(texture->ChangedSince(start + 3), (engine::PixelRect{0, 0, 8, 8}));
+  texture->MarkChanged({0, 0, 1, 1});
+  EXPECT_EQ(texture->ChangedSince(start + 3), (engine::PixelRect{0, 0, 8, 8}));
+  EXPECT_EQ(texture->ChangedSince(start + 4), (engine::PixelRect{0, 0, 1, 1}));
+  // Changes are remembered only so far back.
+  for (int i = 0; i < 100; ++i) texture->MarkChanged({2, 2, 1, 1});
+  EXPECT_EQ(texture->ChangedSince(start + 5), (engine::PixelRect{0, 0, 8, 8}));
+  EXPECT_EQ(texture->ChangedSince(texture->revision() - 1), (engine::PixelRect{2, 2, 1, 1}));
+}
+
+}  // namespace

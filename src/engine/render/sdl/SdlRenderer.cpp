@@ -118,10 +118,17 @@ std::string SdlRenderer::rendererName() const {
 
 void SdlRenderer::BeginFrame(int width, int height) {
   ++frame_;
+  stats_.drawCalls = 0;
+  stats_.triangles = 0;
+  stats_.clears = 0;
+  stats_.textureUploads = 0;
+  stats_.textureUpdates = 0;
+  stats_.texelsUploaded = 0;
   if (window_ == nullptr && (surface_ == nullptr || width != width_ || height != height_)) {
     // A new size needs a new surface, and its renderer owns the textures.
     for (auto& [id, cached] : textures_) SDL_DestroyTexture(cached.texture);
     textures_.clear();
+    stats_.textureBytes = 0;
     if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
     if (surface_ != nullptr) SDL_FreeSurface(surface_);
     renderer_ = nullptr;
@@ -141,11 +148,8 @@ void SdlRenderer::BeginFrame(int width, int height) {
     int outW = 0;
     int outH = 0;
     SDL_GetRendererOutputSize(renderer_, &outW, &outH);
-    if (outW != width || outH != height) {
-      SDL_RenderSetLogicalSize(renderer_, width, height);
-    } else {
-      SDL_RenderSetLogicalSize(renderer_, 0, 0);
-    }
+    scaled_ = outW != width || outH != height;
+    SDL_RenderSetLogicalSize(renderer_, scaled_ ? width : 0, scaled_ ? height : 0);
   }
   width_ = width;
   height_ = height;
@@ -166,8 +170,15 @@ void SdlRenderer::SetClip(const PixelRect& clip) {
 
 void SdlRenderer::Clear(Color32 color) {
   if (renderer_ == nullptr) return;
-  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+  ++stats_.clears;
   SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, color.a);
+  // The whole target is cleared as such (a GL renderer clears instead of shading a quad);
+  // a frame scaled to the window would clear the bars beside it too, so it is filled.
+  if (!scaled_ && clip_ == PixelRect{0, 0, width_, height_}) {
+    SDL_RenderClear(renderer_);
+    return;
+  }
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
   const SDL_Rect r{clip_.x, clip_.y, clip_.width, clip_.height};
   SDL_RenderFillRect(renderer_, &r);
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
@@ -179,6 +190,8 @@ void SdlRenderer::Draw(const Texture2D* texture, std::span<const RenderVertex> v
   SDL_Texture* t = texture != nullptr ? TextureFor(*texture) : nullptr;
   if (texture != nullptr && t == nullptr) return;
   if (software_) vertices = SnapQuads(vertices, indices);
+  ++stats_.drawCalls;
+  stats_.triangles += indices.size() / 3;
   if (SDL_RenderGeometry(renderer_, t, reinterpret_cast<const SDL_Vertex*>(vertices.data()),
                          static_cast<int>(vertices.size()), indices.data(),
                          static_cast<int>(indices.size())) != 0) {
@@ -205,18 +218,25 @@ std::span<const RenderVertex> SdlRenderer::SnapQuads(std::span<const RenderVerte
 }
 
 SDL_Texture* SdlRenderer::TextureFor(const Texture2D& texture) {
+  const int pitch = texture.width() * texture.channels();
   const auto it = textures_.find(texture.instanceId());
   if (it != textures_.end()) {
     it->second.lastFrame = frame_;
     if (it->second.revision == texture.revision()) return it->second.texture;
-    // The pixels changed (a camera's target): the same size and format, uploaded again.
-    if (SDL_UpdateTexture(it->second.texture, nullptr, texture.pixels().data(),
-                          texture.width() * texture.channels()) != 0) {
+    // The pixels changed (a camera's target, a glyph page): the changed part uploaded again.
+    const PixelRect changed = texture.ChangedSince(it->second.revision);
+    const SDL_Rect area{changed.x, changed.y, changed.width, changed.height};
+    const std::uint8_t* from = texture.pixels().data() +
+                               static_cast<std::size_t>(changed.y) * pitch +
+                               static_cast<std::size_t>(changed.x) * texture.channels();
+    if (!changed.empty() && SDL_UpdateTexture(it->second.texture, &area, from, pitch) != 0) {
       Log::Error("renderer: texture of " + std::to_string(texture.width()) + "x" +
                  std::to_string(texture.height()) + " not updated: " + SDL_GetError());
       return nullptr;
     }
     it->second.revision = texture.revision();
+    ++stats_.textureUpdates;
+    stats_.texelsUploaded += static_cast<std::uint64_t>(changed.width) * changed.height;
     return it->second.texture;
   }
   const bool rgba = texture.format() == Texture2D::Format::RGBA32;
@@ -224,8 +244,7 @@ SDL_Texture* SdlRenderer::TextureFor(const Texture2D& texture) {
       SDL_CreateTexture(renderer_, rgba ? SDL_PIXELFORMAT_RGBA32 : SDL_PIXELFORMAT_RGB24,
                         SDL_TEXTUREACCESS_STATIC, texture.width(), texture.height());
   // Rows go up as they are stored: SDL's v = 0 is the first row, as Texture2D's is.
-  if (t == nullptr || SDL_UpdateTexture(t, nullptr, texture.pixels().data(),
-                                        texture.width() * texture.channels()) != 0) {
+  if (t == nullptr || SDL_UpdateTexture(t, nullptr, texture.pixels().data(), pitch) != 0) {
     Log::Error("renderer: texture of " + std::to_string(texture.width()) + "x" +
                std::to_string(texture.height()) + " not uploaded: " + SDL_GetError());
     if (t != nullptr) SDL_DestroyTexture(t);
@@ -233,7 +252,12 @@ SDL_Texture* SdlRenderer::TextureFor(const Texture2D& texture) {
   }
   SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
   SDL_SetTextureScaleMode(t, SDL_ScaleModeNearest);
-  textures_.emplace(texture.instanceId(), Cached{t, frame_, texture.revision()});
+  const std::size_t bytes = texture.pixels().size();
+  textures_.emplace(texture.instanceId(), Cached{t, frame_, texture.revision(), bytes});
+  ++stats_.textureUploads;
+  stats_.texelsUploaded += static_cast<std::uint64_t>(texture.width()) * texture.height();
+  stats_.textures = textures_.size();
+  stats_.textureBytes += bytes;
   return t;
 }
 
@@ -241,8 +265,10 @@ void SdlRenderer::ReleaseUnusedTextures() {
   std::erase_if(textures_, [this](auto& entry) {
     if (frame_ - entry.second.lastFrame <= kTextureIdleFrames) return false;
     SDL_DestroyTexture(entry.second.texture);
+    stats_.textureBytes -= entry.second.bytes;
     return true;
   });
+  stats_.textures = textures_.size();
 }
 
 bool SdlRenderer::ReadPixels(Image& out) {

@@ -17,7 +17,8 @@ namespace engine {
 
 // The SDL2 backend: SDL_RenderGeometry on a software surface (headless) or on a window's
 // renderer (accelerated when there is one, software otherwise). Textures are uploaded on first
-// use and kept while they are drawn; one not drawn for a while is released.
+// use and kept while they are drawn, their changed rectangles uploaded again; one not drawn for
+// a while is released.
 class SdlRenderer : public Renderer {
  public:
   // A software surface of the size; null (error logged) when SDL can't make one.
@@ -55,6 +56,7 @@ class SdlRenderer : public Renderer {
     SDL_Texture* texture;
     std::uint64_t lastFrame;
     std::uint64_t revision;
+    std::size_t bytes;
   };
 
   SDL_Window* window_ = nullptr;
@@ -62,6 +64,7 @@ class SdlRenderer : public Renderer {
   SDL_Renderer* renderer_ = nullptr;
   bool videoInitialised_ = false;
   bool software_ = false;  // SDL's software renderer, which blits rectangles
+  bool scaled_ = false;    // the frame is shown scaled to a window of another size
   std::vector<RenderVertex> snapped_;
   std::unordered_map<std::uint64_t, Cached> textures_;  // by texture instance id
   std::uint64_t frame_ = 0;

@@ -73,6 +73,7 @@ const GlyphAtlas::Glyph* GlyphAtlas::Add(std::uint64_t key, const GlyphBitmap& b
       std::memcpy(page.alpha.data() + static_cast<std::size_t>(glyph.y + row) * side_ + glyph.x,
                   bitmap.pixels.data() + static_cast<std::size_t>(row) * bitmap.width,
                   static_cast<std::size_t>(bitmap.width));
+    page.drawn.push_back({glyph.x, glyph.y, glyph.width, glyph.height});
     ++page.version;
   }
   return &glyphs_.insert_or_assign(key, glyph).first->second;

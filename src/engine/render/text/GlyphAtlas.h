@@ -4,20 +4,22 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/render/PixelRect.h"
 #include "engine/render/text/Font.h"
 
 namespace engine::text {
 
 // Rendered glyphs packed into pages: square 8-bit alpha bitmaps, rows from the top. A page
 // never moves or drops a glyph, so texture coordinates handed out stay valid; when a page is
-// full the next glyph opens a new one. Each page counts its changes in `version`, so a backend
-// re-uploads a page only when its version moved. Glyphs are cached by (font, pixel size, glyph
+// full the next glyph opens a new one. Each page counts its changes in `version` and keeps where
+// each glyph went, so a backend copies only the glyphs added since it last looked. Glyphs are cached by (font, pixel size, glyph
 // index). Main thread only.
 class GlyphAtlas {
  public:
   struct Page {
     std::vector<std::uint8_t> alpha;  // side * side, row 0 at the top
     std::uint64_t version = 0;
+    std::vector<PixelRect> drawn;  // each glyph's bitmap, in the order they came (`version` of them)
   };
   // A cached glyph: its bitmap's place in a page (empty for blank glyphs such as the space)
   // and its placement relative to the pen, as in GlyphBitmap.
