@@ -3,17 +3,19 @@
 #include <algorithm>
 #include <cctype>
 #include <chrono>
-#include <nlohmann/json.hpp>
+#include <optional>
 
 #include "engine/core/Digest.h"
 #include "engine/core/Engine.h"
 #include "engine/log/Log.h"
 #include "engine/prefs/Preferences.h"
 #include "engine/scene/ComponentSingleton.h"
+#include "engine/web/WebForm.h"
 #include "engine/web/WebRequest.h"
 #include "engine/web/WebRequests.h"
 #include "host/AnalyticsEvents.h"
 #include "host/VelGlobal.h"
+#include "services/LoginAnswer.h"
 
 namespace services {
 namespace {
@@ -76,12 +78,12 @@ std::string HttpManager::GetPacketSign(const Params& tParams, std::string_view s
   return MD5(text);
 }
 
+// Keys and values are percent-encoded, so that any text (an account name with a space, a sign
+// with "&" or "+") reaches the service as it was given; the signature covers them unencoded.
 std::string HttpManager::TranslateData(const Params& tParams) {
-  std::string query;
-  for (const auto& [key, value] : tParams) {
-    query += (query.empty() ? "?" : "&") + key + "=" + value;
-  }
-  return query;
+  engine::WebForm query;
+  for (const auto& [key, value] : tParams) query.AddField(key, value);
+  return tParams.empty() ? std::string() : "?" + query.UrlEncoded();
 }
 
 const std::string& HttpManager::GetUCURL() const {
@@ -162,6 +164,7 @@ engine::Task HttpManager::GetRequest(std::string url, bool isUC) {
     Log::Info("111111111111111");
     HttpResponse(200, request->text(), isUC);
   } else {
+    Log::Warning("###### Send :" + request->error());
     HttpResponse(-1, request->error(), isUC);
   }
 }
@@ -189,28 +192,22 @@ void HttpManager::RequestCallback(int state, const std::string& result, int /*ta
     report(-1, 400, result);
     return;
   }
-  const nlohmann::json reply = nlohmann::json::parse(result, nullptr, false);
-  if (reply.is_discarded() || !reply.is_object()) {
+  const std::optional<LoginAnswer> reply = LoginAnswer::Parse(result);
+  const std::optional<int> resultCode = reply ? reply->Number("info", "result") : std::nullopt;
+  const std::optional<std::string> token = reply ? reply->Text("data", "token") : std::nullopt;
+  if (!resultCode || (*resultCode == 0 && !token)) {
     report(-1, 999, "json resolve faild");
-    Log::Warning("SDK  ==> the reply is not a JSON object");
+    Log::Warning(!reply ? "SDK  ==> the reply is not a JSON object"
+                        : "SDK  ==> the reply has no readable info.result or data.token");
     return;
   }
-  const auto member = [&](const char* outer, const char* inner) -> const nlohmann::json* {
-    const auto o = reply.find(outer);
-    if (o == reply.end() || !o->is_object()) return nullptr;
-    const auto i = o->find(inner);
-    return i == o->end() ? nullptr : &*i;
-  };
-  const nlohmann::json* code = member("info", "result");
-  const int resultCode = code != nullptr && code->is_number_integer() ? code->get<int>() : 0;
-  if (resultCode != 0) {
-    report(-1, resultCode, "resultCode");
+  if (*resultCode != 0) {
+    report(-1, *resultCode, "resultCode");
     return;
   }
-  const nlohmann::json* token = member("data", "token");
   Log::Info("SDK login: an account token arrived");
   host::AnalyticsEvents::AccountLoggedIn();
-  report(0, 0, token != nullptr && token->is_string() ? token->get<std::string>() : "");
+  report(0, 0, *token);
 }
 
 }  // namespace services

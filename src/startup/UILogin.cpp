@@ -1,6 +1,6 @@
 #include "startup/UILogin.h"
 
-#include <nlohmann/json.hpp>
+#include <optional>
 
 #include "data/VelLocalization.h"
 #include "engine/core/Engine.h"
@@ -9,6 +9,7 @@
 #include "host/VelGlobal.h"
 #include "resources/ResourcesManager.h"
 #include "services/HttpManager.h"
+#include "services/LoginAnswer.h"
 #include "services/VelSceneManager.h"
 #include "uikit/ChildPath.h"
 #include "uikit/UIButton.h"
@@ -19,23 +20,6 @@ namespace {
 
 using engine::Log;
 using host::VelGlobal;
-
-// A member of a member of the answer: absent numbers read 0, absent texts "".
-const nlohmann::json* Member(const nlohmann::json& doc, const char* outer, const char* inner) {
-  if (!doc.is_object()) return nullptr;
-  const auto o = doc.find(outer);
-  if (o == doc.end() || !o->is_object()) return nullptr;
-  const auto i = o->find(inner);
-  return i == o->end() ? nullptr : &*i;
-}
-int Number(const nlohmann::json& doc, const char* outer, const char* inner) {
-  const nlohmann::json* v = Member(doc, outer, inner);
-  return v != nullptr && v->is_number_integer() ? v->get<int>() : 0;
-}
-std::string Text(const nlohmann::json& doc, const char* outer, const char* inner) {
-  const nlohmann::json* v = Member(doc, outer, inner);
-  return v != nullptr && v->is_string() ? v->get<std::string>() : std::string();
-}
 
 // The input that shows its value on the label, if the label belongs to one.
 uikit::UIInput* InputOf(uikit::UILabel* label) {
@@ -139,17 +123,27 @@ void UILogin::SendTokenToUC(const std::string& sdk_token) {
           self->Retry("login error:" + std::to_string(state), nullptr, sdk_token);
           return;
         }
-        const nlohmann::json reply = nlohmann::json::parse(result, nullptr, false);
-        if (!reply.is_object()) {
-          // Not an answer to accept: the attempt ends as a refusal does.
+        // An answer that can't be read is none to accept: the attempt ends as a refusal does.
+        const std::optional<services::LoginAnswer> reply = services::LoginAnswer::Parse(result);
+        if (!reply) {
           Log::Error("The user centre's login answer is not a JSON object");
           return;
         }
-        const int resultCode = Number(reply, "info", "result");
-        Log::Info(std::to_string(resultCode) + " <<< resultCode");
-        if (resultCode != 0) return;
-        VelGlobal::UCToken = Text(reply, "data", "token");
-        VelGlobal::UserGroup = Text(reply, "data", "userGroup");
+        const std::optional<int> resultCode = reply->Number("info", "result");
+        if (!resultCode) {
+          Log::Error("The user centre's login answer has no readable info.result");
+          return;
+        }
+        Log::Info(std::to_string(*resultCode) + " <<< resultCode");
+        if (*resultCode != 0) return;
+        const std::optional<std::string> token = reply->Text("data", "token");
+        const std::optional<std::string> group = reply->Text("data", "userGroup");
+        if (!token || !group) {
+          Log::Error("The user centre's login answer has no readable data.token or data.userGroup");
+          return;
+        }
+        VelGlobal::UCToken = *token;
+        VelGlobal::UserGroup = *group;
         if (engine::GameObject* root = self->UI_Root_Obj()) root->SetActive(false);
         self->StarResourceLoad();
       });

@@ -96,6 +96,9 @@ TEST_F(HttpManagerTest, SignaturesCoverTheSortedParametersAndEndWithTheKey) {
   EXPECT_EQ(HttpManager::GetPacketSign(params, "KEY"), "829b79f94d1985bd77fa87c1154dbe0a");
   EXPECT_EQ(HttpManager::TranslateData(params), "?uid=7&idLogin=0&channel=c&timestamp=5&lang=10");
   EXPECT_EQ(HttpManager::TranslateData({}), "");
+  // Any text reaches the service as given: what would end the value or the URL is escaped.
+  EXPECT_EQ(HttpManager::TranslateData({{"uid", "ada lovelace&x=1+é"}, {"idLogin", "0"}}),
+            "?uid=ada%20lovelace%26x%3D1%2B%C3%A9&idLogin=0");
   EXPECT_EQ(HttpManager::SortNetData({{"b", ""}, {"A", ""}, {"a", ""}}),
             (std::vector<std::string>{"a", "A", "b"}));
 }
@@ -111,6 +114,16 @@ TEST_F(HttpManagerTest, DeviceLoginQueryAndResults) {
       {R"({"info": {"result": 0}})", 0, 0, ""},
       {R"({"info": {"result": 7}})", -1, 7, "resultCode"},
       {"<html>", -1, 999, "json resolve faild"},
+      // Numbers written as text and text written as numbers read as meant.
+      {R"({"info": {"result": "7"}})", -1, 7, "resultCode"},
+      {R"({"info": {"result": "0"}, "data": {"token": 4021}})", 0, 0, "4021"},
+      {R"({"info": {"result": 0.0}, "data": {"token": "t"}})", 0, 0, "t"},
+      // A result that is there but reads as no number is no answer to accept.
+      {R"({"info": {"result": "refused"}})", -1, 999, "json resolve faild"},
+      {R"({"info": {"result": true}})", -1, 999, "json resolve faild"},
+      {R"({"info": {"result": null}})", -1, 999, "json resolve faild"},
+      {R"({"info": {"result": 0.5}})", -1, 999, "json resolve faild"},
+      {R"({"info": {"result": 0}, "data": {"token": ["t"]}})", -1, 999, "json resolve faild"},
   };
   testsupport::SessionRecorder sessions;
   for (const Case& c : cases) {
@@ -139,7 +152,7 @@ TEST_F(HttpManagerTest, DeviceLoginQueryAndResults) {
     EXPECT_EQ(manager().ext, 1);
   }
   // Each accepted login, and only those, reaches the analytics as an account login.
-  EXPECT_EQ(sessions.seen(), (std::vector<std::string>{"login", "login"}));
+  EXPECT_EQ(sessions.seen(), (std::vector<std::string>{"login", "login", "login", "login"}));
   // Secrets and tokens stay out of the log.
   for (const auto& line : log_.Lines()) {
     EXPECT_EQ(line.message.find(manager().SDK_Secret), std::string::npos) << line.message;
@@ -209,6 +222,22 @@ TEST_F(HttpManagerTest, UserCentreRequestsKeepTheCallersValuesAndTheirOwnSlot) {
   EXPECT_EQ(first, 0);
   EXPECT_EQ(uc, std::vector<std::string>{"200 uc answer"});
   EXPECT_EQ(QueryOf(peer_.Requests().back()).path, "/release/loginen2");
+}
+
+// A request that cannot be sent says why in the log, and its handler hears the reason.
+TEST_F(HttpManagerTest, ARequestThatCannotBeSentLogsWhy) {
+  manager().Test_UC_URL = "gopher://127.0.0.1";
+  std::vector<std::string> uc;
+  manager().SendToUC("/login", {{"uid", "u"}}, [&](int code, const std::string& content, int) {
+    uc.push_back(std::to_string(code) + " " + content);
+  });
+  ASSERT_TRUE(FramesUntil([&] { return !uc.empty(); }));
+  ASSERT_EQ(uc.size(), 1u);
+  const std::string reason = uc[0].substr(3);
+  EXPECT_EQ(uc[0].substr(0, 3), "-1 ");
+  EXPECT_FALSE(reason.empty());
+  EXPECT_EQ(log_.Messages(engine::LogType::Warning),
+            std::vector<std::string>{"###### Send :" + reason});
 }
 
 }  // namespace

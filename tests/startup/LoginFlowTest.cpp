@@ -207,6 +207,51 @@ TEST_F(LoginFlowTest, ARefusalShowsNothingAndAFailureOffersARetry) {
   EXPECT_EQ(peer_.Requests().size(), 4u);
 }
 
+// An account name with a space (or any other text) is sent escaped and arrives as typed.
+TEST_F(LoginFlowTest, AnAccountNameWithASpaceLogsIn) {
+  ucAnswer = R"({"info": {"result": 0}, "data": {"token": "t", "userGroup": "7"}})";
+  ASSERT_TRUE(engine().scenes().LoadSceneNow("UpdateGame"));
+  ASSERT_TRUE(FramesUntil([&] { return Login() != nullptr; }));
+  Frame();
+  Type("ada lovelace");
+  Press("btn_login");
+  ASSERT_TRUE(FramesUntil([&] { return Scene() == "MainGame"; })) << Scene();
+  ASSERT_EQ(peer_.Requests().size(), 1u);
+  EXPECT_EQ(HttpPeer::PathOf(peer_.Requests()[0]).rfind("/login?uid=ada%20lovelace&idLogin=0&", 0),
+            0u);
+  EXPECT_EQ(engine().preferences().GetString(startup::UILogin::kAccountKey), "ada lovelace");
+}
+
+// The answer is read by meaning, not by JSON type: a result written as text still refuses, a
+// group written as a number still picks the content folder; a member that is there but reads as
+// neither is no answer to accept.
+TEST_F(LoginFlowTest, AnswersReadNumbersWrittenAsTextAndTextWrittenAsNumbers) {
+  ASSERT_TRUE(engine().scenes().LoadSceneNow("UpdateGame"));
+  ASSERT_TRUE(FramesUntil([&] { return Login() != nullptr; }));
+  for (const char* refused : {
+           R"({"info": {"result": "1"}, "data": {"token": "t", "userGroup": "7"}})",
+           R"({"info": {"result": true}, "data": {"token": "t", "userGroup": "7"}})",
+           R"({"info": {"result": "0x0"}, "data": {"token": "t", "userGroup": "7"}})",
+           R"({"info": {"result": 0}, "data": {"token": "t", "userGroup": {"id": 7}}})",
+       }) {
+    SCOPED_TRACE(refused);
+    ucAnswer = refused;
+    log_.Clear();
+    Press("btn_login");
+    ASSERT_TRUE(FramesUntil([&] { return log_.Contains(" OnUCLogin==="); }));
+    Frames(5);
+    EXPECT_EQ(Scene(), "UpdateGame");
+    EXPECT_EQ(Box(), nullptr);
+    EXPECT_TRUE(Login()->UI_Root_Obj()->activeSelf());
+    EXPECT_EQ(VelGlobal::UserGroup, "0");
+  }
+  ucAnswer = R"({"info": {"result": "0"}, "data": {"token": 4021, "userGroup": 7}})";
+  Press("btn_login");
+  ASSERT_TRUE(FramesUntil([&] { return Scene() == "MainGame"; })) << Scene();
+  EXPECT_EQ(VelGlobal::UserGroup, "7");
+  EXPECT_EQ(VelGlobal::UCToken, "4021");
+}
+
 TEST_F(LoginFlowTest, TheSdkPathSignsInSilentlyAndRetriesARefusedAccountLogin) {
   sdkAnswer = R"({"info": {"result": 3}})";
   ucAnswer = R"({"info": {"result": 0}, "data": {"token": "t", "userGroup": "7"}})";
