@@ -42,16 +42,21 @@ void FBManager::FacebookLogin(OnFBLoginSucced callback) {
 
 void FBManager::OnFacebookLoginCallback(const sdk::FacebookLoginResult& result) {
   // The handler stays: a later login reuses the slot.
+  // A login counts only once the SDK has finished starting: before that no session it reports
+  // is one the app can use.
+  const bool started = Facebook().IsInitialized();
   const std::optional<sdk::FacebookAccessToken> token =
-      Facebook().IsLoggedIn() ? Facebook().CurrentAccessToken() : std::nullopt;
+      started && Facebook().IsLoggedIn() ? Facebook().CurrentAccessToken() : std::nullopt;
   if (token) {
     Log::Info("OnFacebookLoginCallback => " + token->userId);
     const std::string imageUrl = Facebook().CurrentProfileImageUrl().value_or("");
     if (m_callback) m_callback(0, token->tokenString, token->userId, imageUrl);
     return;
   }
-  Log::Info("OnFacebookLoginCallback failed => " + result.error);
-  if (m_callback) m_callback(1, result.error, "", "");
+  const std::string error =
+      !started ? "the Facebook SDK has not finished starting" : result.error;
+  Log::Info("OnFacebookLoginCallback failed => " + error);
+  if (m_callback) m_callback(1, error, "", "");
 }
 
 void FBManager::FaceBookLogOut() {

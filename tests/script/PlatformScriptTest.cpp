@@ -246,6 +246,15 @@ TEST_F(PlatformScript, FacebookLoginWithoutAProfileGivesAnEmptyPicture) {
   EXPECT_FALSE(capture.Contains("EAAtok"));
 }
 
+// A login the SDK reports before it has finished starting is no login.
+TEST_F(PlatformScript, FacebookLoginFailsWhileTheSdkHasNotStarted) {
+  UsePhone(R"({"facebook": {"init": false, "logins": [{"token": "EAAtok", "userId": "42"}]}})");
+  Run("GameUtil.FBLogin(function(code, token, id, url) record(code, token, id, url) end)");
+  Frames(6);
+  EXPECT_EQ(Recorded(), Strings({"1|the Facebook SDK has not finished starting||"}));
+  EXPECT_FALSE(capture.Contains("EAAtok"));
+}
+
 TEST_F(PlatformScript, GoogleSuccessPassesTheIdAndOnlyTheLastRequesterHears) {
   UsePhone(R"({"google": {"results": [{"Id": "g-1", "Token": "secret-id-token"},
                                       {"error": "12501"}]}})");
