@@ -39,8 +39,8 @@
 // array of vectors); lua_State* (the state itself, takes no argument). Other layers add their
 // own types by specialising `luabind::Arg`.
 // Results: void, arithmetic, strings, vectors, Color, Rect, objects (`T*`, `T&`, std::shared_ptr<T>),
-// std::vector<std::string> (an array), std::optional<R> (nil when empty), std::tuple<R...>
-// (several results).
+// std::vector<std::string> (an array), std::optional<R> (nil when empty), OrNothing<R> (no
+// value when empty), std::tuple<R...> (several results).
 namespace luabind {
 
 // How one parameter type is read: `kSlots` arguments used, `Read` (may throw ScriptError) gives a
@@ -322,6 +322,18 @@ struct Ret<std::optional<R>> {
       return 1;
     }
     return Ret<R>::Push(L, *value);
+  }
+};
+// A result that is no value at all when empty (`select('#', f())` is 0), where an empty
+// std::optional gives one nil.
+template <class R>
+struct OrNothing {
+  std::optional<R> value;
+};
+template <class R>
+struct Ret<OrNothing<R>> {
+  static int Push(lua_State* L, const OrNothing<R>& result) {
+    return result.value ? Ret<R>::Push(L, *result.value) : 0;
   }
 };
 template <class... R>

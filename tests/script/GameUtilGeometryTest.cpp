@@ -126,7 +126,10 @@ TEST_F(GameUtilGeometryTest, TheIgnoreRaycastLayerIsSkipped) {
   EXPECT_EQ(Eval("return GameUtil.RaycastIgnoreLayerByScreen(cam, Vector3.New(640, 360, 0))"
                  ".gameObject.name"),
             "behind");
-  EXPECT_EQ(Eval("return GameUtil.RaycastIgnoreLayerByScreen(cam, Vector3.New(5, 5, 0))"), "nil");
+  // A miss gives no value at all, not one nil.
+  EXPECT_EQ(Eval("return select('#', GameUtil.RaycastIgnoreLayerByScreen(cam, "
+                 "Vector3.New(5, 5, 0)))"),
+            "0");
 }
 
 TEST_F(GameUtilGeometryTest, GroundDirectionsAndPanningFromACameraLookingDown) {
@@ -148,13 +151,16 @@ TEST_F(GameUtilGeometryTest, GroundDirectionsAndPanningFromACameraLookingDown) {
   EXPECT_EQ(Eval("return GameUtil.RaycastByDirection(Vector3.New(3, 5, 4), Vector3.New(0, -2, 0))"),
             "Vector3(3.0, 0.0, 4.0)");
   ASSERT_TRUE(Run("GameUtil.SetCameraRayLength(4)"));
-  EXPECT_EQ(Eval("return GameUtil.RaycastByDirection(Vector3.New(3, 5, 4), Vector3.New(0, -1, 0))"),
-            "nil");
+  EXPECT_EQ(Eval("return select('#', GameUtil.RaycastByDirection(Vector3.New(3, 5, 4), "
+                 "Vector3.New(0, -1, 0)))"),
+            "0");
+  // Panning past the ground's edge: the second ray misses.
+  EXPECT_EQ(Eval("return select('#', GameUtil.GetMainCameraMovePosition(1e6, 0))"), "0");
   ASSERT_TRUE(Run("GameUtil.SetCameraRayLength(2000)"));
   // Without a main camera, nothing.
   cameraObject->setTag("Untagged");
   EXPECT_EQ(Eval("return GameUtil.GetMainCameraMoveDirection()"), "");
-  EXPECT_EQ(Eval("return GameUtil.GetMainCameraMovePosition(0, 0)"), "nil");
+  EXPECT_EQ(Eval("return select('#', GameUtil.GetMainCameraMovePosition(0, 0))"), "0");
 }
 
 TEST_F(GameUtilGeometryTest, ConversionsThroughTheCamera) {

@@ -100,13 +100,16 @@ int RaycastAllByScreenImpl(lua_State* L) {
   return 0;
 }
 
-engine::Collider* RaycastIgnoreLayerByScreenImpl(ScriptContext& context,
-                                                 const engine::Camera& camera, Vector3 screen) {
+// A miss gives no value at all (not nil), as for the other ray functions without a callback.
+luabind::OrNothing<engine::Collider*> RaycastIgnoreLayerByScreenImpl(ScriptContext& context,
+                                                                    const engine::Camera& camera,
+                                                                    Vector3 screen) {
   screen.z = 0;
   const auto hit = context.engine().physics().Raycast(camera.ScreenPointToRay(screen),
                                                       engine::Physics::kInfinity,
                                                       ~(1u << kIgnoreRaycastLayer), true);
-  return hit ? hit->collider : nullptr;
+  if (!hit) return {};
+  return {hit->collider};
 }
 
 std::optional<Vector3> GroundHit(engine::Engine& engine, const engine::Ray& ray) {
@@ -115,9 +118,9 @@ std::optional<Vector3> GroundHit(engine::Engine& engine, const engine::Ray& ray)
   return hit->point;
 }
 
-std::optional<Vector3> RaycastByDirectionImpl(ScriptContext& context, Vector3 origin,
-                                              Vector3 direction) {
-  return GroundHit(context.engine(), engine::Ray(origin, direction));
+luabind::OrNothing<Vector3> RaycastByDirectionImpl(ScriptContext& context, Vector3 origin,
+                                                   Vector3 direction) {
+  return {GroundHit(context.engine(), engine::Ray(origin, direction))};
 }
 
 void SetCameraRayLengthImpl(double length) {
@@ -146,23 +149,24 @@ int GetMainCameraMoveDirectionImpl(lua_State* L) {
   return 3;
 }
 
-std::optional<Vector3> GetMainCameraMovePositionImpl(ScriptContext& context, double dx, double dy) {
+luabind::OrNothing<Vector3> GetMainCameraMovePositionImpl(ScriptContext& context, double dx,
+                                                          double dy) {
   engine::Engine& engine = context.engine();
   const engine::Camera* camera = engine::Camera::main(engine);
-  if (camera == nullptr) return std::nullopt;
+  if (camera == nullptr) return {};
   const auto g = GroundHit(engine, camera->ViewportPointToRay(G::m_screenCenterPos));
-  if (!g) return std::nullopt;
+  if (!g) return {};
   const float w = static_cast<float>(engine.screen().width());
   const float h = static_cast<float>(engine.screen().height());
   const Vector3 viewport{static_cast<float>(dx) / w + G::m_screenCenterPos.x,
                          static_cast<float>(dy) / h + G::m_screenCenterPos.y, 0};
   const auto p = GroundHit(engine, camera->ViewportPointToRay(viewport));
-  if (!p) return std::nullopt;
+  if (!p) return {};
   const Vector3 k = camera->transform().position();
   const Vector3 toCamera = k - *g;
   const float m = toCamera.Magnitude();
   const Vector3 u = m > 0.00001f ? toCamera / m : Vector3{};
-  return *g - (*p - *g) + u * m;
+  return {*g - (*p - *g) + u * m};
 }
 
 Vector3 WorldToViewportPointImpl(const engine::Camera& camera, Vector3 world) {
