@@ -96,12 +96,14 @@ TEST_F(NetworkScript, ConnectsSendsAndReceivesTheEcho) {
   EXPECT_TRUE(capture_.Errors().empty()) << capture_.Errors().front();
 }
 
-// A body that is neither a string nor a ByteArray goes out empty; the connection carries on.
-TEST_F(NetworkScript, BodiesOfOtherTypesSendEmptyMessages) {
+// A number body is text as anywhere text is wanted ("42"); a body that is neither text nor a
+// ByteArray goes out empty; the connection carries on.
+TEST_F(NetworkScript, NumbersSendTheirTextAndOtherTypesEmptyMessages) {
   Script("Game", std::string(kNetGame) + R"(
     function OnConnected(id)
       NetworkEventMgr.SendMessage(id, 1, {1, 2})
       NetworkEventMgr.SendMessage(id, 2, 42)
+      NetworkEventMgr.SendMessage(id, 8, 2.5)
       NetworkEventMgr.SendMessage(id, 3, nil)
       NetworkEventMgr.SendMessage(id, 4, NetworkEventMgr.Instance)
       record('bytes', hex(bytes.bytes))
@@ -114,11 +116,12 @@ TEST_F(NetworkScript, BodiesOfOtherTypesSendEmptyMessages) {
     lua_setglobal(L, "bytes");
   });
   Boot();
-  const Strings calls = NetCalls(7);
+  const Strings calls = NetCalls(8);
   EXPECT_EQ(calls, (Strings{"timeout 2000", "id number false", "net 4 true 0 nil true",
-                            "bytes [ff00]", "net 8 true 1 [] true", "net 8 true 2 [] true",
-                            "net 8 true 3 [] true", "net 8 true 4 [] true",
-                            "net 8 true 5 [ff00] true", "net 8 true 6 [6f6b] true"}));
+                            "bytes [ff00]", "net 8 true 1 [] true", "net 8 true 2 [3432] true",
+                            "net 8 true 8 [322e35] true", "net 8 true 3 [] true",
+                            "net 8 true 4 [] true", "net 8 true 5 [ff00] true",
+                            "net 8 true 6 [6f6b] true"}));
   EXPECT_TRUE(capture_.Errors().empty()) << capture_.Errors().front();
 }
 

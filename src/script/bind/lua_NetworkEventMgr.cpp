@@ -57,10 +57,11 @@ bool IsConnected(std::int64_t id) {
   return NetworkEventMgr::Instance().IsConnected(id);
 }
 
-// The body (argument 3) is a ByteArray or a string; any other value sends an empty body. The
-// bytes are viewed where they are, valid while the argument is on the stack.
+// The body (argument 3) is text, as wherever text is wanted (a string, binary-safe, or a number,
+// its text), or a ByteArray; any other value sends an empty body. The bytes are viewed where they
+// are, valid while the argument is on the stack (a number is turned into its text there).
 std::span<const std::uint8_t> ReadBody(lua_State* L, int index) {
-  if (lua_type(L, index) == LUA_TSTRING) {
+  if (lua_type(L, index) == LUA_TSTRING || lua_type(L, index) == LUA_TNUMBER) {
     std::size_t length = 0;
     const auto* text = reinterpret_cast<const std::uint8_t*>(lua_tolstring(L, index, &length));
     return {text, length};
