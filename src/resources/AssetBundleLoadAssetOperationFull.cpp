@@ -18,8 +18,11 @@ AssetBundleLoadAssetOperationFull::AssetBundleLoadAssetOperationFull(AssetBundle
 bool AssetBundleLoadAssetOperationFull::Update() {
   if (m_Request) return false;
   AssetBundleManager* manager = manager_.get();
+  // A pack's failure was logged where it happened; only the operation's own errors are logged
+  // here, so that each failure makes one line.
   if (manager == nullptr) {
     m_DownloadingError = "the pack manager is gone; " + m_AssetName + " is not loaded";
+    engine::Log::Error(m_DownloadingError);
     return false;
   }
   if (LoadedAssetBundle* bundle =
@@ -30,8 +33,8 @@ bool AssetBundleLoadAssetOperationFull::Update() {
   }
   if (!m_DownloadingError.empty()) return false;
   if (!manager->Reload(m_AssetBundleName, LoadsManifest())) {
-    m_DownloadingError =
-        "Please initialize AssetBundleManifest by calling AssetBundleManager.Initialize()";
+    m_DownloadingError = std::string(AssetBundleManager::kNoManifest);
+    engine::Log::Error(m_DownloadingError);
     return false;
   }
   return true;
@@ -39,12 +42,7 @@ bool AssetBundleLoadAssetOperationFull::Update() {
 
 bool AssetBundleLoadAssetOperationFull::IsDone() {
   if (m_Request) return m_Request->isDone();
-  if (m_DownloadingError.empty()) return false;
-  if (!errorLogged_) {
-    engine::Log::Error(m_DownloadingError);
-    errorLogged_ = true;
-  }
-  return true;
+  return !m_DownloadingError.empty();
 }
 
 std::shared_ptr<engine::Asset> AssetBundleLoadAssetOperationFull::GetAssetObject() const {

@@ -20,7 +20,6 @@ class AssetBundleLoadAssetOperationFull : public AssetBundleLoadAssetOperation {
                                     std::string assetName, engine::AssetType type);
 
   bool Update() override;
-  // Logs the pack's error once when it ends with one.
   bool IsDone() override;
   std::shared_ptr<engine::Asset> GetAssetObject() const override;
 
@@ -39,9 +38,6 @@ class AssetBundleLoadAssetOperationFull : public AssetBundleLoadAssetOperation {
   std::string m_DownloadingError;
   engine::AssetType m_Type;
   std::shared_ptr<engine::AssetBundleRequest> m_Request;
-
- private:
-  bool errorLogged_ = false;
 };
 
 }  // namespace resources

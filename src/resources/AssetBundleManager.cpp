@@ -82,10 +82,7 @@ engine::Task AssetBundleManager::AsyncLoadAssetBundle(std::string assetBundleNam
       if (onloaded) onloaded(bundle->m_AssetBundle->name());
       co_return;
     }
-    if (!error.empty()) {
-      Log::Error(error);
-      co_return;
-    }
+    if (!error.empty()) co_return;  // logged when the pack failed
     if (!Reload(assetBundleName, false)) co_return;
   }
 }

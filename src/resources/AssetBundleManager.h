@@ -106,12 +106,13 @@ class AssetBundleManager : public engine::Component {
   // manifest for a pack other than the manifest pack).
   bool Reload(const std::string& assetBundleName, bool isLoadingAssetBundleManifest);
 
+  static constexpr std::string_view kNoManifest =
+      "Please initialize AssetBundleManifest by calling AssetBundleManager.Initialize()";
+
  protected:
   void Update() override;
 
  private:
-  static constexpr std::string_view kNoManifest =
-      "Please initialize AssetBundleManifest by calling AssetBundleManager.Initialize()";
 
   bool LoadAssetBundleInternal(const std::string& assetBundleName);
   void LoadDependencies(const std::string& assetBundleName);

@@ -162,7 +162,7 @@ TEST_F(AssetBundleManagerTest, AMissingPackFileFailsAtOnceAndItsOperationsEnd) {
   EXPECT_TRUE(op->IsDone());
   EXPECT_TRUE(op->IsDone());
   EXPECT_EQ(TextOf(op), "<none>");
-  EXPECT_EQ(log.Errors().size(), 2u);  // the operation's error, once
+  EXPECT_EQ(log.Errors().size(), 1u);  // the failure is logged once, not again by its operation
   EXPECT_EQ(Manager().inProgressOperationCount(), 0u);
   std::string error;
   EXPECT_EQ(Manager().GetLoadedAssetBundle("nothere", error), nullptr);
@@ -170,7 +170,7 @@ TEST_F(AssetBundleManagerTest, AMissingPackFileFailsAtOnceAndItsOperationsEnd) {
 
   // Stays failed, without reading again, until everything is unloaded.
   Load("nothere", "Assets/x.txt");
-  EXPECT_EQ(log.Errors().size(), 2u);
+  EXPECT_EQ(log.Errors().size(), 1u);
   fs::copy_file(out_ / "ui/common", out_ / "nothere");
   Manager().UnloadAllAssetBundle();
   EXPECT_EQ(TextOf(LoadNow("nothere", "Assets/Arts/ui/common/a.txt")), "common");
@@ -195,7 +195,7 @@ TEST_F(AssetBundleManagerTest, BadPackFilesEndTheirOperationsWithAnError) {
        "does not decrypt: the padding is wrong"},
       {"empty file", [&] { WriteBytes(out_ / "ui/common", {}); }, "does not decrypt"},
       {"not a zip", [&] { WritePack("ui/common", Bytes(300, 7), Key()); },
-       "ui/common is not a valid asset bundle."},
+       "ui/common is not a valid asset bundle.", "pack ui/common does not open: "},
       {"zip bomb",
        [&] {
          // 1 MiB of deflated bytes claiming 1 GiB, four times over.
@@ -220,6 +220,7 @@ TEST_F(AssetBundleManagerTest, BadPackFilesEndTheirOperationsWithAnError) {
     auto* full = dynamic_cast<AssetBundleLoadAssetOperationFull*>(op.get());
     EXPECT_NE(full->error().find(c.error), std::string::npos) << full->error();
     EXPECT_TRUE(log.Contains(c.logged ? c.logged : c.error));
+    EXPECT_EQ(log.Errors().size(), 1u);  // one line for the failed pack
   }
 }
 
