@@ -28,6 +28,7 @@ class EventDelegate {
   engine::Component* target() const { return target_.get(); }
   const std::string& methodName() const { return methodName_; }
   bool oneShot() const { return oneShot_; }
+  const Callback& callback() const { return callback_; }
   bool isValid() const;
   // Whether this entry stands for `methodName` of `target`.
   bool Is(const engine::Component& target, std::string_view methodName) const;

@@ -7,6 +7,8 @@
 #include "EngineFixture.h"
 #include "LogCapture.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Templates.h"
+#include "ui/UIComponents.h"
 #include "ui/interactive/CommonWordsAnim.h"
 #include "ui/interactive/DialogLabel.h"
 #include "ui/interactive/UIActivator.h"
@@ -56,6 +58,22 @@ TEST_F(TimedWidgetsTest, DelayNotifyFiresOnTheThirdAndSixthLateUpdate) {
   for (frame = 1; frame <= 9; ++frame) Frame();
   EXPECT_EQ(fired, (std::vector<int>{3, 6}));
   EXPECT_EQ(notify.pending(), 0);
+}
+
+// A template may give the notifier requests to start with.
+TEST_F(TimedWidgetsTest, DelayNotifyFromATemplateStartsWithItsRequests) {
+  ui::RegisterComponents(engine().registry());
+  testsupport::LogCapture log;
+  const auto go = engine::Templates::Build(engine(), nlohmann::json::parse(R"({"name": "n",
+      "components": [{"type": "UIDelayNotify", "fields": {"waitFrames": 1, "m_invokeCount": 2}}]})"));
+  ASSERT_NE(go, nullptr);
+  auto& notify = *go->GetComponent<ui::UIDelayNotify>();
+  EXPECT_EQ(notify.pending(), 2);
+  int fired = 0;
+  uikit::EventDelegate::Add(notify.onFinished, uikit::EventDelegate([&] { ++fired; }));
+  Frames(4);
+  EXPECT_EQ(fired, 2);
+  EXPECT_TRUE(log.Errors().empty()) << log.Errors().front();
 }
 
 TEST_F(TimedWidgetsTest, ActivatorMirrorsAllOrAnyOfItsObjects) {

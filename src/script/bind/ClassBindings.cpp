@@ -34,6 +34,7 @@ void RegisterClassBindings(lua_State* L, ScriptContext& context) {
       &BindUIList,
       &BindUIPopupButton,
       &BindUIPlayPanel,
+      &BindUIDelayNotify,
       &BindUITableResizeBackground,
       &BindCommonHorizontalGrid,
       &BindCommonVerticalGrid,

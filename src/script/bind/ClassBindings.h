@@ -56,6 +56,7 @@ void BindUILayout(lua_State* L, ScriptContext& context);
 void BindUIList(lua_State* L, ScriptContext& context);
 void BindUIPopupButton(lua_State* L, ScriptContext& context);
 void BindUIPlayPanel(lua_State* L, ScriptContext& context);
+void BindUIDelayNotify(lua_State* L, ScriptContext& context);
 void BindUITableResizeBackground(lua_State* L, ScriptContext& context);
 void BindCommonHorizontalGrid(lua_State* L, ScriptContext& context);
 void BindCommonVerticalGrid(lua_State* L, ScriptContext& context);

@@ -1,12 +1,12 @@
-#include <memory>
 #include <string>
 #include <vector>
 
+#include "luabind/Args.h"
 #include "luabind/Class.h"
-#include "luabind/ScriptCallbackRef.h"
+#include "luabind/Guarded.h"
 #include "script/bind/ClassBindings.h"
+#include "script/bind/ScriptDelegates.h"
 #include "ui/interactive/UIPopupButton.h"
-#include "uikit/EventDelegate.h"
 
 namespace script {
 namespace {
@@ -29,13 +29,13 @@ void SetPosition(UIPopupButton& b, int p) {
 }
 std::vector<std::string> Items(const UIPopupButton& b) { return b.items; }
 void SetItems(UIPopupButton& b, std::vector<std::string> items) { b.items = std::move(items); }
-// Setting a function adds it to the change callbacks (called with no arguments; read the button
-// from UIPopupButton.current); nil removes them all.
-void SetOnChange(UIPopupButton& b, std::shared_ptr<luabind::ScriptCallbackRef> fn) {
-  if (fn)
-    uikit::EventDelegate::Add(b.onChange, uikit::EventDelegate([fn] { fn->Call(); }));
-  else
-    b.onChange.clear();
+// The change callbacks (called with no arguments; read the button from UIPopupButton.current).
+int OnChange(lua_State* L) {
+  return ScriptDelegates::Push(L, luabind::CheckObjectAs<UIPopupButton>(L, 1).onChange);
+}
+int SetOnChange(lua_State* L) {
+  ScriptDelegates::Set(L, 2, luabind::CheckObjectAs<UIPopupButton>(L, 1).onChange, "onChange");
+  return 0;
 }
 
 }  // namespace
@@ -51,7 +51,7 @@ void BindUIPopupButton(lua_State* L, ScriptContext& context) {
       .Property("position", luabind::Fn<&Position>, luabind::Fn<&SetPosition>)
       .Property("items", luabind::Fn<&Items>, luabind::Fn<&SetItems>)
       .Field<&UIPopupButton::yPadding>("yPadding")
-      .Property("onChange", nullptr, luabind::Fn<&SetOnChange>)
+      .Property("onChange", &luabind::Guarded<&OnChange>, &luabind::Guarded<&SetOnChange>)
       .Method("Close", luabind::Fn<&UIPopupButton::Close>);
 }
 

@@ -51,7 +51,9 @@ void RegisterInteractiveComponents(engine::ComponentRegistry& registry) {
       .Link("objects", &UIActivator::objects)
       .Link("targets", &UIActivator::targets);
   registry.Register<UIPlayPanel>();
-  registry.Register<UIDelayNotify>().Field("waitFrames", &UIDelayNotify::waitFrames);
+  registry.Register<UIDelayNotify>()
+      .Field("waitFrames", &UIDelayNotify::waitFrames)
+      .Field("m_invokeCount", &UIDelayNotify::m_invokeCount);
   registry.Register<UISelfDeactive>().Field("_LifeTime", &UISelfDeactive::_LifeTime);
   registry.Register<UISelfDestory>().Field("_LifeTime", &UISelfDestory::_LifeTime);
   registry.Register<UINoBounds>();

@@ -15,6 +15,8 @@ class UIDelayNotify : public engine::Component {
 
   int waitFrames = 0;
   uikit::EventDelegateList onFinished;
+  // Notifications asked for and not yet given (a template may start with some).
+  int m_invokeCount = 0;
 
   // Asks for one more notification.
   void BeginInvoke() { ++m_invokeCount; }
@@ -24,7 +26,6 @@ class UIDelayNotify : public engine::Component {
   void LateUpdate() override;
 
  private:
-  int m_invokeCount = 0;
   int m_waitedFrames = 0;
 };
 
