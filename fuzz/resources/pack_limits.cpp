@@ -39,7 +39,7 @@ void Open(std::vector<std::uint8_t> bytes) {
       unpacked += text->bytes().size();
     } else if (auto texture = std::dynamic_pointer_cast<engine::TextureAsset>(asset)) {
       const std::uint64_t size = std::uint64_t(texture->width()) * texture->height() * 4;
-      Check(size <= kLimits.maxImageBytes && texture->pixels().size() == size);
+      Check(size <= kLimits.maxImageBytes && texture->decodedBytes() == size);
       unpacked += size;
       Check(std::dynamic_pointer_cast<engine::SpriteAsset>(
                 bundle->LoadAsset(name, engine::AssetType::Sprite)) != nullptr);

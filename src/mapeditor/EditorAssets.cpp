@@ -64,7 +64,7 @@ std::shared_ptr<engine::Sprite> EditorAssets::GetSprite(engine::Engine& engine,
   if (const auto it = cache.sprites.find(path); it != cache.sprites.end()) return it->second;
   const auto texture = std::dynamic_pointer_cast<engine::TextureAsset>(Get(engine, path));
   if (!texture) return nullptr;
-  auto sprite = engine::Sprite::Create(texture->CreateTexture(),
+  auto sprite = engine::Sprite::Create(texture->texture(),
                                        engine::Rect(0, 0, static_cast<float>(texture->width()),
                                                     static_cast<float>(texture->height())),
                                        {0.5f, 0.5f});

@@ -101,7 +101,7 @@ void MapEditorPlant::UpdatePlant(int id) {
         if (!self || !self->sprite) return;
         engine::SpriteRenderer& view = *self->sprite.get();
         view.sprite =
-            engine::Sprite::Create(texture->CreateTexture(),
+            engine::Sprite::Create(texture->texture(),
                                    engine::Rect(0, 0, static_cast<float>(texture->width()),
                                                 static_cast<float>(texture->height())),
                                    {0.5f, 0.5f});

@@ -518,7 +518,7 @@ void MapEditorUI::OnSelectPlantID(int plantID) {
                           [view](const std::shared_ptr<engine::TextureAsset>& asset) {
                             uikit::UITexture* t = view.get();
                             if (t == nullptr) return;
-                            t->mainTexture = asset->CreateTexture();
+                            t->mainTexture = asset->texture();
                             const PreviewSize size = PreviewSize::Fit(asset->width(), asset->height());
                             t->SetDimensions(size.width, size.height);
                             t->gameObject().SetActive(true);

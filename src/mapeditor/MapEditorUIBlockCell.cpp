@@ -32,7 +32,7 @@ void MapEditorUIBlockCell::Start() {
   engine::Ref<uikit::UITexture> view = texture;
   MapEditorTextures::Load(*this, std::string(row->Get("ResPath")),
                           [view](const std::shared_ptr<engine::TextureAsset>& asset) {
-                            if (uikit::UITexture* t = view.get()) t->mainTexture = asset->CreateTexture();
+                            if (uikit::UITexture* t = view.get()) t->mainTexture = asset->texture();
                           });
 }
 

@@ -48,15 +48,13 @@ std::optional<AtlasBuilder::Built> AtlasBuilder::Build(
   for (std::size_t i = 0; i < images.size(); ++i) {
     const engine::TextureAsset& t = *decoded[i];
     const engine::AtlasPacker::Point at = layout->positions[i];
-    const std::span<const std::uint8_t> px = t.pixels();
     // The image and its padding; padding pixels repeat the nearest edge pixel.
     for (int y = -kPadding; y < t.height() + kPadding; ++y) {
       const int sy = std::clamp(y, 0, t.height() - 1);
       for (int x = -kPadding; x < t.width() + kPadding; ++x) {
         const int sx = std::clamp(x, 0, t.width() - 1);
         const std::size_t to = (std::size_t(at.y + y) * layout->width + (at.x + x)) * 4;
-        const std::size_t from = (std::size_t(sy) * t.width() + sx) * 4;
-        std::copy_n(px.data() + from, 4, canvas.rgba.data() + to);
+        std::copy_n(t.Row(sy).data() + std::size_t(sx) * 4, 4, canvas.rgba.data() + to);
       }
     }
     engine::AtlasAsset::Entry entry{images[i].name, at.x, at.y, t.width(), t.height(), {}};

@@ -24,7 +24,7 @@ void TextureReload::Start() {
     }
     // The widget may have gone while the pack loaded.
     if (uikit::UITexture* live = target.get()) {
-      live->mainTexture = texture->CreateTexture();
+      live->mainTexture = texture->texture();
     }
   };
   facade.StartTask(

@@ -199,5 +199,22 @@ TEST_F(GameUtilResourcesTest, TextureReloadAddedByAScriptFillsItsWidgetFromThePa
   EXPECT_TRUE(capture.Contains("资源加载失败: ui/main Assets/Arts/ui/main/none.png"));
 }
 
+TEST_F(GameUtilResourcesTest, AnImageShownByManyWidgetsIsOneTextureUnlessCopied) {
+  ASSERT_TRUE(Run(R"(GameUtil.AsyncLoad({abName = "ui/main", resName = "Assets/Arts/ui/main/red.png"},
+      function(image)
+        local function Show(texture)
+          local widget = GameObject.New('widget'):AddComponent('UITexture')
+          widget.mainTexture = texture
+          return widget.mainTexture
+        end
+        local a, b = Show(image), Show(image)
+        local copy = Show(Object.Instantiate(image))
+        Got = table.concat({tostring(a:GetInstanceID() == b:GetInstanceID()),
+                            tostring(copy:GetInstanceID() ~= a:GetInstanceID()), copy.name,
+                            copy.width, copy.height, a.name}, "|")
+      end))"));
+  EXPECT_EQ(FramesUntilGot(), "true|true|red(Clone)|3|2|red");
+}
+
 }  // namespace
 }  // namespace scripttest

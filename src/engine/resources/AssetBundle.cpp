@@ -184,12 +184,12 @@ std::shared_ptr<Asset> AssetBundle::LoadAsset(std::string_view assetName, AssetT
     asset = AssetDecoder::Decode(assetName, std::move(bytes), limits_, error);
   // Many images each within the image cap could still hold far more than the pack's size.
   if (const auto texture = std::dynamic_pointer_cast<TextureAsset>(asset)) {
-    if (texture->pixels().size() > unpackBudget_) {
+    if (texture->decodedBytes() > unpackBudget_) {
       error = "the pack's entries and images take more than the " +
               std::to_string(limits_.maxUncompressedBytes) + " bytes a pack may hold";
       asset.reset();
     } else {
-      unpackBudget_ -= texture->pixels().size();
+      unpackBudget_ -= texture->decodedBytes();
     }
   }
   // An atlas comes with its image, the entry of that name in the atlas's folder.

@@ -128,7 +128,7 @@ bool AtlasAsset::AttachTexture(const TextureAsset& image, std::string& error) {
             std::to_string(image.height());
     return false;
   }
-  drawable_ = Texture2D::Create(width_, height_, image.RowsFromBottom());
+  drawable_ = image.texture();
   std::fill(sprites_.begin(), sprites_.end(), nullptr);
   return drawable_ != nullptr;
 }

@@ -43,7 +43,8 @@ class AtlasAsset : public Asset {
   const std::vector<Entry>& entries() const { return entries_; }
   const Entry* Find(std::string_view name) const;
 
-  // Takes the decoded image; false with `error` when its size is not the atlas's.
+  // Takes the decoded image's texture (shared with the image); false with `error` when its size
+  // is not the atlas's.
   bool AttachTexture(const TextureAsset& image, std::string& error);
   // The image as a drawable texture (null until attached) and a sprite over the named entry
   // (null when the name is not in the atlas); made once each.

@@ -51,23 +51,48 @@ std::shared_ptr<TextureAsset> TextureAsset::Decode(std::span<const std::uint8_t>
   }
   const std::size_t decodedSize =
       static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4;
-  std::vector<std::uint8_t> pixels(decoded.get(), decoded.get() + decodedSize);
-  return std::make_shared<TextureAsset>(width, height, std::move(pixels));
+  return std::make_shared<TextureAsset>(width, height,
+                                        std::span<const std::uint8_t>(decoded.get(), decodedSize));
 }
 
-std::vector<std::uint8_t> TextureAsset::RowsFromBottom() const {
-  const std::size_t row = static_cast<std::size_t>(width_) * 4;
-  std::vector<std::uint8_t> rows(pixels_.size());
-  for (int y = 0; y < height_; ++y)
-    std::copy_n(pixels_.data() + row * static_cast<std::size_t>(height_ - 1 - y), row,
+namespace {
+
+// Rows of `pixels` (RGBA) in the other order.
+std::vector<std::uint8_t> Flipped(int width, int height, std::span<const std::uint8_t> pixels) {
+  const std::size_t row = static_cast<std::size_t>(width) * 4;
+  std::vector<std::uint8_t> rows(pixels.size());
+  for (int y = 0; y < height; ++y)
+    std::copy_n(pixels.data() + row * static_cast<std::size_t>(height - 1 - y), row,
                 rows.data() + row * static_cast<std::size_t>(y));
   return rows;
 }
 
-std::shared_ptr<Texture2D> TextureAsset::CreateTexture() const {
-  auto texture = Texture2D::Create(width_, height_, RowsFromBottom());
-  if (texture) texture->setName(name());
-  return texture;
+}  // namespace
+
+TextureAsset::TextureAsset(int width, int height, std::span<const std::uint8_t> pixels)
+    : texture_(std::make_shared<Texture2D>(width, height, Texture2D::Format::RGBA32,
+                                           Flipped(width, height, pixels))) {}
+
+int TextureAsset::width() const { return texture_->width(); }
+int TextureAsset::height() const { return texture_->height(); }
+std::size_t TextureAsset::decodedBytes() const { return texture_->pixels().size(); }
+
+std::span<const std::uint8_t> TextureAsset::Row(int y) const {
+  const std::size_t row = static_cast<std::size_t>(width()) * 4;
+  return std::span(texture_->pixels()).subspan(row * static_cast<std::size_t>(height() - 1 - y), row);
+}
+
+const std::shared_ptr<Texture2D>& TextureAsset::texture() const {
+  // Packs name their assets once loaded; the texture follows.
+  if (texture_->name() != name()) texture_->setName(name());
+  return texture_;
+}
+
+std::shared_ptr<Texture2D> TextureAsset::CopyTexture() const {
+  auto copy = std::make_shared<Texture2D>(width(), height(), Texture2D::Format::RGBA32,
+                                          texture_->pixels());
+  copy->setName(name());
+  return copy;
 }
 
 }  // namespace engine

@@ -12,33 +12,35 @@ namespace engine {
 
 class Texture2D;
 
-// A decoded image (.png .jpg): RGBA8 pixels, rows from the top.
+// A decoded image (.png .jpg) held as one RGBA8 texture: every widget, sprite and atlas that
+// shows the image shows that texture, so backends upload it once and draw it in one batch.
 class TextureAsset : public Asset {
  public:
   // Images wider or taller than this are refused.
   static constexpr int kMaxSide = 8192;
 
-  TextureAsset(int width, int height, std::vector<std::uint8_t> pixels)
-      : width_(width), height_(height), pixels_(std::move(pixels)) {}
+  // `pixels`: width x height RGBA, top row first.
+  TextureAsset(int width, int height, std::span<const std::uint8_t> pixels);
 
   // Null, with the reason in `error`, when the bytes are not a readable image or its header
   // gives a decoded size (width x height x 4) over `maxDecodedBytes`.
   static std::shared_ptr<TextureAsset> Decode(std::span<const std::uint8_t> bytes,
                                               std::uint64_t maxDecodedBytes, std::string& error);
 
-  int width() const { return width_; }
-  int height() const { return height_; }
-  std::span<const std::uint8_t> pixels() const { return pixels_; }
-  // The pixels with the bottom row first, as textures hold them.
-  std::vector<std::uint8_t> RowsFromBottom() const;
-  // A texture of the scene holding a copy of the pixels (bottom row first, so it shows the
-  // picture upright), named after this asset.
-  std::shared_ptr<Texture2D> CreateTexture() const;
+  int width() const;
+  int height() const;
+  // Row `y` of the image counted from the top: width x 4 bytes.
+  std::span<const std::uint8_t> Row(int y) const;
+  std::size_t decodedBytes() const;
+  // The image's texture (bottom row first, as textures hold them, so it shows the picture
+  // upright), named after this asset; the same one each time.
+  const std::shared_ptr<Texture2D>& texture() const;
+  // A texture of its own with a copy of the pixels, named after this asset: for a user that
+  // must not share (one that changes its pixels).
+  std::shared_ptr<Texture2D> CopyTexture() const;
 
  private:
-  int width_;
-  int height_;
-  std::vector<std::uint8_t> pixels_;
+  std::shared_ptr<Texture2D> texture_;
 };
 
 }  // namespace engine

@@ -3,6 +3,8 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Object.h"
 #include "engine/log/Log.h"
+#include "engine/render/Texture2D.h"
+#include "engine/resources/TextureAsset.h"
 #include "engine/resources/TemplateAsset.h"
 #include "engine/scene/DelayedDestroy.h"
 #include "engine/scene/GameObject.h"
@@ -26,9 +28,21 @@ void Destroy(engine::Object* object, double delay) {
 // A copy of a template asset or of a scene object with its components, named "<name>(Clone)",
 // under `parent` (local placement as in the template; with worldPositionStays the template's
 // placement is taken as world placement). A copied scene object keeps its own placement, active
-// state, layer and tag. Anything else is logged and gives nil.
-engine::GameObject* Instantiate(ScriptContext& context, engine::Object* original,
-                                engine::Transform* parent, bool worldPositionStays) {
+// state, layer and tag. A texture (an image from a pack or one of the scene) gives a texture of
+// its own with a copy of the pixels. Anything else is logged and gives nil.
+std::shared_ptr<engine::Object> Instantiate(ScriptContext& context, engine::Object* original,
+                                            engine::Transform* parent, bool worldPositionStays) {
+  if (auto* image = dynamic_cast<engine::TextureAsset*>(original)) {
+    auto copy = image->CopyTexture();
+    copy->setName(copy->name() + "(Clone)");
+    return copy;
+  }
+  if (auto* texture = dynamic_cast<engine::Texture2D*>(original)) {
+    auto copy = std::make_shared<engine::Texture2D>(texture->width(), texture->height(),
+                                                    texture->format(), texture->pixels());
+    copy->setName(texture->name() + "(Clone)");
+    return copy;
+  }
   engine::Engine& engine = context.engine();
   engine::GameObject* under = parent != nullptr ? &parent->gameObject() : nullptr;
   std::shared_ptr<engine::GameObject> copy;
@@ -38,12 +52,13 @@ engine::GameObject* Instantiate(ScriptContext& context, engine::Object* original
   } else if (auto* source = dynamic_cast<engine::GameObject*>(original)) {
     copy = engine::ObjectCopy::Copy(*source, under, worldPositionStays);
   } else {
-    engine::Log::Error("Object.Instantiate: the original must be a TemplateAsset or a GameObject");
+    engine::Log::Error(
+        "Object.Instantiate: the original must be a TemplateAsset, a GameObject or a Texture2D");
     return nullptr;
   }
   if (!copy) return nullptr;
   copy->setName(copy->name() + "(Clone)");
-  return copy.get();
+  return copy;
 }
 
 void DontDestroyOnLoad(engine::Object* object) {

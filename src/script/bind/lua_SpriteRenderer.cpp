@@ -16,12 +16,12 @@ namespace {
 using engine::SpriteRenderer;
 
 std::shared_ptr<engine::Sprite> RendererSprite(const SpriteRenderer& r) { return r.sprite; }
-// A scene sprite, or one loaded from a pack (drawn from a copy of its texture); nil clears it.
+// A scene sprite, or one loaded from a pack (drawn from the image's one texture); nil clears it.
 void SetRendererSprite(SpriteRenderer& r, engine::Object* sprite) {
   if (auto* scene = dynamic_cast<engine::Sprite*>(sprite)) {
     r.sprite = std::static_pointer_cast<engine::Sprite>(scene->self());
   } else if (auto* packed = dynamic_cast<engine::SpriteAsset*>(sprite)) {
-    r.sprite = engine::Sprite::Create(packed->texture()->CreateTexture(), packed->rect(), {0.5f, 0.5f});
+    r.sprite = engine::Sprite::Create(packed->texture()->texture(), packed->rect(), {0.5f, 0.5f});
     if (r.sprite) r.sprite->setName(packed->name());
   } else {
     r.sprite = nullptr;

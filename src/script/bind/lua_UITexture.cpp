@@ -12,12 +12,13 @@ namespace {
 using uikit::UITexture;
 
 std::shared_ptr<engine::Texture2D> WidgetTexture(const UITexture& t) { return t.mainTexture; }
-// A scene texture, or an image loaded from a pack (shown from a copy); nil clears it.
+// A scene texture, or an image loaded from a pack (its one texture, shared by every widget that
+// shows it); nil clears it.
 void SetWidgetTexture(UITexture& t, engine::Object* texture) {
   if (auto* scene = dynamic_cast<engine::Texture2D*>(texture)) {
     t.mainTexture = std::static_pointer_cast<engine::Texture2D>(scene->self());
   } else if (auto* image = dynamic_cast<engine::TextureAsset*>(texture)) {
-    t.mainTexture = image->CreateTexture();
+    t.mainTexture = image->texture();
   } else {
     t.mainTexture = nullptr;
   }

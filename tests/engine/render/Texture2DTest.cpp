@@ -47,14 +47,20 @@ TEST(Texture2D, DecodesWithTheBottomRowFirst) {
     EXPECT_EQ(texture->format(), c.format);
     EXPECT_EQ(texture->pixels(), c.pixels);
   }
-  // A decoded image asset holds its rows from the top; the texture made from it stands upright.
+  // A decoded image asset reads its rows from the top; its texture stands upright.
   std::string error;
   const auto asset = engine::TextureAsset::Decode(png, 1 << 20, error);
   ASSERT_NE(asset, nullptr) << error;
-  EXPECT_EQ(asset->pixels()[0], 255);  // red, top left
-  const auto texture = asset->CreateTexture();
+  EXPECT_EQ(asset->Row(0)[0], 255);  // red, top left
+  EXPECT_EQ(asset->Row(1)[2], 255);  // blue, bottom left
+  const auto texture = asset->texture();
   ASSERT_NE(texture, nullptr);
   EXPECT_EQ(texture->pixels(), cases[1].pixels);
+  // One texture however often it is asked for; a copy is a texture of its own.
+  EXPECT_EQ(asset->texture(), texture);
+  const auto copy = asset->CopyTexture();
+  EXPECT_NE(copy, texture);
+  EXPECT_EQ(copy->pixels(), cases[1].pixels);
 }
 
 // A 2x2 PNG whose second image-data chunk claims about 1.3 GB: the decoder would reserve 2 GiB

@@ -78,14 +78,14 @@ TEST(AssetBundleTest, AssetKindsFollowTheFileNames) {
   ASSERT_TRUE(red);
   EXPECT_EQ(red->width(), 4);
   EXPECT_EQ(red->height(), 2);
-  EXPECT_EQ(red->pixels().size(), 32u);
-  EXPECT_EQ(Bytes(red->pixels().begin(), red->pixels().begin() + 4), (Bytes{255, 0, 0, 255}));
+  EXPECT_EQ(red->decodedBytes(), 32u);
+  EXPECT_EQ(Bytes(red->Row(0).begin(), red->Row(0).begin() + 4), (Bytes{255, 0, 0, 255}));
   auto green = std::dynamic_pointer_cast<TextureAsset>(bundle->LoadAsset("Assets/Arts/green.jpg"));
   ASSERT_TRUE(green);
   EXPECT_EQ(green->width(), 3);
   EXPECT_EQ(green->height(), 5);
-  EXPECT_GT(green->pixels()[1], 200);  // green, within the codec's loss
-  EXPECT_LT(green->pixels()[0], 60);
+  EXPECT_GT(green->Row(0)[1], 200);  // green, within the codec's loss
+  EXPECT_LT(green->Row(0)[0], 60);
 
   auto tone =
       std::dynamic_pointer_cast<AudioClipAsset>(bundle->LoadAsset("Assets/Sounds/tone.wav"));
