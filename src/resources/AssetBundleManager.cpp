@@ -10,6 +10,7 @@
 #include "host/VelGlobal.h"
 #include "resources/AssetBundleLoadAssetOperationFull.h"
 #include "resources/AssetBundleLoadManifestOperation.h"
+#include "resources/ResourceDownloader.h"
 #include "resources/Utility.h"
 
 namespace resources {
@@ -141,16 +142,19 @@ bool AssetBundleManager::LoadAssetBundleInternal(const std::string& assetBundleN
   if (m_DownloadingErrors.contains(assetBundleName)) return true;  // stays failed
 
   const std::string path = m_BaseAssetBundlePath + assetBundleName;
+  std::string key;
+  try {
+    key = host::VelGlobal::AssetBundlesSecret();
+  } catch (const std::exception& e) {
+    Fail(assetBundleName,
+         "pack " + assetBundleName + " (" + path + ") does not load: no pack key: " + e.what());
+    return true;
+  }
   std::vector<std::uint8_t> bytes;
   std::string reason;
-  bool read = false;
-  try {
-    read = engine::PackFile::Read(path, host::VelGlobal::AssetBundlesSecret(), bytes, reason);
-  } catch (const std::exception& e) {
-    reason = std::string("no pack key: ") + e.what();
-  }
-  if (!read) {
+  if (!engine::PackFile::Read(path, key, bytes, reason)) {
     Fail(assetBundleName, "pack " + assetBundleName + " (" + path + ") does not load: " + reason);
+    Uninstall(assetBundleName);
     return true;
   }
   m_DownloadingWWWs.emplace(
@@ -163,6 +167,18 @@ bool AssetBundleManager::LoadAssetBundleInternal(const std::string& assetBundleN
 void AssetBundleManager::Fail(const std::string& assetBundleName, std::string error) {
   Log::Error(error);
   m_DownloadingErrors.insert_or_assign(assetBundleName, std::move(error));
+}
+
+void AssetBundleManager::Uninstall(const std::string& assetBundleName) {
+  if (m_ResourceMode == ResourceMode::Internet)
+    ResourceDownloader::Uninstall(m_BaseAssetBundlePath, assetBundleName);
+}
+
+std::vector<std::string> AssetBundleManager::TakeFailedAssetBundles() {
+  std::vector<std::string> names;
+  for (const auto& [name, error] : m_DownloadingErrors) names.push_back(name);
+  m_DownloadingErrors.clear();
+  return names;
 }
 
 void AssetBundleManager::LoadDependencies(const std::string& assetBundleName) {
@@ -305,6 +321,7 @@ void AssetBundleManager::Update() {
       m_LoadedAssetBundles.insert_or_assign(it->first, LoadedAssetBundle(std::move(bundle)));
     } else {
       m_DownloadingErrors.insert_or_assign(it->first, it->first + " is not a valid asset bundle.");
+      Uninstall(it->first);
     }
     it = m_DownloadingWWWs.erase(it);
   }

@@ -31,9 +31,11 @@ namespace resources {
 // for it, and the pack goes when its count falls from 1.
 //
 // A pack file that is missing or does not decrypt records its error at once (logged with the
-// file and the reason); so does a pack whose bytes do not open, when its creation finishes. A
-// failed pack is not read again until UnloadAllAssetBundle forgets the errors; operations on it,
-// or on a pack depending on it, end with its error and no asset.
+// file and the reason); so does a pack whose bytes do not open, when its creation finishes. In
+// Internet mode such a pack is no longer installed: it leaves the local version list, so the
+// next update fetches it. A failed pack is not read again until UnloadAllAssetBundle or
+// TakeFailedAssetBundles forgets the errors; operations on it, or on a pack depending on it, end
+// with its error and no asset.
 class AssetBundleManager : public engine::Component {
  public:
   static constexpr std::string_view kTypeName = "AssetBundleManager";
@@ -72,6 +74,8 @@ class AssetBundleManager : public engine::Component {
   // Unloads every loaded pack (keeping loaded objects) and forgets every error and dependency
   // list; packs still being created are left alone.
   void UnloadAllAssetBundle();
+  // The packs that failed, their errors forgotten so that the next load reads them again.
+  std::vector<std::string> TakeFailedAssetBundles();
   // Unloads, destroying their objects, every loaded pack whose name starts with a prefix (any
   // mode; counts ignored; recorded dependency lists kept).
   void ForceUnloadAssetBundle(std::span<const std::string> prefixes);
@@ -121,6 +125,8 @@ class AssetBundleManager : public engine::Component {
   void CheckDependencies(const std::string& assetBundleName, const LoadedAssetBundle* bundle,
                          std::set<std::string>& visited);
   void Fail(const std::string& assetBundleName, std::string error);
+  // Drops a pack whose file does not open from the installed list (Internet mode).
+  void Uninstall(const std::string& assetBundleName);
 
   std::string m_BaseAssetBundlePath;
   std::string m_ActiveVariant = "hd";

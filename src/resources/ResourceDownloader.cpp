@@ -31,6 +31,13 @@ std::string LocalVersionFilePath() {
   return VelGlobal::AssetBundlesDownloadPath() + VelGlobal::VersionFileName;
 }
 
+// The version list in the file at `path`. Throws std::system_error.
+data::OrnLanguage ReadList(const std::string& path) {
+  const std::vector<std::uint8_t> bytes = data::FileBytes::Read(path);
+  return data::OrnLanguage(
+      std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+}
+
 // Removes the temporary files a write killed part-way left in the download folder; a listed
 // file is never one of them.
 void RemoveStrayTemporaries(const data::OrnLanguage& listed) {
@@ -86,9 +93,25 @@ void ResourceDownloader::WriteToFile(const std::string& path, std::string_view t
   data::FileBytes::Write(path, MarkedText(text));
 }
 
+void ResourceDownloader::Uninstall(const std::string& folder, const std::string& pack) {
+  const std::string path = folder + VelGlobal::VersionFileName;
+  try {
+    std::error_code ec;
+    if (!std::filesystem::exists(path, ec)) return;
+    data::OrnLanguage list = ReadList(path);
+    if (!list.Remove(pack)) return;
+    WriteToFile(path, list.GetFormatString());
+    Log::Info("Pack " + pack + " is no longer listed as installed; the next update fetches it");
+  } catch (const std::system_error& e) {
+    Log::Error("Pack " + pack + " not dropped from the local version file: " + e.what());
+  }
+}
+
 void ResourceDownloader::Reset() {
   m_webFileNames.clear();
   m_webRequests.clear();  // dropping a request abandons its transfer
+  m_toDrop.clear();
+  m_dropping.clear();
   m_storing.clear();
   m_unlisted.clear();
   m_listing.clear();
@@ -169,9 +192,7 @@ engine::Task ResourceDownloader::UpdateResources(std::function<void(bool)> ondow
   std::error_code exists;
   if (std::filesystem::exists(localPath, exists)) {
     try {
-      const std::vector<std::uint8_t> bytes = data::FileBytes::Read(localPath);
-      localResourceConfigs.Load(
-          std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+      localResourceConfigs = ReadList(localPath);
     } catch (const std::system_error& e) {
       // Without a readable local list every listed file is fetched again.
       Log::Warning(std::string("Local version file unreadable, updating every pack: ") + e.what());
@@ -188,24 +209,41 @@ engine::Task ResourceDownloader::UpdateResources(std::function<void(bool)> ondow
     }
     m_webFileNames.push_back(std::move(entry));
   }
-  // The packs about to be replaced leave the local list first, so a run cut off at any moment
-  // never lists a pack under a version its file does not hold. The writer keeps submission
-  // order: this list is on disk before any of those packs is replaced.
+  // A current pack whose file does not open is no longer installed: it leaves the list and is
+  // fetched again.
   bool dropped = false;
-  for (const Entry& entry : m_webFileNames) dropped |= localResourceConfigs.Remove(entry.first);
+  for (const Entry& entry : remote.Entries()) {
+    const std::string* installed = localResourceConfigs.Find(entry.first);
+    if (installed == nullptr || *installed != entry.second ||
+        !PackPath::Refusal(entry.first).empty())
+      continue;
+    const std::string why =
+        PackCheck::InstalledRefusal(VelGlobal::AssetBundlesDownloadPath() + entry.first);
+    if (why.empty()) continue;
+    Log::Warning("Installed pack " + entry.first + " does not open (" + why +
+                 "); it is fetched again");
+    localResourceConfigs.Remove(entry.first);
+    dropped = true;
+    m_webFileNames.push_back(entry);
+  }
   if (dropped) WriteList(true);
   Log::Info("开始下载资源  " + std::to_string(m_webFileNames.size()));
   host::AnalyticsEvents::ReportInstallStep("开始下载资源");
 
   for (;;) {
-    const bool idle = m_webFileNames.empty() && m_webRequests.empty() && writingCount() == 0;
-    // After a failure the files already downloaded are still written and recorded.
-    const bool writing = !m_storing.empty() || !m_unlisted.empty() || m_listWriting;
+    // After a failure the files already downloaded are still written and recorded, and no run
+    // ends before the list it wrote is on disk.
+    const bool writing =
+        !m_toDrop.empty() || !m_storing.empty() || !m_unlisted.empty() || m_listWriting;
+    const bool idle = m_webFileNames.empty() && m_webRequests.empty() && !writing;
     if ((m_downloadError && !writing) || (idle && !m_webFaileds.empty())) {
       host::AnalyticsEvents::ReportInstallStep("资源下载失败");
       Log::Error("有部分资源下载失败   " + std::to_string(m_webFileNames.size()) + "  " +
                  std::to_string(inFlightCount()) + "  " + std::to_string(m_webFinisheds.size()) +
                  "  " + std::to_string(m_webFaileds.size()));
+      std::string failed;
+      for (const Entry& entry : m_webFaileds) failed += (failed.empty() ? "" : ", ") + entry.first;
+      Log::Error("Packs not installed: " + failed);
       Reset();
       fail();
       co_return;
@@ -246,7 +284,7 @@ void ResourceDownloader::Update() {
   for (const Download& download : done) {
     if (!download.request->succeeded()) {
       Log::Error("资源下载失败   " + download.url);
-    } else if (Store(download)) {
+    } else if (Store(download.entry, download.url, download.request->bytes())) {
       continue;
     }
     m_webFaileds.push_back(download.entry);
@@ -276,13 +314,13 @@ ResourceDownloader::Progress ResourceDownloader::GetProgress() const {
   return progress;
 }
 
-bool ResourceDownloader::Store(const Download& download) {
-  const auto& [path, version] = download.entry;
-  const std::vector<std::uint8_t>& bytes = download.request->bytes();
+bool ResourceDownloader::Store(const Entry& entry, const std::string& url,
+                               std::span<const std::uint8_t> bytes) {
+  const auto& [path, version] = entry;
   if (IsDigestTag(version)) {
     const std::string md5 = Utility::MD5(bytes);
     if (md5 != Lower(version)) {
-      Log::Error("资源下载失败   " + download.url);
+      Log::Error("资源下载失败   " + url);
       Log::Error("Pack " + path + " refused: its bytes have the MD5 " + md5 +
                  ", its version tag is " + version);
       return false;
@@ -290,7 +328,7 @@ bool ResourceDownloader::Store(const Download& download) {
   }
   // Whatever the tag says, only a pack that opens replaces the installed one.
   if (const std::string why = PackCheck::Refusal(path, bytes); !why.empty()) {
-    Log::Error("资源下载失败   " + download.url);
+    Log::Error("资源下载失败   " + url);
     Log::Error("Pack " + path + " refused: " + why);
     return false;
   }
@@ -299,18 +337,34 @@ bool ResourceDownloader::Store(const Download& download) {
     // Also the download directory itself, when nothing has made it yet.
     std::filesystem::create_directories(std::filesystem::path(target).parent_path());
   } catch (const std::exception& e) {
-    Log::Error("资源下载失败   " + download.url + " (" + e.what() + ")");
+    Log::Error("资源下载失败   " + url + " (" + e.what() + ")");
     return false;
   }
   m_storedBytes += bytes.size();
   m_storingBytes += bytes.size();
-  m_storing.push_back({download.entry, download.url, bytes.size()});
-  // Flushed to disk by the list write that names it, which comes after it.
-  SubmitWrite(target, bytes, engine::FileWriteWorker::Flush::Batched,
-              [this, run = m_run, path = path](const std::string& error) {
-                StoreFinished(run, path, error);
-              });
+  Stored stored{entry, url, bytes.size()};
+  std::vector<std::uint8_t> copy(bytes.begin(), bytes.end());
+  if (const std::string* listed = localResourceConfigs.Find(path)) {
+    // The old entry leaves the list on disk before the file is replaced, so a run cut off in
+    // between never lists the pack under a version its file does not hold.
+    Replacing replacing{std::move(stored), *listed, std::move(copy)};
+    localResourceConfigs.Remove(path);
+    m_toDrop.push_back(std::move(replacing));
+    WriteList();
+  } else {
+    WritePack(std::move(stored), std::move(copy));
+  }
   return true;
+}
+
+void ResourceDownloader::WritePack(Stored stored, std::vector<std::uint8_t> bytes) {
+  const std::string path = stored.entry.first;
+  m_storing.push_back(std::move(stored));
+  // Flushed to disk by the list write that names it, which comes after it.
+  SubmitWrite(
+      VelGlobal::AssetBundlesDownloadPath() + path, std::move(bytes),
+      engine::FileWriteWorker::Flush::Batched,
+      [this, run = m_run, path](const std::string& error) { StoreFinished(run, path, error); });
 }
 
 void ResourceDownloader::StoreFinished(std::uint64_t run, const std::string& path,
@@ -335,9 +389,11 @@ void ResourceDownloader::StoreFinished(std::uint64_t run, const std::string& pat
 }
 
 void ResourceDownloader::WriteList(bool always) {
-  if (m_listWriting || (!always && m_unlisted.empty())) return;
+  if (m_listWriting || (!always && m_unlisted.empty() && m_toDrop.empty())) return;
   m_listing = std::move(m_unlisted);
   m_unlisted.clear();
+  m_dropping = std::move(m_toDrop);
+  m_toDrop.clear();
   m_listWriting = true;
   SubmitWrite(LocalVersionFilePath(), MarkedText(localResourceConfigs.GetFormatString()),
               engine::FileWriteWorker::Flush::Now,
@@ -353,11 +409,23 @@ void ResourceDownloader::ListFinished(std::uint64_t run, const std::string& erro
       std::move(entries->begin(), entries->end(), std::back_inserter(m_webFaileds));
       entries->clear();
     }
+    // Never replaced: their old files keep their old tags.
+    for (std::vector<Replacing>* waiting : {&m_dropping, &m_toDrop}) {
+      for (Replacing& replacing : *waiting) {
+        localResourceConfigs.Set(replacing.stored.entry.first, replacing.oldVersion);
+        m_storingBytes -= replacing.stored.bytes;
+        m_webFaileds.push_back(std::move(replacing.stored.entry));
+      }
+      waiting->clear();
+    }
     m_downloadError = true;
     return;
   }
   std::move(m_listing.begin(), m_listing.end(), std::back_inserter(m_webFinisheds));
   m_listing.clear();
+  for (Replacing& replacing : m_dropping)
+    WritePack(std::move(replacing.stored), std::move(replacing.bytes));
+  m_dropping.clear();
   WriteList();
 }
 

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,10 +27,14 @@ namespace resources {
 // it in the local version file, so a broken-off update resumes where it stopped. Each file and
 // the version file are replaced whole (temporary file, flush, rename) by the engine's background
 // file writer: a file recorded as current is always complete, and rewrites of the local list
-// that queue up behind one another are merged into one. A version tag of 32 hexadecimal digits
+// that queue up behind one another are merged into one. A listed pack leaves the list only just
+// before its file is replaced, so the list never names a pack under a version its file does not
+// hold, and a failed run leaves each pack it did not replace under its old tag. A current pack
+// whose installed file does not open is fetched again. A version tag of 32 hexadecimal digits
 // is the MD5 of the file (as the pack builder writes them); bytes that do not match it are
-// refused, and so are bytes that do not open as a pack (PackCheck), whatever the tag. A list that names no manifest pack is refused, and with a public key in the
-// settings, so is one whose signature does not verify. Runs on the main thread.
+// refused, and so are bytes that do not open as a pack (PackCheck), whatever the tag. A list that
+// names no manifest pack is refused, and with a public key in the settings, so is one whose
+// signature does not verify. Runs on the main thread.
 class ResourceDownloader : public engine::Component {
  public:
   static constexpr std::string_view kTypeName = "ResourceDownloader";
@@ -52,6 +57,11 @@ class ResourceDownloader : public engine::Component {
   // std::system_error.
   static void WriteToFile(const std::string& path, std::string_view text);
 
+  // Drops `pack` from the local version list in `folder` when the list names it: a pack that
+  // does not open is no longer installed, and the next update fetches it. For the pack manager,
+  // while no update runs; failures are logged.
+  static void Uninstall(const std::string& folder, const std::string& pack);
+
   // What a progress display shows of the running update.
   struct Progress {
     std::size_t done = 0;     // files recorded
@@ -65,7 +75,8 @@ class ResourceDownloader : public engine::Component {
   std::size_t inFlightCount() const { return m_webRequests.size(); }
   // Downloaded files not yet recorded: being written or waiting for the list write.
   std::size_t writingCount() const {
-    return m_storing.size() + m_unlisted.size() + m_listing.size();
+    return m_toDrop.size() + m_dropping.size() + m_storing.size() + m_unlisted.size() +
+           m_listing.size();
   }
   std::size_t finishedCount() const { return m_webFinisheds.size(); }
   std::size_t failedCount() const { return m_webFaileds.size(); }
@@ -85,15 +96,26 @@ class ResourceDownloader : public engine::Component {
     std::string url;
     std::uint64_t bytes = 0;
   };
+  // A checked download of a listed pack, held until a list write without the pack's old entry
+  // is on disk; until then the old file stays in place under its old tag.
+  struct Replacing {
+    Stored stored;
+    std::string oldVersion;
+    std::vector<std::uint8_t> bytes;
+  };
 
   void Reset();
   // Why the remote list can't be used (empty when it can).
   static std::string ListRefusal(const std::string& text, const data::OrnLanguage& remote);
-  // Checks the downloaded bytes and hands them to the file writer; false (logged) when refused.
-  bool Store(const Download& download);
+  // Checks the downloaded bytes of `entry` and hands them on to be written; false (logged) when
+  // refused.
+  bool Store(const Entry& entry, const std::string& url, std::span<const std::uint8_t> bytes);
+  // Hands the checked bytes to the file writer.
+  void WritePack(Stored stored, std::vector<std::uint8_t> bytes);
   void StoreFinished(std::uint64_t run, const std::string& path, const std::string& error);
   // Hands the local list to the file writer unless a write of it is under way (or, without
-  // `always`, when no new entry waits for it); the entries it names are recorded once it is done.
+  // `always`, when no entry waits to be added or dropped); the entries it names are recorded,
+  // and the packs whose old entries it drops are written, once it is done.
   void WriteList(bool always = false);
   void ListFinished(std::uint64_t run, const std::string& error);
   // Submits a write; `finished(error)` runs on the main thread while this component lives.
@@ -103,6 +125,8 @@ class ResourceDownloader : public engine::Component {
 
   std::vector<Entry> m_webFileNames;    // pending, in the server's order
   std::vector<Download> m_webRequests;  // downloading, in start order
+  std::vector<Replacing> m_toDrop;      // downloaded, waiting for a list write without them
+  std::vector<Replacing> m_dropping;    // dropped by the list write under way
   std::vector<Stored> m_storing;        // downloaded, in the file writer
   std::vector<Entry> m_unlisted;        // on disk, waiting for a write of the local list
   std::vector<Entry> m_listing;         // named by the list write under way

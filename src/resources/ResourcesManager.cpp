@@ -88,6 +88,10 @@ engine::Task ResourcesManager::PreloadPack(std::string name) {
   co_await manager.AsyncLoadAssetBundle(std::move(name), nullptr);
 }
 
+std::vector<std::string> ResourcesManager::TakeFailedPacks() {
+  return AssetBundleManager::GetInstance(engine()).TakeFailedAssetBundles();
+}
+
 engine::Task ResourcesManager::AsyncLoadResource(std::string assetBundleName, std::string assetName,
                                                  OnLoaded onloaded, bool unloadAssetBundle,
                                                  std::string typeName) {

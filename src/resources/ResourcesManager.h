@@ -54,8 +54,8 @@ class ResourcesManager : public engine::Component, public UpdatePhaseHost {
   // type finishes, after the callbacks of earlier requests. Where the pack manager loads no
   // assets (Local mode, realtime simulation) the asset comes from the project's folders
   // (LocalAssetSource) in the next frame; one the project lacks is refused: logged and never
-  // called back, as are requests dropped by UnloadAllAsset while their load runs. With `unloadAssetBundle` the pack reference the load
-  // took is given back when it finishes.
+  // called back, as are requests dropped by UnloadAllAsset while their load runs. With
+  // `unloadAssetBundle` the pack reference the load took is given back when it finishes.
   engine::Task AsyncLoadResource(std::string assetBundleName, std::string assetName,
                                  OnLoaded onloaded, bool unloadAssetBundle, std::string typeName);
 
@@ -107,6 +107,7 @@ class ResourcesManager : public engine::Component, public UpdatePhaseHost {
   void SetLoadResourcesMode(ResourceMode mode) override { m_LoadResourcesMode = mode; }
   engine::Task InitializePacks(std::string base, ResourceMode mode) override;
   engine::Task PreloadPack(std::string name) override;
+  std::vector<std::string> TakeFailedPacks() override;
   // Local mode and the realtime simulation: the pack manager loads no assets.
   static bool UsesNoPacks();
   // A finished operation with the asset read from the project's folders; none when the project

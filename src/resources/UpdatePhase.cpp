@@ -97,21 +97,37 @@ engine::Task UpdatePhase::Initialize(std::function<void()> onInitFinished) {
   co_await InitializeAssetBundlesDownloadDirectory();
   co_await engine::NextFrame();
 
-  host_.SetProgress(0);
-  co_await ResourceDownloader::GetInstance(engine).UpdateResources([&](bool success) {
-    downloadFinished = true;
-    downloadSuccess = success;
-    host_.SetProgress(1);
-    if (success) {
-      host_.CloseProgressPanel();
-    } else {
-      ShowRetryBox("资源下载失败", onInitFinished);
-    }
-  });
-  while (!downloadFinished) co_await engine::NextFrame();
-  if (!downloadSuccess) co_return;
+  // A pack that does not open is no longer installed (the pack manager drops it from the local
+  // list): it is fetched once more, and the phase fails if it still does not open.
+  for (int attempt = 0;; ++attempt) {
+    downloadFinished = false;
+    host_.SetProgress(0);
+    co_await ResourceDownloader::GetInstance(engine).UpdateResources([&](bool success) {
+      downloadFinished = true;
+      downloadSuccess = success;
+      host_.SetProgress(1);
+      if (success) {
+        host_.CloseProgressPanel();
+      } else {
+        ShowRetryBox("资源下载失败", onInitFinished);
+      }
+    });
+    while (!downloadFinished) co_await engine::NextFrame();
+    if (!downloadSuccess) co_return;
 
-  co_await OpenPacks(host_);
+    co_await OpenPacks(host_);
+    const std::vector<std::string> failed = host_.TakeFailedPacks();
+    if (failed.empty()) break;
+    std::string names;
+    for (const std::string& name : failed) names += (names.empty() ? "" : ", ") + name;
+    if (attempt > 0) {
+      Log::Error("Packs that do not open although they were fetched again: " + names);
+      ShowRetryBox("资源下载失败", onInitFinished);
+      co_return;
+    }
+    Log::Warning("Packs that do not open, fetched again: " + names);
+    host_.ShowProgressPanel();
+  }
   if (onInitFinished) onInitFinished();
 }
 

@@ -3,6 +3,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/task/Task.h"
 #include "host/ResourceMode.h"
@@ -38,6 +39,8 @@ class UpdatePhaseHost {
   // and variant), and the loading of one pack; each ends when the work is done.
   virtual engine::Task InitializePacks(std::string base, host::ResourceMode mode) = 0;
   virtual engine::Task PreloadPack(std::string name) = 0;
+  // The packs that failed to load since the last call, forgotten so that they are read again.
+  virtual std::vector<std::string> TakeFailedPacks() = 0;
 };
 
 }  // namespace resources

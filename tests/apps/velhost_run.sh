@@ -56,6 +56,28 @@ printf '%s' "$out" | grep -qF "$(printf '\r\033[K')[info] 全部更新资源下�
 out=$(update) || fail "second update exited with $?: $out"
 echo "$out" | grep -qF "开始下载资源  0" || fail "second update fetched again: $out"
 
+# A damaged installed pack is no longer installed: the update fetches it again; where the content
+# tree lacks it, the update fails and names it.
+installed="$tmp/packdata/abdoc/version1.0/Android"
+size=$(stat -c %s "$installed/ab_lua")
+head -c $((size - 100)) "$installed/ab_lua" > "$tmp/cut" && mv "$tmp/cut" "$installed/ab_lua"
+head -c 4096 /dev/urandom > "$installed/Android"
+out=$(update) || fail "update of damaged packs exited with $?: $out"
+for pack in ab_lua Android; do
+  echo "$out" | grep -qF "Installed pack $pack does not open" || fail "damaged $pack not seen: $out"
+  cmp -s "$installed/$pack" "$content/$pack" || fail "damaged $pack not fetched again: $out"
+done
+echo "$out" | grep -qF "are up to date" || fail "update of damaged packs: no success line: $out"
+head -c 100 "$content/ab_lua" > "$installed/ab_lua"
+mv "$content/ab_lua" "$tmp/ab_lua.published"
+out=$(update)
+[ $? -eq 1 ] || fail "damaged pack not on the tree: expected exit code 1: $out"
+echo "$out" | grep -qF "Packs not installed: ab_lua" || fail "damaged pack not named: $out"
+echo "$out" | grep -qF 'stopped at the message "资源下载失败"' || fail "no retry box: $out"
+mv "$tmp/ab_lua.published" "$content/ab_lua"
+out=$(update) || fail "update after the tree came back exited with $?: $out"
+cmp -s "$installed/ab_lua" "$content/ab_lua" || fail "ab_lua not installed again: $out"
+
 # A signed content tree: with the public key in the settings, the update takes only the list the
 # key signed. A bad key is refused before anything is built.
 openssl genpkey -algorithm ed25519 -out "$tmp/sign.pem" 2>/dev/null || fail "openssl genpkey failed"

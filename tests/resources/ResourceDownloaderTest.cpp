@@ -149,17 +149,29 @@ class ResourceDownloaderTest : public UpdateFixture {
     }
     return opened;
   }
-  // The packs being replaced left the list when the run began: only the `recorded` new packs are
-  // listed, each opens, and every file holds whole old or whole new bytes.
-  static void ExpectListedNewAndNothingTorn(const std::vector<PackFile>& old,
-                                            const std::vector<PackFile>& remote,
-                                            std::size_t recorded) {
-    EXPECT_EQ(LocalVersions().Entries().size(), recorded);
-    EXPECT_EQ(ListedPacksThatOpen(remote), recorded);
+  // After a run cut off part-way: every listed pack holds exactly the version it is listed under
+  // (a pack leaves the list only while its file is being replaced), at least `recorded` of them
+  // the new one, and every file holds whole old or whole new bytes.
+  static void ExpectListedWholeAndNothingTorn(const std::vector<PackFile>& old,
+                                              const std::vector<PackFile>& remote,
+                                              std::size_t recorded) {
+    const data::OrnLanguage local = LocalVersions();
+    std::size_t listedNew = 0;
     for (std::size_t i = 0; i < old.size(); ++i) {
       const std::string bytes = ReadFile(DownloadDir() / old[i].path);
       EXPECT_TRUE(bytes == old[i].bytes || bytes == remote[i].bytes) << old[i].path << " torn";
+      const std::string* listed = local.Find(old[i].path);
+      if (listed == nullptr) continue;
+      if (*listed == remote[i].version) {
+        ++listedNew;
+        EXPECT_TRUE(bytes == remote[i].bytes) << old[i].path << " listed new, holds old";
+      } else {
+        EXPECT_EQ(*listed, old[i].version) << old[i].path;
+        EXPECT_TRUE(bytes == old[i].bytes) << old[i].path << " listed old, holds new";
+      }
     }
+    EXPECT_GE(listedNew, recorded);
+    EXPECT_EQ(ListedPacksThatOpen(remote), local.Entries().size());
   }
   // Every file under the download folder with its bytes.
   static std::map<std::string, std::string> Installed() {
@@ -328,6 +340,98 @@ TEST_F(ResourceDownloaderTest, FailedFileFailsTheRunAndIsTheOnlyOneFetchedNext) 
   EXPECT_EQ(RecordedAndWhole(remote), remote.size());
 }
 
+// A failed run leaves each pack it did not replace listed under its old tag, the manifest pack
+// too (its tag is the resource version scripts read), so a server back on the old list has
+// nothing to send for them.
+TEST_F(ResourceDownloaderTest, PacksAFailedRunDidNotReplaceKeepTheirOldTags) {
+  const std::vector<PackFile> old = Packs(3, 1000, "v1");  // pack0, pack1, pack2, Android
+  SeedLocal(old);
+  std::vector<PackFile> remote = Packs(3, 1000, "v2");
+  remote[3].version = "manifest 2";  // the same packs make the same manifest
+  NginxServer server;
+  UseServer(server);
+  Publish(server, remote);
+  for (const std::string& missing : {"pack0", "Android"})
+    std::filesystem::remove(server.root() / (ServerDir() + missing));
+
+  EXPECT_EQ(Run(), std::optional<bool>(false));
+  const data::OrnLanguage local = LocalVersions();
+  ASSERT_EQ(local.Entries().size(), old.size());
+  std::vector<std::string> replaced;
+  for (std::size_t i = 0; i < old.size(); ++i) {
+    const std::string* listed = local.Find(old[i].path);
+    ASSERT_NE(listed, nullptr) << old[i].path;
+    const PackFile& held = *listed == remote[i].version ? remote[i] : old[i];
+    EXPECT_EQ(*listed, held.version) << old[i].path;
+    EXPECT_TRUE(ReadFile(DownloadDir() / old[i].path) == held.bytes) << old[i].path;
+    if (&held == &remote[i]) replaced.push_back(old[i].path);
+  }
+  EXPECT_EQ(*local.Find("pack0"), old[0].version);
+  EXPECT_EQ(*local.Find(VelGlobal::platformName), old[3].version);
+
+  Publish(server, old);
+  const std::size_t before = Fetched(server).size();
+  EXPECT_EQ(Run(), std::optional<bool>(true));
+  const std::vector<std::string> all = Fetched(server);
+  std::vector<std::string> fetched(all.begin() + static_cast<std::ptrdiff_t>(before), all.end());
+  std::sort(fetched.begin() + 1, fetched.end());
+  replaced.insert(replaced.begin(), VelGlobal::VersionFileName);
+  EXPECT_EQ(fetched, replaced);
+  EXPECT_EQ(RecordedAndWhole(old), old.size());
+}
+
+// An installed pack whose file does not open is no longer installed, although its tag is
+// current: the run fetches it again; where the server cannot give it, the run fails naming it
+// and the pack stays unlisted, so every later run tries again.
+TEST_F(ResourceDownloaderTest, InstalledPacksThatDoNotOpenAreFetchedAgain) {
+  NginxServer server;
+  UseServer(server);
+  const std::vector<PackFile> files = Packs(2, 5000, "v1");  // pack0, pack1, Android
+  Publish(server, files);
+  const auto damage = [&](const std::string& path, std::string bytes) {
+    WriteFile(DownloadDir() / path, bytes);
+  };
+  const std::string& pack0 = files[0].bytes;
+  struct Case {
+    std::string name;
+    std::string path;
+    std::function<void()> spoil;
+  };
+  const std::vector<Case> cases = {
+      {"cut short", "pack0", [&] { damage("pack0", pack0.substr(0, pack0.size() - 100)); }},
+      {"cut at a cipher block", "pack0",
+       [&] { damage("pack0", pack0.substr(0, pack0.size() - 64)); }},
+      {"emptied", "pack0", [&] { damage("pack0", ""); }},
+      {"missing", "pack0", [&] { std::filesystem::remove(DownloadDir() / "pack0"); }},
+      {"a manifest pack that does not decrypt", VelGlobal::platformName,
+       [&] { damage(VelGlobal::platformName, Pattern(files[2].bytes.size(), 3)); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SeedLocal(files);
+    c.spoil();
+    const std::size_t before = Fetched(server).size();
+    testsupport::LogCapture log;
+    EXPECT_EQ(Run(), std::optional<bool>(true));
+    EXPECT_TRUE(log.Contains("Installed pack " + c.path + " does not open ("))
+        << testing::PrintToString(log.Errors());
+    const std::vector<std::string> all = Fetched(server);
+    EXPECT_EQ(
+        std::vector<std::string>(all.begin() + static_cast<std::ptrdiff_t>(before), all.end()),
+        (std::vector<std::string>{"version.txt", c.path}));
+    EXPECT_EQ(RecordedAndWhole(files), files.size());
+  }
+
+  SeedLocal(files);
+  damage("pack1", files[1].bytes.substr(0, 1000));
+  std::filesystem::remove(server.root() / (ServerDir() + "pack1"));
+  testsupport::LogCapture log;
+  EXPECT_EQ(Run(), std::optional<bool>(false));
+  EXPECT_TRUE(log.Contains("Packs not installed: pack1"));
+  EXPECT_EQ(LocalVersions().Find("pack1"), nullptr);
+  EXPECT_EQ(RecordedAndWhole(files), files.size() - 1);
+}
+
 TEST_F(ResourceDownloaderTest, PathsLeavingTheDownloadFolderAreRefused) {
   NginxServer server;
   UseServer(server);
@@ -371,7 +475,7 @@ TEST_F(ResourceDownloaderTest, ServerLostMidwayLeavesOnlyWholeFilesAndTheNextRun
   EXPECT_FALSE(*result_);
   const std::size_t recorded = RecordedAndWhole(remote);
   EXPECT_LT(recorded, remote.size());
-  ExpectListedNewAndNothingTorn(old, remote, recorded);
+  ExpectListedWholeAndNothingTorn(old, remote, recorded);
 
   server.Start();
   EXPECT_EQ(Run(), std::optional<bool>(true));
@@ -405,7 +509,7 @@ TEST_F(ResourceDownloaderTest, KilledProcessLeavesAnInstallTheNextRunCompletes) 
   const std::size_t newAtKill = RecordedAndWhole(remote);
   EXPECT_GE(newAtKill, 2u);
   EXPECT_LT(newAtKill, remote.size());
-  ExpectListedNewAndNothingTorn(old, remote, newAtKill);
+  ExpectListedWholeAndNothingTorn(old, remote, newAtKill);
   // What a write killed part-way leaves goes with the next run; a listed file stays.
   WriteFile(DownloadDir() / "pack3.tmp4242", "torn");
   WriteFile(DownloadDir() / "ui/main.tmp7", "torn");
@@ -593,7 +697,10 @@ TEST_F(ResourceDownloaderTest, HostileAnswersFailTheRunKeepTheInstallAndAreFetch
       EXPECT_EQ(Installed(), before);
     } else {
       EXPECT_EQ(ReadFile(DownloadDir() / c.failedPack), before.at(c.failedPack));
-      EXPECT_EQ(LocalVersions().Find(c.failedPack), nullptr);
+      const data::OrnLanguage local = LocalVersions();
+      const std::string* listed = local.Find(c.failedPack);
+      ASSERT_NE(listed, nullptr);
+      EXPECT_EQ(*listed, old[1].version);  // the old file, still whole, under its old tag
       RecordedAndWhole(remote);
     }
     EXPECT_EQ(engine::Preferences(prefsFile).GetString("KEY_LANGUAGE_TYPE", ""), "Deutsch");
@@ -666,8 +773,10 @@ TEST_F(ResourceDownloaderTest, WithOpaqueTagsOnlyBytesThatOpenAsAPackAreInstalle
     const auto kept =
         std::find_if(old.begin(), old.end(), [&](const PackFile& f) { return f.path == c.path; });
     EXPECT_EQ(ReadFile(DownloadDir() / c.path), kept->bytes);
-    const std::string* listed = LocalVersions().Find(c.path);
-    EXPECT_TRUE(listed == nullptr || *listed == kept->version);
+    const data::OrnLanguage local = LocalVersions();
+    const std::string* listed = local.Find(c.path);
+    ASSERT_NE(listed, nullptr);
+    EXPECT_EQ(*listed, kept->version);
 
     Publish(server, remote);
     EXPECT_EQ(Run(), std::optional<bool>(true));

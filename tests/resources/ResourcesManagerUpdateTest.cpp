@@ -148,6 +148,86 @@ TEST_F(ResourcesManagerUpdateTest, NormalConfigDownloadsAndInitializesThePackMan
   EXPECT_TRUE(fs::exists(DownloadDir() / VelGlobal::m_luaAssetBundle));
 }
 
+// A damaged installed pack is no longer installed: the phase fetches it again and goes on, whether
+// the damage shows at its end (the downloader's check) or only when the pack manager opens it;
+// where the server cannot give it, the phase ends in the retry box.
+TEST_F(ResourcesManagerUpdateTest, DamagedInstalledPacksAreFetchedAgainOrEndInTheRetryBox) {
+  PublishPacks();
+  Config(R"({"maintenance": {"status": false}})");
+  Start();
+  ASSERT_TRUE(FramesUntil([&] { return finished_ == 1 || Box() != nullptr; }));
+  ASSERT_EQ(finished_, 1);
+  auto& manager = resources::AssetBundleManager::GetInstance(engine());
+  const std::string lua = VelGlobal::m_luaAssetBundle;
+  const std::string platform = VelGlobal::platformName;
+  // Its first cipher block garbled: the end is whole, the archive's first entry is not.
+  const auto garbleStart = [](const std::string& pack) {
+    std::string bytes = ReadFile(DownloadDir() / pack);
+    for (std::size_t i = 0; i < 16; ++i) bytes[i] = static_cast<char>(~bytes[i]);
+    WriteFile(DownloadDir() / pack, bytes);
+  };
+  struct Case {
+    std::string name;
+    std::string pack;
+    std::function<void()> spoil;
+    std::string logged;
+  };
+  const std::string atTheEnd = "Installed pack ";
+  const std::string whenOpened = "Packs that do not open, fetched again: ";
+  const std::vector<Case> cases = {
+      {"the script pack cut short", lua,
+       [&] {
+         const std::string bytes = ReadFile(DownloadDir() / lua);
+         WriteFile(DownloadDir() / lua, bytes.substr(0, bytes.size() - 5));
+       },
+       atTheEnd + lua},
+      {"the manifest pack overwritten", platform,
+       [&] { WriteFile(DownloadDir() / platform, Pattern(4096, 1)); }, atTheEnd + platform},
+      {"the script pack garbled at its start", lua, [&] { garbleStart(lua); }, whenOpened + lua},
+      {"the manifest pack garbled at its start", platform, [&] { garbleStart(platform); },
+       whenOpened + platform},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.spoil();
+    const std::size_t fetched = Fetched(server_).size();
+    manager.UnloadAllAssetBundle();  // a new start
+    testsupport::LogCapture log;
+    Start();
+    ASSERT_TRUE(FramesUntil([&] { return finished_ == 2 || Box() != nullptr; }));
+    EXPECT_EQ(finished_, 2);
+    finished_ = 1;
+    EXPECT_TRUE(log.Contains(c.logged))
+        << testing::PrintToString(log.Messages(engine::LogType::Error));
+    EXPECT_EQ(Box(), nullptr);
+    EXPECT_EQ(ReadFile(DownloadDir() / c.pack), ReadFile(folder_.path() / "out" / c.pack));
+    const std::vector<std::string> all = Fetched(server_);
+    EXPECT_EQ(std::count(all.begin() + static_cast<std::ptrdiff_t>(fetched), all.end(), c.pack), 1);
+    EXPECT_NE(manager.GetLoadedAssetBundle(lua), nullptr);
+    EXPECT_NE(manager.AssetBundleManifestObject(), nullptr);
+  }
+
+  // Damaged and gone from the server: the retry box, the pack named in the log.
+  for (const auto& spoil : {cases[0].spoil, cases[2].spoil}) {
+    spoil();
+    fs::remove(server_.root() / (ServerDir() + lua));
+    manager.UnloadAllAssetBundle();
+    testsupport::LogCapture log;
+    Start();
+    ASSERT_TRUE(FramesUntil([&] { return finished_ == 2 || Box() != nullptr; }));
+    EXPECT_EQ(finished_, 1);
+    ASSERT_NE(Box(), nullptr);
+    EXPECT_EQ(Label(Box()->mlabelMessage()), "资源下载失败");
+    EXPECT_TRUE(log.Contains("Packs not installed: " + lua))
+        << testing::PrintToString(log.Errors());
+    EXPECT_EQ(LocalVersions().Find(lua), nullptr);
+    Box()->gameObject().Destroy();
+    Frame();
+    PublishPacks();
+    server_.Write(ServerDir() + VelGlobal::UpdateFileName, R"({"maintenance": {"status": false}})");
+  }
+}
+
 TEST_F(ResourcesManagerUpdateTest, PackagedPacksSeedTheFirstRunAndOnlyChangedPacksAreFetched) {
   BuildPacks(PackagedDir(), "return function() return 'packaged' end");
   PublishPacks("return function() return 'published' end");

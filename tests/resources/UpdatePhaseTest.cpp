@@ -48,6 +48,7 @@ class RecordingHost : public resources::UpdatePhaseHost {
     co_await engine::NextFrame();
     packs.push_back("preload " + name);
   }
+  std::vector<std::string> TakeFailedPacks() override { return std::exchange(failedPacks, {}); }
 
   ResourceMode mode = ResourceMode::Local;
   bool panelShown = false;
@@ -57,6 +58,7 @@ class RecordingHost : public resources::UpdatePhaseHost {
   std::vector<Box> boxes;
   std::string updateJson;
   std::vector<std::string> packs;
+  std::vector<std::string> failedPacks;
 };
 
 class StepRecorder : public host::AnalyticsEvents {
