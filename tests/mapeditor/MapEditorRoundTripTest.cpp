@@ -150,6 +150,7 @@ TEST_F(MapEditorRoundTripTest, ANewStageGetsItsRowAndASecondSaveUpdatesItInPlace
   EXPECT_EQ(added.rfind("200004,关卡未命名,1,0,0,10,0,0,0,", 0), 0u) << added;
   EXPECT_NE(added.find(",,,0,-1,3|3|0,-1,"), std::string::npos) << added;
   EXPECT_EQ(std::count(added.begin(), added.end(), ','), 18);
+  ASSERT_FALSE(store().GetStageDatas().rows().empty());
   EXPECT_EQ(store().GetStageDatas().rows().back().first, 200004);
   EXPECT_EQ(store().lastStageID, 200004);
   const std::string first = Stage(200004);

@@ -97,8 +97,10 @@ TEST(ExcelToolTest, SaveAndLoadKeepEveryTable) {
   const data::Excel back = data::ExcelHelper::LoadExcel(dir / "s.xlsx");
   ASSERT_EQ(back.Tables.size(), 2u);
   EXPECT_EQ(back.Tables[0].TableName, "sheet");
+  ASSERT_NE(back.Tables[0].GetCell(2, 2), nullptr);
   EXPECT_EQ(back.Tables[0].GetCell(2, 2)->Value, "b2");
   EXPECT_EQ(back.Tables[1].TableName, "两");
+  ASSERT_NE(back.Tables[1].GetCell(1, 3), nullptr);
   EXPECT_EQ(back.Tables[1].GetCell(1, 3)->Value, "c1");
 }
 
