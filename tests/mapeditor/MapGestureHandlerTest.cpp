@@ -15,14 +15,14 @@ namespace {
 using engine::InputEventType;
 using engine::Vector2;
 
-// Writes what it receives.
+// Writes what it receives into a list that outlives it.
 class Recorder : public engine::Component, public mapeditor::MapGestureReceiver {
  public:
   static constexpr std::string_view kTypeName = "Recorder";
-  std::vector<std::string> calls;
-  void onClick(engine::GameObject& sender) override { calls.push_back("click " + sender.name()); }
+  std::vector<std::string>* calls = nullptr;
+  void onClick(engine::GameObject& sender) override { calls->push_back("click " + sender.name()); }
   void onDraging(engine::GameObject& sender, engine::GameObject& target) override {
-    calls.push_back("drag " + sender.name() + " " + target.name());
+    calls->push_back("drag " + sender.name() + " " + target.name());
   }
 };
 
@@ -40,18 +40,20 @@ class MapGestureHandlerTest : public testsupport::EngineFixture {
     camera.orthographicSize = 5;
     gesture::ScreenRaycaster::Shared(engine()).AddCamera(camera);
     recorder = &engine::GameObject::Create(engine(), "Editor")->AddComponent<Recorder>();
-    Cell("cell_a", 0, recorder);
+    recorder->calls = &calls;
+    listenerA = &Cell("cell_a", 0, recorder);
     Cell("cell_b", 1, recorder);
     Cell("cell_c", 2, nullptr);
     engine::GameObject::Create(engine(), "Input")->AddComponent<mapeditor::MapGestureHandler>();
     Frame();
   }
 
-  void Cell(const std::string& name, float x, mapeditor::MapGestureReceiver* to) {
+  mapeditor::MapGestureListener& Cell(const std::string& name, float x,
+                                      mapeditor::MapGestureReceiver* to) {
     auto cell = engine::GameObject::Create(engine(), name);
     cell->transform().setPosition({x, 0, 0});
     cell->AddComponent<engine::BoxCollider>().setSize({1, 1, 1});
-    mapeditor::MapGestureListener::Get(*cell, to);
+    return mapeditor::MapGestureListener::Get(*cell, to);
   }
 
   // The screen point over world x on the row y = 0.
@@ -66,6 +68,8 @@ class MapGestureHandlerTest : public testsupport::EngineFixture {
   }
 
   Recorder* recorder = nullptr;
+  mapeditor::MapGestureListener* listenerA = nullptr;
+  std::vector<std::string> calls;
 };
 
 TEST_F(MapGestureHandlerTest, ATapReachesTheReceiverOfTheTappedCollider) {
@@ -75,7 +79,7 @@ TEST_F(MapGestureHandlerTest, ATapReachesTheReceiverOfTheTappedCollider) {
   Touch(InputEventType::TouchEnd, Over(2));
   Touch(InputEventType::TouchBegin, Over(5));  // nothing there
   Touch(InputEventType::TouchEnd, Over(5));
-  EXPECT_EQ(recorder->calls, std::vector<std::string>{"click cell_a"});
+  EXPECT_EQ(calls, std::vector<std::string>{"click cell_a"});
 }
 
 TEST_F(MapGestureHandlerTest, ADragPaintsEveryCellItPassesOver) {
@@ -86,26 +90,32 @@ TEST_F(MapGestureHandlerTest, ADragPaintsEveryCellItPassesOver) {
   Touch(InputEventType::TouchMove, Over(2.1f));  // a cell without a receiver
   Touch(InputEventType::TouchEnd, Over(2.1f));
   const std::vector<std::string> expected = {"drag cell_a cell_a", "drag cell_b cell_b"};
-  EXPECT_EQ(recorder->calls, expected);
+  EXPECT_EQ(calls, expected);
 }
 
 TEST_F(MapGestureHandlerTest, SwitchedOffTheInputReachesNobody) {
   mapeditor::MapGestureHandler::SetInputEnabled(engine(), false);
   Touch(InputEventType::TouchBegin, Over(0));
   Touch(InputEventType::TouchEnd, Over(0));
-  EXPECT_TRUE(recorder->calls.empty());
+  EXPECT_TRUE(calls.empty());
   mapeditor::MapGestureHandler::SetInputEnabled(engine(), true);
   Touch(InputEventType::TouchBegin, Over(1));
   Touch(InputEventType::TouchEnd, Over(1));
-  EXPECT_EQ(recorder->calls, std::vector<std::string>{"click cell_b"});
+  EXPECT_EQ(calls, std::vector<std::string>{"click cell_b"});
 }
 
+// The listener no longer names a receiver that is gone, so no tap or drag reaches its memory.
 TEST_F(MapGestureHandlerTest, AGoneReceiverGetsNothing) {
+  ASSERT_EQ(listenerA->handler(), recorder);
   recorder->gameObject().Destroy();
   Frame();
+  EXPECT_EQ(listenerA->handler(), nullptr);
   Touch(InputEventType::TouchBegin, Over(0));
-  Touch(InputEventType::TouchEnd, Over(0));  // no crash, no call
-  SUCCEED();
+  Touch(InputEventType::TouchEnd, Over(0));
+  Touch(InputEventType::TouchBegin, Over(1));
+  Touch(InputEventType::TouchMove, Over(1.2f));
+  Touch(InputEventType::TouchEnd, Over(1.2f));
+  EXPECT_EQ(calls, std::vector<std::string>{});
 }
 
 }  // namespace

@@ -107,20 +107,25 @@ TEST(PhoneSimulator, StoreDeliversPendingPurchasesThenScriptedOutcomesInOrder) {
   ASSERT_NE(store.FindProduct("gem"), nullptr);
   EXPECT_FALSE(store.FindProduct("off")->availableToPurchase);
   EXPECT_EQ(store.FindProduct("unknown"), nullptr);
+  // Each answer comes once: the whole list is compared after every frame.
+  Strings expected = {"initialized", "purchase gem old"};
   phone->Step();
-  EXPECT_EQ(listener.seen.back(), "purchase gem old");
+  EXPECT_EQ(listener.seen, expected);
   store.InitiatePurchase("gem");
   phone->Step();
-  EXPECT_EQ(listener.seen.back(), "failed gem UserCancelled");
+  expected.push_back("failed gem UserCancelled");
+  EXPECT_EQ(listener.seen, expected);
   for (int round = 0; round < 2; ++round) {  // the last outcome repeats
     store.InitiatePurchase("gem");
-    const std::size_t before = listener.seen.size();
     phone->Step();
     phone->Step();
-    EXPECT_EQ(listener.seen.size(), before);
+    EXPECT_EQ(listener.seen, expected);
     phone->Step();
-    EXPECT_EQ(listener.seen.back(), "purchase gem r2");
+    expected.push_back("purchase gem r2");
+    EXPECT_EQ(listener.seen, expected);
   }
+  for (int frame = 0; frame < 5; ++frame) phone->Step();
+  EXPECT_EQ(listener.seen, expected);
 }
 
 TEST(PhoneSimulator, StoreInitialisationFailsAsTheFileSays) {

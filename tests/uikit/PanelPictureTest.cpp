@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include "PictureFixture.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/GameObject.h"
@@ -82,14 +84,16 @@ TEST_F(PanelPictureTest, WidgetDepthThenPanelDepthDecideWhatShows) {
 TEST_F(PanelPictureTest, ClipRegionCutsAWidgetAndSoftEdgesFade) {
   UIPanel& panel = Panel("scroll");
   panel.clipping = UIPanel::Clipping::SoftClip;
-  panel.baseClipRegion = {0, 0, 40, 40};  // pixels 80..120 by 30..70
+  panel.baseClipRegion = {0, 0, 40, 40};  // pixels 80..119 by 30..69
   panel.clipSoftness = {0, 0};
-  Widget(panel, {0, 0, 0}, 100, 20, Color::Red);
+  Widget(panel, {0, 0, 0}, 100, 60, Color::Red);  // pixels 50..149 by 20..79
   Render();
-  EXPECT_TRUE(PixelIs(81, 50, kRed));
-  EXPECT_TRUE(PixelIs(118, 50, kRed));
-  EXPECT_TRUE(PixelIs(77, 50, kWhite));
-  EXPECT_TRUE(PixelIs(123, 50, kWhite));
+  // The last pixel inside and the first outside, on each edge.
+  for (const auto& [x, y, inside] : {std::tuple{80, 50, true}, {79, 50, false}, {119, 50, true},
+                                     {120, 50, false}, {100, 30, true}, {100, 29, false},
+                                     {100, 69, true}, {100, 70, false}}) {
+    EXPECT_TRUE(PixelIs(x, y, inside ? kRed : kWhite)) << x << ", " << y;
+  }
   // The offset moves the region (a scroll view's content the other way).
   panel.clipOffset = {30, 0};  // now 110..150
   Render();
