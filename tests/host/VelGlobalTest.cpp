@@ -60,12 +60,30 @@ TEST_F(VelGlobalTest, BuildersWithDefaults) {
   for (const auto& [builder, expected] : cases) EXPECT_EQ(builder(), expected);
 }
 
-TEST_F(VelGlobalTest, UserGroupFromLoginChangesTheDownloadFolder) {
-  EXPECT_EQ(VelGlobal::BaseDownloadResourceURL(),
-            "http://127.0.0.1:8080/Vantorra/version1.0/0/Android/");
-  VelGlobal::UserGroup = "3";
-  EXPECT_EQ(VelGlobal::BaseDownloadResourceURL(),
-            "http://127.0.0.1:8080/Vantorra/version1.0/3/Android/");
+// The user group from the login and the platform folder name the download folders; an unknown
+// platform leaves its segment empty.
+TEST_F(VelGlobalTest, UserGroupAndPlatformNameTheDownloadFolders) {
+  const struct {
+    std::string group;
+    std::string platform;
+    std::string url;
+    std::string folder;
+  } cases[] = {
+      {"0", "Android", "http://127.0.0.1:8080/Vantorra/version1.0/0/Android/",
+       "/data/user/files/abdoc/version1.0/Android/"},
+      {"3", "Android", "http://127.0.0.1:8080/Vantorra/version1.0/3/Android/",
+       "/data/user/files/abdoc/version1.0/Android/"},
+      {"0", "iOS", "http://127.0.0.1:8080/Vantorra/version1.0/0/iOS/",
+       "/data/user/files/abdoc/version1.0/iOS/"},
+      {"0", "", "http://127.0.0.1:8080/Vantorra/version1.0/0//",
+       "/data/user/files/abdoc/version1.0//"},
+  };
+  for (const auto& c : cases) {
+    VelGlobal::UserGroup = c.group;
+    VelGlobal::platformName = c.platform;
+    EXPECT_EQ(VelGlobal::BaseDownloadResourceURL(), c.url) << c.group << " " << c.platform;
+    EXPECT_EQ(VelGlobal::AssetBundlesDownloadPath(), c.folder) << c.group << " " << c.platform;
+  }
 }
 
 TEST_F(VelGlobalTest, BackslashesBecomeSlashesEverywhereInTheResult) {
@@ -84,16 +102,11 @@ TEST_F(VelGlobalTest, BackslashesBecomeSlashesEverywhereInTheResult) {
   EXPECT_EQ(VelGlobal::CreateRandomUrl("a\\b").substr(0, 6), "a\\b?t=");
 }
 
-TEST_F(VelGlobalTest, UnknownPlatformLeavesAnEmptySegment) {
-  VelGlobal::platformName = "";
-  EXPECT_EQ(VelGlobal::AssetBundlesDownloadPath(), "/data/user/files/abdoc/version1.0//");
-}
-
 TEST_F(VelGlobalTest, ModeDoesNotChangeTheDevelopmentFolders) {
   for (auto mode : {ResourceMode::Local, ResourceMode::Internet, ResourceMode::LocalSimulate}) {
-    EXPECT_EQ(VelGlobal::LuaPath(mode), VelGlobal::LuaPath(ResourceMode::Local));
-    EXPECT_EQ(VelGlobal::DataConfigPath(mode), VelGlobal::DataConfigPath(ResourceMode::Local));
-    EXPECT_EQ(VelGlobal::GameConfigPath(mode), VelGlobal::GameConfigPath(ResourceMode::Local));
+    EXPECT_EQ(VelGlobal::LuaPath(mode), "/work/game/Assets/../../Lua/");
+    EXPECT_EQ(VelGlobal::DataConfigPath(mode), "/work/game/Assets/../../DataConfig/DataCfg_Output/");
+    EXPECT_EQ(VelGlobal::GameConfigPath(mode), "/work/game/Assets/../../GameCfg/");
   }
 }
 

@@ -1,15 +1,12 @@
 // The editor panel in the editor scene, driven by taps on its buttons, cells and toggles.
 #include <gtest/gtest.h>
 
-#include <limits>
-
 #include "LogCapture.h"
 #include "PanelFixture.h"
 #include "engine/render/Camera.h"
 #include "mapeditor/MapEditorClipboard.h"
 #include "mapeditor/MapEditorUIBlockCell.h"
 #include "mapeditor/MapEditorUICell.h"
-#include "mapeditor/NumberText.h"
 #include "uikit/UIInput.h"
 #include "uikit/UILabel.h"
 #include "uikit/UIRoot.h"
@@ -245,7 +242,9 @@ TEST_F(MapEditorUITest, StatusLabelsKeysAndTheCameraCopy) {
 TEST_F(MapEditorUITest, TheLimitsOfAllStagesAreLoggedAndCopied) {
   testsupport::LogCapture log;
   Tap("btn_save_limit");
-  const std::string big = mapeditor::NumberText::Format(std::numeric_limits<float>::max());
+  // The largest single-precision value, 3.40282347e38, to seven significant digits in plain
+  // notation.
+  const std::string big = "3402823" + std::string(32, '0');
   const std::string first = "-1.5|-4|0;-1.5|2|0;3.25|2|0;3.25|-4|0";
   // A stage without rows: its corners at plus and minus the largest single-precision value.
   const std::string empty = big + "|" + big + "|0;" + big + "|-" + big + "|0;-" + big + "|-" +

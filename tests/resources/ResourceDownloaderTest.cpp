@@ -9,7 +9,6 @@
 #include <optional>
 #include <random>
 
-#include "Bytes.h"
 #include "HttpPeer.h"
 #include "LogCapture.h"
 #include "Md5.h"
@@ -26,7 +25,6 @@
 #include "host/AnalyticsEvents.h"
 #include "resources/PackBuilder.h"
 #include "resources/ResourceDownloader.h"
-#include "resources/Utility.h"
 #include "resources/VersionListSigner.h"
 
 namespace resourcestest {
@@ -664,7 +662,7 @@ TEST_F(ResourceDownloaderTest, HostileAnswersFailTheRunKeepTheInstallAndAreFetch
       {"a forged list", key,
        [&] {
          std::vector<PackFile> swapped = remote;
-         swapped[1] = {"pack1", resources::Utility::MD5(testsupport::Bytes(forged)), forged};
+         swapped[1] = {"pack1", testsupport::Md5Hex(forged), forged};
          serve("version.txt", HttpPeer::Response(200, VersionText(swapped)));
          serve("pack1", HttpPeer::Response(200, forged));
        },

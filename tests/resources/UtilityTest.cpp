@@ -11,16 +11,20 @@ using resources::Utility;
 
 class UtilityTest : public PackFixture {};
 
+// The folder names of the five platforms packs are built for; any other runtime platform, or a
+// folder name given as a platform, has none.
 TEST_F(UtilityTest, PlatformNames) {
-  EXPECT_EQ(Utility::GetPlatformName(), host::VelGlobal::platformName);
-  const std::pair<const char*, const char*> names[] = {{"OSXPlayer", "OSX"},
-                                                       {"WindowsPlayer", "Windows"},
-                                                       {"IPhonePlayer", "iOS"},
-                                                       {"Android", "Android"},
-                                                       {"WebGLPlayer", "WebGL"}};
-  for (const auto& [platform, folder] : names)
-    EXPECT_EQ(Utility::GetPlatformForAssetBundles(platform), folder);
-  EXPECT_EQ(Utility::GetPlatformForAssetBundles("LinuxPlayer"), std::nullopt);
+  EXPECT_EQ(Utility::GetPlatformName(), "Android");  // the platform this host runs as
+  host::VelGlobal::platformName = "iOS";
+  EXPECT_EQ(Utility::GetPlatformName(), "iOS");
+  const std::pair<const char*, std::optional<std::string>> cases[] = {
+      {"OSXPlayer", "OSX"},   {"WindowsPlayer", "Windows"}, {"IPhonePlayer", "iOS"},
+      {"Android", "Android"}, {"WebGLPlayer", "WebGL"},     {"LinuxPlayer", std::nullopt},
+      {"OSXEditor", std::nullopt}, {"iOS", std::nullopt},   {"android", std::nullopt},
+      {"", std::nullopt},
+  };
+  for (const auto& [platform, folder] : cases)
+    EXPECT_EQ(Utility::GetPlatformForAssetBundles(platform), folder) << platform;
 }
 
 TEST_F(UtilityTest, FilesDigestsCopiesAndWrites) {

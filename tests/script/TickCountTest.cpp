@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <ctime>
 #include <vector>
 
 #include "TimerFixture.h"
@@ -34,10 +35,22 @@ TEST(TickCount, MillisecondsSinceYearOneRoundedDown) {
 
 class TickCountScript : public scripttest::TimerFixture {};
 
+// Milliseconds from 0001-01-01 to now in local time, worked out from the system clock and the C
+// library's offset from UTC.
+std::int64_t LocalMillisecondsSinceYearOne() {
+  const auto now = system_clock::now();
+  const std::time_t seconds = system_clock::to_time_t(now);
+  std::tm local{};
+  localtime_r(&seconds, &local);
+  constexpr std::int64_t kYearOneToUnixEpochMs = 719162LL * 86400 * 1000;  // 719162 days
+  return kYearOneToUnixEpochMs + duration_cast<milliseconds>(now.time_since_epoch()).count() +
+         std::int64_t(local.tm_gmtoff) * 1000;
+}
+
 TEST_F(TickCountScript, ScriptsGetWholeMillisecondsOfLocalTime) {
-  const std::int64_t before = script::GetTickCount();
+  const std::int64_t before = LocalMillisecondsSinceYearOne();
   ASSERT_TRUE(Run("tick = GameUtil.GetTickCount()"));
-  const std::int64_t after = script::GetTickCount();
+  const std::int64_t after = LocalMillisecondsSinceYearOne();
   lua_getglobal(L(), "tick");
   const double tick = lua_tonumber(L(), -1);
   lua_pop(L(), 1);

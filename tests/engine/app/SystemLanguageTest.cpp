@@ -11,57 +11,30 @@ namespace {
 using engine::SystemLanguage;
 using L = SystemLanguage;
 
+// The numbers go to remote services: the 40 languages numbered in the alphabetical order of
+// their English names, then the two written forms of Chinese and Unknown.
 TEST(SystemLanguage, NumbersAndNamesAreFixed) {
-  const char* names[] = {"Afrikaans",
-                         "Arabic",
-                         "Basque",
-                         "Belarusian",
-                         "Bulgarian",
-                         "Catalan",
-                         "Chinese",
-                         "Czech",
-                         "Danish",
-                         "Dutch",
-                         "English",
-                         "Estonian",
-                         "Faroese",
-                         "Finnish",
-                         "French",
-                         "German",
-                         "Greek",
-                         "Hebrew",
-                         "Hungarian",
-                         "Icelandic",
-                         "Indonesian",
-                         "Italian",
-                         "Japanese",
-                         "Korean",
-                         "Latvian",
-                         "Lithuanian",
-                         "Norwegian",
-                         "Polish",
-                         "Portuguese",
-                         "Romanian",
-                         "Russian",
-                         "SerboCroatian",
-                         "Slovak",
-                         "Slovenian",
-                         "Spanish",
-                         "Swedish",
-                         "Thai",
-                         "Turkish",
-                         "Ukrainian",
-                         "Vietnamese",
-                         "ChineseSimplified",
-                         "ChineseTraditional",
-                         "Unknown"};
-  for (int i = 0; i < 43; ++i) {
-    EXPECT_EQ(engine::SystemLanguageName(static_cast<L>(i)), names[i]) << i;
+  const std::pair<int, const char*> fixed[] = {
+      {0, "Afrikaans"},          {5, "Catalan"},        {6, "Chinese"},
+      {10, "English"},           {14, "French"},        {15, "German"},
+      {22, "Japanese"},          {23, "Korean"},        {30, "Russian"},
+      {31, "SerboCroatian"},     {34, "Spanish"},       {39, "Vietnamese"},
+      {40, "ChineseSimplified"}, {41, "ChineseTraditional"}, {42, "Unknown"},
+      {43, "Unknown"},           {-1, "Unknown"},
+  };
+  for (const auto& [number, name] : fixed) {
+    EXPECT_EQ(engine::SystemLanguageName(static_cast<L>(number)), name) << number;
   }
   EXPECT_EQ(static_cast<int>(L::English), 10);
+  EXPECT_EQ(static_cast<int>(L::SerboCroatian), 31);
   EXPECT_EQ(static_cast<int>(L::ChineseSimplified), 40);
-  EXPECT_EQ(engine::SystemLanguageName(static_cast<L>(43)), "Unknown");
-  EXPECT_EQ(engine::SystemLanguageName(static_cast<L>(-1)), "Unknown");
+  EXPECT_EQ(static_cast<int>(L::Unknown), 42);
+  // Between those, every name in alphabetical order: no language swapped, dropped or doubled.
+  for (int i = 1; i < 40; ++i) {
+    EXPECT_LT(engine::SystemLanguageName(static_cast<L>(i - 1)),
+              engine::SystemLanguageName(static_cast<L>(i)))
+        << i;
+  }
 }
 
 TEST(SystemLanguage, FromLocaleNames) {
