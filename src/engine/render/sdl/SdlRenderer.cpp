@@ -189,7 +189,7 @@ void SdlRenderer::Draw(const Texture2D* texture, std::span<const RenderVertex> v
   if (renderer_ == nullptr || indices.empty()) return;
   SDL_Texture* t = texture != nullptr ? TextureFor(*texture) : nullptr;
   if (texture != nullptr && t == nullptr) return;
-  if (software_) vertices = SnapQuads(vertices, indices);
+  if (software_) SnapQuads(vertices, indices);
   ++stats_.drawCalls;
   stats_.triangles += indices.size() / 3;
   if (SDL_RenderGeometry(renderer_, t, reinterpret_cast<const SDL_Vertex*>(vertices.data()),
@@ -199,22 +199,44 @@ void SdlRenderer::Draw(const Texture2D* texture, std::span<const RenderVertex> v
   }
 }
 
-std::span<const RenderVertex> SdlRenderer::SnapQuads(std::span<const RenderVertex> vertices,
-                                                     std::span<const int> indices) {
+void SdlRenderer::SnapQuads(std::span<const RenderVertex>& vertices, std::span<const int>& indices) {
   // SDL's software renderer draws two triangles that make an axis-aligned rectangle as a blit,
   // truncating the rectangle's position and its size apart: quads that meet at a fraction of a
   // pixel (the slices of a sliced sprite drawn scaled) leave a line of background between them.
   // Such quads are moved to whole pixels, where neighbours meet exactly.
+  // The blit takes the rectangle from two opposite corners it finds in the triangles; a quad
+  // whose triangles start at another corner than the top left came out with one texture row
+  // drawn twice and its last row lost (glyph strokes missing, labels cut at the bottom). Such
+  // quads are given to it as top left, top right, bottom right / top left, bottom right,
+  // bottom left.
   snapped_.assign(vertices.begin(), vertices.end());
+  snappedIndices_.assign(indices.begin(), indices.end());
   for (std::size_t at = 0; at + 6 <= indices.size(); at += 6) {
     if (!IsAxisAlignedQuad(vertices, indices, at)) continue;
-    for (std::size_t k = at; k < at + 6; ++k) {
-      RenderVertex& v = snapped_[static_cast<std::size_t>(indices[k])];
-      v.x = std::round(vertices[static_cast<std::size_t>(indices[k])].x);
-      v.y = std::round(vertices[static_cast<std::size_t>(indices[k])].y);
+    int corners[4] = {-1, -1, -1, -1};  // top left, top right, bottom right, bottom left
+    const RenderVertex& first = vertices[static_cast<std::size_t>(indices[at])];
+    float left = first.x, top = first.y;
+    for (std::size_t k = at + 1; k < at + 6; ++k) {
+      const RenderVertex& v = vertices[static_cast<std::size_t>(indices[k])];
+      left = std::min(left, v.x);
+      top = std::min(top, v.y);
     }
+    for (std::size_t k = at; k < at + 6; ++k) {
+      const int index = indices[k];
+      const RenderVertex& v = vertices[static_cast<std::size_t>(index)];
+      const bool isLeft = v.x == left;
+      const bool isTop = v.y == top;
+      corners[isTop ? (isLeft ? 0 : 1) : (isLeft ? 3 : 2)] = index;
+      RenderVertex& moved = snapped_[static_cast<std::size_t>(index)];
+      moved.x = std::round(v.x);
+      moved.y = std::round(v.y);
+    }
+    if (std::find(std::begin(corners), std::end(corners), -1) != std::end(corners)) continue;
+    const int order[6] = {corners[0], corners[1], corners[2], corners[0], corners[2], corners[3]};
+    std::copy(std::begin(order), std::end(order), snappedIndices_.begin() + static_cast<long>(at));
   }
-  return snapped_;
+  vertices = snapped_;
+  indices = snappedIndices_;
 }
 
 SDL_Texture* SdlRenderer::TextureFor(const Texture2D& texture) {

@@ -47,9 +47,9 @@ class SdlRenderer : public Renderer {
  private:
   SdlRenderer() = default;
   SDL_Texture* TextureFor(const Texture2D& texture);
-  // The vertices with the corners of axis-aligned quads on whole pixels (kept in `snapped_`).
-  std::span<const RenderVertex> SnapQuads(std::span<const RenderVertex> vertices,
-                                          std::span<const int> indices);
+  // Points the spans at copies (`snapped_`, `snappedIndices_`) in which axis-aligned quads have
+  // their corners on whole pixels and their triangles in the order the blit reads right.
+  void SnapQuads(std::span<const RenderVertex>& vertices, std::span<const int>& indices);
   void ReleaseUnusedTextures();
 
   struct Cached {
@@ -66,6 +66,7 @@ class SdlRenderer : public Renderer {
   bool software_ = false;  // SDL's software renderer, which blits rectangles
   bool scaled_ = false;    // the frame is shown scaled to a window of another size
   std::vector<RenderVertex> snapped_;
+  std::vector<int> snappedIndices_;
   std::unordered_map<std::uint64_t, Cached> textures_;  // by texture instance id
   std::uint64_t frame_ = 0;
   PixelRect clip_;
