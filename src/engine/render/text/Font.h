@@ -37,6 +37,7 @@ class Font {
   // Distance from the baseline up to the top of a line of `pixelSize` pixels, with the face's
   // ascender and descender scaled to fill the line.
   int Ascent(int pixelSize) const;
+  bool hasKerning() const { return kerning_; }
   // Horizontal kerning between two glyphs in pixels (0 when the face has no kerning table).
   float Kerning(unsigned left, unsigned right, int pixelSize);
   // Renders a glyph at `pixelSize`; false when FreeType cannot.

@@ -82,12 +82,34 @@ const GlyphAtlas::Glyph* FontLibrary::Glyph(GlyphId glyph, int pixelSize) {
   return atlas_.Add(key, bitmap);
 }
 
+const FontLibrary::Shown& FontLibrary::Show(char32_t c, int pixelSize) {
+  const std::uint64_t key = (static_cast<std::uint64_t>(static_cast<std::uint32_t>(pixelSize)) << 32) | c;
+  Recent& recent = recent_[(c ^ (static_cast<std::uint32_t>(pixelSize) * 0x9E37u)) % recent_.size()];
+  if (recent.key == key) return *recent.shown;
+  auto it = shown_.find(key);
+  // A glyph that could not be rendered or stored never will be (the atlas keeps what it has).
+  if (it == shown_.end()) {
+    const GlyphId id = Lookup(c);
+    it = shown_.emplace(key, Shown{id, Glyph(id, pixelSize)}).first;
+  }
+  recent = {key, &it->second};
+  return it->second;
+}
+
 float FontLibrary::Kerning(GlyphId left, GlyphId right, int pixelSize) {
   if (left.index == 0 || right.index == 0 || left.font != right.font || pixelSize <= 0 ||
-      left.font >= static_cast<int>(fonts_.size()))
+      left.font >= static_cast<int>(fonts_.size()) || !fonts_[left.font]->hasKerning())
     return 0;
-  return fonts_[static_cast<std::size_t>(left.font)]->Kerning(left.index, right.index,
-                                                               std::min(pixelSize, kMaxPixelSize));
+  pixelSize = std::min(pixelSize, kMaxPixelSize);
+  // Glyph indices of a face fit in 16 bits.
+  const std::uint64_t key = (static_cast<std::uint64_t>(left.font & 0x7FFF) << 49) |
+                            (static_cast<std::uint64_t>(pixelSize) << 32) |
+                            ((left.index & 0xFFFFu) << 16) | (right.index & 0xFFFFu);
+  if (const auto it = kerning_.find(key); it != kerning_.end()) return it->second;
+  const float k =
+      fonts_[static_cast<std::size_t>(left.font)]->Kerning(left.index, right.index, pixelSize);
+  kerning_.emplace(key, k);
+  return k;
 }
 
 int FontLibrary::Ascent(int pixelSize) const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -44,6 +45,13 @@ class FontLibrary {
   // The glyph at `pixelSize` (1..kMaxPixelSize), rendered into the atlas on first use; null
   // for a missing glyph or when it cannot be rendered or stored.
   const GlyphAtlas::Glyph* Glyph(GlyphId glyph, int pixelSize);
+  struct Shown {
+    GlyphId id;
+    const GlyphAtlas::Glyph* glyph;  // null as Glyph() gives it
+  };
+  // Lookup and Glyph at once, kept per character and size: what layouts ask for every
+  // character they place.
+  const Shown& Show(char32_t c, int pixelSize);
   // Kerning between two glyphs of the same font, in pixels.
   float Kerning(GlyphId left, GlyphId right, int pixelSize);
   // Baseline below the top of a line of `pixelSize` (the whole size without a font).
@@ -57,6 +65,14 @@ class FontLibrary {
   std::vector<std::unique_ptr<Font>> fonts_;  // the text font first
   std::unique_ptr<FontFinder> finder_;        // made when a fallback is first needed
   std::unordered_map<char32_t, int> fallbacks_;  // character -> font, -1: none has it
+  std::unordered_map<std::uint64_t, Shown> shown_;  // by pixel size and character
+  // The last characters shown, by a hash of their key: most lookups end here.
+  struct Recent {
+    std::uint64_t key = ~std::uint64_t{0};
+    const Shown* shown = nullptr;
+  };
+  std::array<Recent, 1024> recent_{};
+  std::unordered_map<std::uint64_t, float> kerning_;  // by font, pixel size and glyph pair
   GlyphAtlas atlas_;
   std::uint64_t id_;
 };

@@ -12,11 +12,12 @@ namespace {
 
 struct Item {
   char32_t c;
+  bool wide;  // East Asian wide
+  float advance;
+  float kerning;  // after the item before it, when both are on one line
+  const GlyphAtlas::Glyph* glyph;
   Color color;
   std::size_t byte;
-  GlyphId glyphId;
-  const GlyphAtlas::Glyph* glyph;
-  float advance;
 };
 
 bool IsSpace(char32_t c) { return c == U' ' || c == U'\t' || c == 0x3000; }
@@ -42,9 +43,9 @@ bool IsOpening(char32_t c) {
   return kOpening.find(c) != std::u32string_view::npos;
 }
 
-bool CanBreakBefore(char32_t previous, char32_t c) {
-  if (IsClosing(c) || IsOpening(previous)) return false;
-  return IsSpace(previous) || Utf8::IsWide(c) || Utf8::IsWide(previous);
+bool CanBreakBefore(const Item& previous, const Item& item) {
+  if (IsClosing(item.c) || IsOpening(previous.c)) return false;
+  return IsSpace(previous.c) || item.wide || previous.wide;
 }
 
 class LineBuilder {
@@ -56,21 +57,33 @@ class LineBuilder {
     std::size_t bytes = 0;
     for (const TextRun& run : runs) bytes += run.text.size();
     items_.reserve(bytes);
+    GlyphId previous;  // of the item before, on the same line
     for (const TextRun& run : runs) {
       for (std::size_t pos = 0; pos < run.text.size();) {
         const std::size_t at = pos;
         char32_t c = Utf8::Decode(run.text, pos);
         if (c == Utf8::kInvalid) c = 0xFFFD;
         if (c == U'\r') continue;
-        Item item{c, run.color, run.offset + at, {}, nullptr, 0};
-        if (c != U'\n') {
-          item.glyphId = fonts_.Lookup(IsSpace(c) && c != 0x3000 ? U' ' : c);
-          item.glyph = fonts_.Glyph(item.glyphId, size_);
-          item.advance = item.glyph != nullptr ? item.glyph->advance
-                         : Utf8::IsWide(c)     ? static_cast<float>(size_)
-                                               : size_ * 0.5f;
+        // Filled in place: a copy of a whole item per character costs more than its fields.
+        Item& item = items_.emplace_back();
+        item.c = c;
+        item.color = run.color;
+        item.byte = run.offset + at;
+        item.wide = c != U'\n' && Utf8::IsWide(c);
+        item.kerning = 0;
+        item.glyph = nullptr;
+        item.advance = 0;
+        if (c == U'\n') {
+          previous = {};
+          continue;
         }
-        items_.push_back(item);
+        const FontLibrary::Shown& shown = fonts_.Show(IsSpace(c) && c != 0x3000 ? U' ' : c, size_);
+        item.glyph = shown.glyph;
+        item.advance = item.glyph != nullptr ? item.glyph->advance
+                       : item.wide           ? static_cast<float>(size_)
+                                             : size_ * 0.5f;
+        item.kerning = fonts_.Kerning(previous, shown.id, size_);
+        previous = shown.id;
       }
     }
   }
@@ -94,7 +107,7 @@ class LineBuilder {
           next = i + 1;
           break;
         }
-        if (i > start && CanBreakBefore(items_[i - 1].c, item.c)) opportunity = i;
+        if (i > start && CanBreakBefore(items_[i - 1], item)) opportunity = i;
         const float advance = item.advance + Kern(i, start);
         if (!IsSpace(item.c) && i > start && x + advance > limit) {
           end = opportunity > start ? opportunity : i;
@@ -113,9 +126,8 @@ class LineBuilder {
   }
 
  private:
-  float Kern(std::size_t i, std::size_t lineStart) {
-    if (i == lineStart) return 0;
-    return fonts_.Kerning(items_[i - 1].glyphId, items_[i].glyphId, size_);
+  float Kern(std::size_t i, std::size_t lineStart) const {
+    return i == lineStart ? 0.0f : items_[i].kerning;
   }
 
   // Places the glyphs of one line, from pen position 0 on a baseline at 0.
@@ -129,9 +141,18 @@ class LineBuilder {
         const float x0 = std::round(pen) + static_cast<float>(g->left);
         const float y0 = -static_cast<float>(g->top);
         const float side = static_cast<float>(fonts_.atlas().pageSide());
-        layout.quads.push_back({x0, y0, x0 + g->width, y0 + g->height, g->x / side,
-                                g->y / side, (g->x + g->width) / side,
-                                (g->y + g->height) / side, g->page, item.color, item.byte});
+        GlyphQuad& quad = layout.quads.emplace_back();  // filled in place, as the items are
+        quad.x0 = x0;
+        quad.y0 = y0;
+        quad.x1 = x0 + static_cast<float>(g->width);
+        quad.y1 = y0 + static_cast<float>(g->height);
+        quad.u0 = static_cast<float>(g->x) / side;
+        quad.v0 = static_cast<float>(g->y) / side;
+        quad.u1 = static_cast<float>(g->x + g->width) / side;
+        quad.v1 = static_cast<float>(g->y + g->height) / side;
+        quad.page = g->page;
+        quad.color = item.color;
+        quad.byteIndex = item.byte;
       }
       layout.characters.push_back({pen, pen + item.advance, item.byte});
       pen += item.advance;

@@ -86,3 +86,24 @@ TEST(GlyphAtlas, LayoutsRenderEachGlyphOnceAndGrowIntoNewPages) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(FontLibraryShow, GivesWhatLookupAndGlyphGivePerCharacterAndSize) {
+  engine::text::FontLibrary fonts;
+  ASSERT_TRUE(fonts.hasFont());
+  // Sizes and characters that share slots of the recent-lookup table and some that don't.
+  for (int round = 0; round < 2; ++round) {
+    for (const int size : {12, 24, 12 + 1024}) {
+      for (const char32_t c : {U'A', U'中', U' ', U'\uE000', char32_t(U'A' + 1024)}) {
+        const engine::text::FontLibrary::Shown& shown = fonts.Show(c, size);
+        const engine::text::GlyphId id = fonts.Lookup(c);
+        EXPECT_EQ(shown.id.font, id.font);
+        EXPECT_EQ(shown.id.index, id.index);
+        EXPECT_EQ(shown.glyph, fonts.Glyph(id, size)) << static_cast<unsigned>(c) << " " << size;
+      }
+    }
+  }
+}
+
+}  // namespace
