@@ -112,6 +112,9 @@ class MapEditor : public engine::Component, public MapGestureReceiver {
   MapEditorBlock* FindBlock(std::string_view key) const;
   MapEditorBlock* FindBlock(int row, int column) const;
 
+  // Whether the start-up's first grid stands (the packs are open by then).
+  bool GridReady() const { return gridReady_; }
+
   // Stages.
   bool OnLoadStage(int stageID);
   void OnLoadDesign();

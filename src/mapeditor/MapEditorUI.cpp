@@ -128,6 +128,19 @@ void MapEditorUI::Start() {
   ShowBrushWindow(-1);
   initUIParams(map != nullptr ? map->mapSize : 10, "", 0);
   LinkColliders();
+  if (map != nullptr) StartTask(ShowStartBrush(engine::Ref<MapEditor>(map)));
+}
+
+engine::Task MapEditorUI::ShowStartBrush(engine::Ref<MapEditor> map) {
+  // The editor starts with a brush: once the packs are open (its window shows their pictures),
+  // its toggle goes on, which opens the window.
+  while (map && !map->GridReady()) co_await engine::NextFrame();
+  if (!map) co_return;
+  const std::string name = "brushType_" + std::to_string(static_cast<int>(map->brushType));
+  std::vector<uikit::UIToggle*> toggles;
+  CollectAll(gameObject(), toggles);
+  for (uikit::UIToggle* toggle : toggles)
+    if (toggle->gameObject().name() == name) toggle->Set(true);
 }
 
 void MapEditorUI::FitScreen() {

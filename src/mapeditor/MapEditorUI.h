@@ -154,6 +154,7 @@ class MapEditorUI : public engine::Component, public MapGestureReceiver, public 
   void HookToggles();
   void RunCommandKeys();
   void ShowBrushWindow(int brush);
+  engine::Task ShowStartBrush(engine::Ref<MapEditor> map);
   void SetUIBlockToggles(engine::GameObject& button, bool on);
   // Saves with the save dialog's name, section and path as stage `stageID`; false when the
   // save failed.

@@ -11,6 +11,7 @@
 #include "uikit/UILabel.h"
 #include "uikit/UIRoot.h"
 #include "uikit/UITexture.h"
+#include "uikit/UIToggle.h"
 
 namespace mapeditortest {
 namespace {
@@ -51,9 +52,13 @@ class MapEditorUITest : public PanelFixture {
   }
 };
 
-TEST_F(MapEditorUITest, StartsWithThePaletteAndEverythingElseHidden) {
-  for (const char* hidden : {"objCenter", "objSave", "objConfirm", "objImportOld", "win_block",
-                             "win_state", "win_group", "win_hp", "win_plant", "win_plus"})
+TEST_F(MapEditorUITest, StartsWithTheBlockBrushChosenAndEverythingElseHidden) {
+  // The editor's start brush shows as chosen, with its window, the palette.
+  EXPECT_EQ(map->brushType, BrushType::Block);
+  EXPECT_TRUE(Part("brushType_1")->GetComponent<uikit::UIToggle>()->value());
+  EXPECT_TRUE(Shown("win_block"));
+  for (const char* hidden : {"objCenter", "objSave", "objConfirm", "objImportOld", "win_state",
+                             "win_group", "win_hp", "win_plant", "win_plus"})
     EXPECT_FALSE(Shown(hidden)) << hidden;
   EXPECT_EQ(Value("inputMapsize"), "10");
   EXPECT_EQ(Text("labelStageName"), "关卡名称");
@@ -65,6 +70,35 @@ TEST_F(MapEditorUITest, StartsWithThePaletteAndEverythingElseHidden) {
   EXPECT_EQ(cells, (std::vector<std::string>{"block_0", "block_300000", "block_300001", "block_300002"}));
   EXPECT_TRUE(Part("win_block/blockScrollView/blockGrid/block_0/check")->activeSelf());
   EXPECT_FALSE(Part("win_block/blockScrollView/blockGrid/block_300000/check")->activeSelf());
+}
+
+// At 1280 x 720 the side panels take 240 pixels each: the start view shows the whole 10 x 10
+// map between them, its labels big enough to read.
+TEST_F(MapEditorUITest, TheStartViewShowsTheWholeMapBetweenThePanelsWithReadableLabels) {
+  engine::Camera* camera = map->mainCamera.get();
+  ASSERT_NE(camera, nullptr);
+  ASSERT_EQ(map->mBlocks.size(), 100u);
+  for (const auto& [key, block] : map->mBlocks) {
+    // A cell reaches about 1.3 units to either side of its centre.
+    for (const float side : {-1.3f, 1.3f}) {
+      engine::Vector3 edge = block->transform().position();
+      edge.x += side;
+      const float x = camera->WorldToScreenPoint(edge).x;
+      EXPECT_GT(x, 240.0f) << key;
+      EXPECT_LT(x, 1040.0f) << key;
+    }
+  }
+  // A group shown on a block: its text at least 10 pixels high.
+  const std::string key = map->mBlocks.begin()->first;
+  map->BrushBlockID(key, 300000);
+  map->BrushBlockGroup(key, 7);
+  Frame();
+  engine::Transform* label = map->FindBlock(key)->transform().Find("block_3dUI/obj_group/label");
+  ASSERT_NE(label, nullptr);
+  const float fontSize = static_cast<float>(label->gameObject().GetComponent<uikit::UILabel>()->fontSize);
+  const engine::Vector3 bottom = label->position();
+  const engine::Vector3 top = bottom + engine::Vector3(0, fontSize * label->lossyScale().y, 0);
+  EXPECT_GE(camera->WorldToScreenPoint(top).y - camera->WorldToScreenPoint(bottom).y, 10.0f);
 }
 
 // The panel is laid out for 1280 x 720: on a 4:3 screen the UI root grows taller so both side
