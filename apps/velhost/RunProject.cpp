@@ -231,9 +231,13 @@ int RunProject(const RunOptions& options) {
   engine.screen().SetResolution(viewOptions.width, viewOptions.height);
   if (windowInput != nullptr) view->Connect(engine, *windowInput);
 
-  const std::unique_ptr<ScriptTools> tools = ScriptTools::Start(options, profileFile);
+  RunView* shown = view.get();
+  const std::unique_ptr<ScriptTools> tools =
+      ScriptTools::Start(options, profileFile, host::VelGlobal::LuaPath(host::ResourceMode::Local),
+                         [shown] { shown->KeepAnswering(); });
   if (!tools) return kExitBadInput;
   if (options.resources == "internet" && !OpenInstalledPacks(engine, options)) return kExitBadInput;
+  tools->BeforeScripts();
   if (!engine.scenes().LoadSceneNow(options.scene)) return kExitBadInput;
   std::unique_ptr<ScriptWatcher> watcher;
   if (options.watch) {
@@ -274,6 +278,7 @@ int RunProject(const RunOptions& options) {
       ++frame;
       view->AfterFrame(engine, frame);
     }
+    tools->AfterFrame();
     if (paced && !view->vsync()) std::this_thread::sleep_until(frameStart + frameBudget);
   }
   const bool shot = view->Finish(engine);

@@ -1,5 +1,7 @@
 #include "RunView.h"
 
+#include <SDL.h>
+
 #include <charconv>
 #include <cstdio>
 #include <filesystem>
@@ -103,6 +105,10 @@ void RunView::AfterFrame(engine::Engine& engine, long frame) {
   }
   const engine::TraceScope trace("present");
   renderer_->Present();
+}
+
+void RunView::KeepAnswering() {
+  if (options_.window) SDL_PumpEvents();
 }
 
 bool RunView::Finish(engine::Engine& engine) {

@@ -45,6 +45,9 @@ class RunView {
   // When the run ends: the last frame as the screenshot; false (error logged) when it can't.
   bool Finish(engine::Engine& engine);
   bool vsync() const { return vsyncActive_; }
+  // While the game is held between frames (the debugger): the window keeps answering its system
+  // (moving, redrawing its frame) with the game's input left queued.
+  void KeepAnswering();
 
  private:
   RunView() = default;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "devtools/StackLevels.h"
 #include "luabind/LuaState.h"
 #include "luabind/wLua.h"
 
@@ -22,13 +23,6 @@ const char* Category(TraceKind kind) {
       break;
   }
   return "phase";
-}
-
-int Levels(lua_State* L) {
-  lua_Debug ar;
-  int levels = 0;
-  while (lua_getstack(L, levels, &ar) != 0) ++levels;
-  return levels;
 }
 
 void AddSpent(std::vector<std::pair<std::string, double>>& spent, const std::string& name,
@@ -87,7 +81,7 @@ void Profiler::Begin(std::string_view name, TraceKind kind) {
   const double now = Now();
   int base = 0;
   if (kind == TraceKind::ScriptCall) {
-    if (luabind::wLua::L) base = Levels(luabind::wLua::L->Raw());
+    if (luabind::wLua::L) base = StackLevels(luabind::wLua::L->Raw());
     lastSample_ = now;
   }
   open_.push_back({std::string(name), kind, now, base, sampled_.size()});
@@ -145,7 +139,7 @@ std::vector<Profiler::Sampled> Profiler::SampleStack(lua_State* L, int base,
   luabind::LuaState* state = luabind::LuaState::From(L);
   lua_State* main = state->Raw();
   if (L != main) walk(L, kMaxSampledDepth);  // a coroutine, resumed from the main thread
-  walk(main, std::min(Levels(main) - base, kMaxSampledDepth));
+  walk(main, std::min(StackLevels(main) - base, kMaxSampledDepth));
   std::reverse(stack.begin(), stack.end());
   return stack;
 }
