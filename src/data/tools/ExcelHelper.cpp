@@ -66,14 +66,9 @@ Excel ExcelHelper::LoadExcel(const std::filesystem::path& path) {
     reader.ReadSheet(i, [&table](int row, const XlsxReader::RowCells& cells) {
       for (const auto& [column, text] : cells) table.SetValue(row, column, text);
     });
-    // Every cell of the extent is made: one stray cell far out must not take all memory.
-    const long long extent = static_cast<long long>(table.NumberOfRows) * table.NumberOfColumns;
-    if (extent > kMaxExtentCells) {
-      throw std::runtime_error("sheet \"" + table.TableName + "\": its extent of " +
-                               std::to_string(table.NumberOfRows) + " rows by " +
-                               std::to_string(table.NumberOfColumns) +
-                               " columns is more cells than can be loaded");
-    }
+    // Every cell of the extent is made, unless the extent is too large for that (one stray cell
+    // far out): such a sheet keeps the cells it has, and GetValue makes the others as asked.
+    if (table.Sparse()) continue;
     for (int row = 1; row <= table.NumberOfRows; ++row) {
       for (int column = 1; column <= table.NumberOfColumns; ++column) table.GetValue(row, column);
     }

@@ -10,10 +10,8 @@ namespace data {
 // reason; a failed save leaves an existing file at the path unchanged.
 class ExcelHelper {
  public:
-  // Most cells the used extent of one sheet may span in LoadExcel.
-  static constexpr long long kMaxExtentCells = 1LL << 22;
-
-  // One table per sheet, in sheet order, every cell of the used extent set ("" when empty).
+  // One table per sheet, in sheet order, every cell of the used extent set ("" when empty);
+  // a sparse table keeps only the cells the sheet has (ExcelTable::Sparse).
   static Excel LoadExcel(const std::filesystem::path& path);
   // A workbook of one empty sheet named "sheet"; with a path, saved there at once.
   static Excel CreateExcel();

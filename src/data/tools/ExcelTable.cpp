@@ -55,7 +55,14 @@ void ExcelTable::SetCellTypeColumn(int columnIndex, ExcelTableCellType type,
 void ExcelTable::ShowLog() const {
   std::string text;
   for (int row = 1; row <= NumberOfRows; ++row) {
-    for (int column = 1; column <= NumberOfColumns; ++column) {
+    int columns = NumberOfColumns;
+    if (Sparse()) {
+      const auto cellsOfRow = cells.find(row);
+      columns = cellsOfRow == cells.end() || cellsOfRow->second.empty()
+                    ? 0
+                    : cellsOfRow->second.rbegin()->first;
+    }
+    for (int column = 1; column <= columns; ++column) {
       const ExcelTableCell* cell = GetCell(row, column);
       if (cell != nullptr) text += cell->Value;
       text += ' ';

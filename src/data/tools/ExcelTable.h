@@ -12,6 +12,9 @@ namespace data {
 // One sheet of a workbook: cells by row, then column, both from 1, and the extent in use.
 class ExcelTable {
  public:
+  // Most cells an extent may span for every one of them to be made.
+  static constexpr long long kMaxDenseCells = 1LL << 22;
+
   std::string TableName;
   int NumberOfRows = 0;
   int NumberOfColumns = 0;
@@ -28,7 +31,12 @@ class ExcelTable {
   void SetCellTypeRow(int rowIndex, ExcelTableCellType type);
   void SetCellTypeColumn(int columnIndex, ExcelTableCellType type,
                          const std::optional<std::vector<std::string>>& values = std::nullopt);
-  // Every value followed by a space, every row ended by "\n", as one log line.
+  // Whether the extent spans more than kMaxDenseCells: such a table holds only the cells set.
+  bool Sparse() const {
+    return static_cast<long long>(NumberOfRows) * NumberOfColumns > kMaxDenseCells;
+  }
+  // Every value followed by a space, every row ended by "\n", as one log line; the rows of a
+  // sparse table end at their last cell.
   void ShowLog() const;
 };
 

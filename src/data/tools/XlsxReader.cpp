@@ -165,8 +165,13 @@ void XlsxReader::ReadSheet(std::size_t index, const RowHandler& onRow) const {
         text = sharedStrings_[static_cast<std::size_t>(i)];
       } else if (type == "inlineStr") {
         text = XlsxItemText(c.child("is"));
-      } else {
-        text = c.child("v").text().get();
+      } else if (type == "b") {
+        text = c.child("v").text().as_int() != 0 ? "TRUE" : "FALSE";
+      } else if (text = c.child("v").text().get(); text.empty() && c.child("f")) {
+        // A formula saved without its result (as scripts writing workbooks leave it): the
+        // formula as it was typed.
+        const std::string_view formula = c.child("f").text().get();
+        if (!formula.empty()) text = "=" + std::string(formula);
       }
       cells.emplace_back(column, std::move(text));
     }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <zip.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <nlohmann/json.hpp>
 
@@ -158,25 +159,70 @@ TEST(ExcelToolTest, SheetsPastTheFormatsSizeAreRefused) {
   }
 }
 
-TEST(ExcelToolTest, LoadExcelRefusesAnExtentTooLargeToFill) {
+// A sheet whose one cell is far out is read by its cells, not made whole: the last cell of the
+// format loads, reads back and logs, and the cells in between read as empty.
+TEST(ExcelToolTest, ASparseSheetLoadsByItsCells) {
   TempDir dir;
   const std::string path = dir / "far.xlsx";
   ASSERT_TRUE(data::ExcelTool::Write(path, {{"a"}}));
-  // One cell far out would make the whole extent: 300 rows by 16384 columns.
   ReplacePart(path, "xl/worksheets/sheet1.xml",
-              R"(<worksheet><sheetData><row r="300"><c r="XFD300"><v>x</v></c></row>)"
-              R"(</sheetData></worksheet>)");
-  try {
-    data::ExcelHelper::LoadExcel(path);
-    ADD_FAILURE() << "loaded";
-  } catch (const std::runtime_error& e) {
-    EXPECT_NE(std::string(e.what()).find("300 rows by 16384 columns"), std::string::npos) << e.what();
-  }
+              R"(<worksheet><sheetData><row r="1"><c r="A1"><v>near</v></c></row>)"
+              R"(<row r="1048576"><c r="XFD1048576"><v>x</v></c></row></sheetData></worksheet>)");
+  data::Excel xls = data::ExcelHelper::LoadExcel(path);
+  ASSERT_EQ(xls.Tables.size(), 1u);
+  data::ExcelTable& table = xls.Tables[0];
+  EXPECT_EQ(table.NumberOfRows, 1048576);
+  EXPECT_EQ(table.NumberOfColumns, 16384);
+  EXPECT_TRUE(table.Sparse());
+  EXPECT_EQ(table.GetValue(1048576, 16384), "x");
+  EXPECT_EQ(table.GetValue(1, 1), "near");
+  EXPECT_EQ(table.GetValue(500, 7), "");
+  testsupport::LogCapture log;
+  table.ShowLog();
+  ASSERT_EQ(log.Messages(engine::LogType::Info).size(), 1u);
+  const std::string text = log.Messages(engine::LogType::Info)[0];
+  EXPECT_EQ(text.rfind("near \n\n", 0), 0u);
+  EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1048576);
+  EXPECT_EQ(text.substr(text.size() - 3), "x \n");
+  EXPECT_EQ(text.substr(text.size() - 4 - 16383, 16384), "\n" + std::string(16383, ' '));
   // The rows alone read: the one cell, at its column.
   const Rows rows = data::ExcelTool::Read(path);
-  ASSERT_EQ(rows.size(), 1u);
-  ASSERT_EQ(rows[0].size(), 16384u);
-  EXPECT_EQ(rows[0].back(), "x");
+  ASSERT_EQ(rows.size(), 2u);
+  ASSERT_EQ(rows[1].size(), 16384u);
+  EXPECT_EQ(rows[1].back(), "x");
+}
+
+// What a spreadsheet user sees in each cell.
+TEST(ExcelToolTest, CellsReadAsTheSpreadsheetShowsThem) {
+  struct Case {
+    const char* cell;
+    const char* text;
+  } cases[] = {
+      {R"(<c t="b"><v>1</v></c>)", "TRUE"},
+      {R"(<c t="b"><v>0</v></c>)", "FALSE"},
+      {R"(<c><f>SUM(B1:B3)</f></c>)", "=SUM(B1:B3)"},            // saved without its result
+      {R"(<c><f>1+1</f><v>2</v></c>)", "2"},                      // with its result
+      {R"(<c t="str"><f>A1&amp;"x"</f><v>ax</v></c>)", "ax"},
+      {R"(<c t="e"><f>1/0</f><v>#DIV/0!</v></c>)", "#DIV/0!"},
+      {R"(<c><v>2.5</v></c>)", "2.5"},
+  };
+  TempDir dir;
+  const std::string path = dir / "cells.xlsx";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.cell);
+    ASSERT_TRUE(data::ExcelTool::Write(path, {{"a"}}));
+    ReplacePart(path, "xl/worksheets/sheet1.xml",
+                std::string(R"(<worksheet><sheetData><row r="1">)") + c.cell +
+                    "</row></sheetData></worksheet>");
+    EXPECT_EQ(data::ExcelTool::Read(path), (Rows{{c.text}}));
+  }
+  // A workbook as a script writes one: formulas without results, booleans.
+  RunPython(dir, "import openpyxl\n"
+                 "wb = openpyxl.Workbook()\n"
+                 "ws = wb.active\n"
+                 "ws.append([1, 2, '=A1+B1', True, False])\n"
+                 "wb.save('" + (dir / "py.xlsx") + "')\n");
+  EXPECT_EQ(data::ExcelTool::Read(dir / "py.xlsx"), (Rows{{"1", "2", "=A1+B1", "TRUE", "FALSE"}}));
 }
 
 TEST(ExcelToolTest, UnwritableFolderFailsAndKeepsTheOldFile) {
