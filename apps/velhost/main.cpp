@@ -4,6 +4,7 @@
 #include <iostream>
 #include <string>
 
+#include "NewCommand.h"
 #include "PackCommand.h"
 #include "RunOptions.h"
 #include "ToolsCommand.h"
@@ -135,6 +136,7 @@ int main(int argc, char** argv) {
   updateCmd->add_option("--timeout", update.timeout, "Wall-clock limit in seconds (exit code 3)")
       ->check(kPositiveNumber);
 
+  velhost::NewCommand newProject(app);
   velhost::PackCommand pack(app);
   velhost::ToolsCommand tools(app);
 
@@ -171,5 +173,6 @@ int main(int argc, char** argv) {
   if (runCmd->parsed()) return velhost::RunProject(run);
   if (updateCmd->parsed()) return velhost::UpdateProject(update);
   if (tools.parsed()) return tools.Run();
+  if (newProject.parsed()) return newProject.Run();
   return pack.Run();
 }
