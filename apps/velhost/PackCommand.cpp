@@ -21,6 +21,7 @@
 #include "engine/resources/TextureAsset.h"
 #include "host/VelGlobal.h"
 #include "resources/PackBuilder.h"
+#include "resources/PatchList.h"
 #include "resources/VersionListSigner.h"
 
 namespace velhost {
@@ -72,7 +73,18 @@ PackCommand::PackCommand(CLI::App& app) {
   build_->add_option("--map", map_, "Pack map (default: <source>/packs.json when present)")
       ->check(CLI::ExistingFile);
   build_->add_option("--sign-key", signKey_,
-                     "Ed25519 private key (PEM) that signs version.txt into version.txt.sig");
+                     "Ed25519 private key (PEM) that signs version.txt into version.txt.sig "
+                     "and patches.txt into patches.txt.sig");
+  build_
+      ->add_option("--keep-versions", keepVersions_,
+                   "Earlier versions of each pack kept in the output to patch from")
+      ->capture_default_str()
+      ->check(CLI::Range(0, 100));
+  build_
+      ->add_option("--max-patch-percent", maxPatchPercent_,
+                   "A patch is published only when smaller than this share of its pack")
+      ->capture_default_str()
+      ->check(CLI::Range(1, 100));
   inspect_ = pack_->add_subcommand("inspect", "Decrypt a pack and list its assets");
   inspect_->add_option("file", file_, "Pack file")->required();
 }
@@ -93,6 +105,8 @@ int PackCommand::Build() const {
   options.key = PackKey();
   if (options.key.empty()) return kExitBadInput;
   if (!map_.empty()) options.packMap = map_;
+  options.keepVersions = keepVersions_;
+  options.maxPatchPercent = maxPatchPercent_;
   // The key is checked before anything is built.
   std::optional<resources::VersionListSigner> signer;
   if (!signKey_.empty()) {
@@ -121,27 +135,33 @@ int PackCommand::Build() const {
     std::cout << pack.name << "  " << pack.assets << " assets  " << pack.bytes << " bytes  "
               << pack.md5 << "\n";
   }
+  if (result.patches > 0) {
+    std::cout << result.patches << " patches  " << result.patchBytes << " bytes\n";
+  }
   return Sign(signer);
 }
 
 int PackCommand::Sign(const std::optional<resources::VersionListSigner>& signer) const {
-  const std::filesystem::path list =
-      std::filesystem::path(output_) / host::VelGlobal::VersionFileName;
-  std::filesystem::path signature = list;
-  signature += resources::VersionListSigner::kSuffix;
-  try {
-    if (!signer) {
-      std::filesystem::remove(signature);  // it would not match the new list
-      return kExitOk;
+  for (const std::string& name :
+       {host::VelGlobal::VersionFileName, std::string(resources::PatchList::kFileName)}) {
+    const std::filesystem::path list = std::filesystem::path(output_) / name;
+    std::filesystem::path signature = list;
+    signature += resources::VersionListSigner::kSuffix;
+    try {
+      // An old signature would not match the new list.
+      if (!signer || !std::filesystem::exists(list)) {
+        std::filesystem::remove(signature);
+        continue;
+      }
+      data::FileBytes::Write(signature, signer->Sign(data::FileBytes::Read(list)));
+    } catch (const std::exception& e) {
+      std::cerr << "velhost pack build: " << signature.string() << " not written: " << e.what()
+                << "\n";
+      return kExitBadInput;
     }
-    data::FileBytes::Write(signature, signer->Sign(data::FileBytes::Read(list)));
-  } catch (const std::exception& e) {
-    std::cerr << "velhost pack build: " << signature.string() << " not written: " << e.what()
-              << "\n";
-    return kExitBadInput;
+    std::cout << name << resources::VersionListSigner::kSuffix << "  public key "
+              << signer->PublicKeyHex() << "\n";
   }
-  std::cout << host::VelGlobal::VersionFileName << resources::VersionListSigner::kSuffix
-            << "  public key " << signer->PublicKeyHex() << "\n";
   return kExitOk;
 }
 

@@ -11,8 +11,8 @@ class App;
 
 namespace velhost {
 
-// `velhost pack build SRC OUT [--platform NAME] [--map FILE] [--sign-key FILE]` and
-// `velhost pack inspect FILE`.
+// `velhost pack build SRC OUT [--platform NAME] [--map FILE] [--sign-key FILE]
+// [--keep-versions N] [--max-patch-percent P]` and `velhost pack inspect FILE`.
 class PackCommand {
  public:
   explicit PackCommand(CLI::App& app);
@@ -23,7 +23,8 @@ class PackCommand {
 
  private:
   int Build() const;
-  // Signs the built version list with `signer`, or removes an old signature without one.
+  // Signs the built version list and patch list with `signer`, or removes old signatures
+  // without one.
   int Sign(const std::optional<resources::VersionListSigner>& signer) const;
   int Inspect() const;
 
@@ -35,6 +36,8 @@ class PackCommand {
   std::string platform_;
   std::string map_;
   std::string signKey_;
+  int keepVersions_ = 5;
+  int maxPatchPercent_ = 50;
   std::string file_;
 };
 

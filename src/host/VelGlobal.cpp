@@ -60,6 +60,7 @@ const std::vector<Setting>& Settings() {
       {"VersionCode", IntField{&G::VersionCode, kIntMin, kIntMax}},
       {"m_baseDownloadResourceURL", &G::m_baseDownloadResourceURL},
       {"m_versionListPublicKey", &G::m_versionListPublicKey},
+      {"UsePackPatches", &G::UsePackPatches},
       {"APP_ID", &G::APP_ID},
       {"APP_KEY", &G::APP_KEY, true},
       {"ApplestoreID", &G::ApplestoreID},

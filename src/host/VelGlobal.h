@@ -51,6 +51,8 @@ class VelGlobal {
   // Ed25519 public key (64 hexadecimal digits) the content server's version list must be signed
   // with; empty: lists are taken unsigned.
   static inline std::string m_versionListPublicKey;
+  // Packs whose installed version is a base of a published patch are updated by the patch.
+  static inline bool UsePackPatches = true;
   // Development values of the service identifiers; release builds override them.
   static inline std::string APP_ID = "4096";
   static inline std::string APP_KEY = "DevKey20CharsLocal01";

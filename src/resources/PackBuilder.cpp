@@ -19,6 +19,8 @@
 #include "resources/PackMap.h"
 #include "resources/PackOutput.h"
 #include "resources/PackPath.h"
+#include "resources/PatchList.h"
+#include "resources/PatchPublisher.h"
 #include "resources/ProjectFiles.h"
 #include "resources/Utility.h"
 
@@ -97,10 +99,11 @@ bool Zip(const std::vector<std::pair<std::string, Bytes>>& entries, Bytes& out,
   return ok;
 }
 
-// Stages the encrypted archive of `entries` as the pack `name`; false with `error` on failure.
+// Stages the encrypted archive of `entries` as the pack `name`, and the patches to it when
+// `patches` is given; false with `error` on failure.
 bool WritePack(const std::string& name, const std::vector<std::pair<std::string, Bytes>>& entries,
                const PackBuilder::Options& options, PackOutput& output,
-               PackBuilder::BuiltPack& built, std::string& error) {
+               PatchPublisher* patches, PackBuilder::BuiltPack& built, std::string& error) {
   Bytes archive;
   if (!Zip(entries, archive, error)) {
     error = "pack " + name + ": " + error;
@@ -113,7 +116,7 @@ bool WritePack(const std::string& name, const std::vector<std::pair<std::string,
   }
   if (!output.Stage(name, encrypted, error)) return false;
   built = {name, entries.size(), encrypted.size(), Utility::MD5(encrypted)};
-  return true;
+  return patches == nullptr || patches->Add(name, archive, encrypted, built.md5, output, error);
 }
 
 // The atlas of the PNG files under `root`, as two assets of `plan`; other files are skipped.
@@ -229,7 +232,9 @@ PackBuilder::Result PackBuilder::Build(const Options& options) {
   std::map<std::string, const Plan*> byName;
   std::map<std::string, std::string> assetFamily;
   for (const Plan& plan : plans) {
-    if (plan.name == options.platform || plan.name == host::VelGlobal::VersionFileName)
+    if (plan.name == options.platform || plan.name == host::VelGlobal::VersionFileName ||
+        plan.name == PatchList::kFileName || plan.name == PatchList::kFolder ||
+        plan.name.starts_with(std::string(PatchList::kFolder) + "/"))
       return fail("pack name " + plan.name + " is reserved");
     // The downloader refuses such a name in a version list.
     if (const std::string why = PackPath::Refusal(plan.name); !why.empty())
@@ -292,6 +297,15 @@ PackBuilder::Result PackBuilder::Build(const Options& options) {
   for (const Plan& plan : plans) files.push_back(plan.name);
   files.push_back(options.platform);
   files.push_back(host::VelGlobal::VersionFileName);
+  // Patches once the output holds a build (or its patches) to patch from.
+  std::optional<PatchPublisher> patches;
+  if (fs::exists(options.output / host::VelGlobal::VersionFileName, ec) ||
+      fs::exists(options.output / PatchList::kFileName, ec)) {
+    patches.emplace(PatchPublisher::Options{options.output, options.key, options.keepVersions,
+                                            options.maxPatchPercent});
+    for (std::string& name : PatchPublisher::FixedNames()) files.push_back(std::move(name));
+  }
+  PatchPublisher* publisher = patches ? &*patches : nullptr;
   PackOutput output(options.output);
   if (std::string why = output.Check(files); !why.empty()) return fail(std::move(why));
 
@@ -313,7 +327,8 @@ PackBuilder::Result PackBuilder::Build(const Options& options) {
     }
     for (auto& made : plan.made) entries.push_back(std::move(made));
     BuiltPack pack;
-    if (!WritePack(plan.name, entries, options, output, pack, error)) return fail(error);
+    if (!WritePack(plan.name, entries, options, output, publisher, pack, error))
+      return fail(error);
     built(std::move(pack));
   }
   const engine::AssetBundleManifest manifest(std::move(manifestPacks), std::move(variants));
@@ -322,7 +337,7 @@ PackBuilder::Result PackBuilder::Build(const Options& options) {
   manifestEntry.emplace_back(std::string(engine::AssetBundleManifest::kAssetName),
                              Bytes(json.begin(), json.end()));
   BuiltPack pack;
-  if (!WritePack(options.platform, manifestEntry, options, output, pack, error))
+  if (!WritePack(options.platform, manifestEntry, options, output, publisher, pack, error))
     return fail(error);
   built(std::move(pack));
 
@@ -331,8 +346,14 @@ PackBuilder::Result PackBuilder::Build(const Options& options) {
   const std::string list = versions.GetFormatString();
   Bytes listBytes = {0xEF, 0xBB, 0xBF};
   listBytes.insert(listBytes.end(), list.begin(), list.end());
-  if (!output.Stage(host::VelGlobal::VersionFileName, listBytes, error) || !output.Commit(error))
+  if ((patches && !patches->Finish(output, error)) ||
+      !output.Stage(host::VelGlobal::VersionFileName, listBytes, error) || !output.Commit(error))
     return fail(error);
+  if (patches) {
+    patches->RemoveStale();
+    result.patches = patches->made().patches;
+    result.patchBytes = patches->made().bytes;
+  }
   return result;
 }
 

@@ -20,7 +20,8 @@ namespace resources {
 // Anything whose real path leads out of the project (a link to a file or a folder elsewhere) is
 // refused. The whole plan (names, dependencies, the output folder as it is) is checked before
 // anything is written, and the output is written through a staging folder, so a failed build
-// leaves the previous output as it was.
+// leaves the previous output as it was. Once the output holds a build, the build also publishes
+// patches from the earlier versions of each changed pack (PatchPublisher).
 class PackBuilder {
  public:
   struct Progress {
@@ -34,6 +35,10 @@ class PackBuilder {
     std::string platform;
     std::string key;                               // the pack cipher's key
     std::optional<std::filesystem::path> packMap;  // "<project>/packs.json" when not given
+    // Patches (PatchPublisher): earlier versions of each pack kept to patch from, and the share
+    // of its pack a patch must stay under to be published. Only once the output holds a build.
+    int keepVersions = 5;
+    int maxPatchPercent = 50;
     std::function<void(const Progress&)> progress;  // after each pack, when set
   };
   struct BuiltPack {
@@ -44,6 +49,8 @@ class PackBuilder {
   };
   struct Result {
     std::vector<BuiltPack> packs;      // the manifest pack last
+    std::size_t patches = 0;           // made by this build
+    std::uint64_t patchBytes = 0;
     std::vector<std::string> skipped;  // files left out, with why
     std::string error;                 // empty on success; then nothing is reported built
     bool ok() const { return error.empty(); }

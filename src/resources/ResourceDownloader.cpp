@@ -17,6 +17,7 @@
 #include "host/AnalyticsEvents.h"
 #include "host/VelGlobal.h"
 #include "resources/PackCheck.h"
+#include "resources/PackPatch.h"
 #include "resources/PackPath.h"
 #include "resources/Utility.h"
 #include "resources/VersionListSigner.h"
@@ -109,6 +110,7 @@ void ResourceDownloader::Uninstall(const std::string& folder, const std::string&
 
 void ResourceDownloader::Reset() {
   m_webFileNames.clear();
+  m_patches.clear();
   m_webRequests.clear();  // dropping a request abandons its transfer
   m_toDrop.clear();
   m_dropping.clear();
@@ -118,6 +120,7 @@ void ResourceDownloader::Reset() {
   m_webFinisheds.clear();
   m_webFaileds.clear();
   m_listWriting = false;
+  m_patchListPending = false;
   m_storedBytes = 0;
   m_storingBytes = 0;
   m_downloadError = false;
@@ -209,6 +212,18 @@ engine::Task ResourceDownloader::UpdateResources(std::function<void(bool)> ondow
     }
     m_webFileNames.push_back(std::move(entry));
   }
+  // Installed versions that a patch may start from.
+  data::OrnLanguage bases;
+  if (VelGlobal::UsePackPatches) {
+    for (const Entry& entry : m_webFileNames) {
+      const std::string* tag = localResourceConfigs.Find(entry.first);
+      std::error_code ec;
+      if (tag != nullptr && PatchList::IsDigest(*tag) && PatchList::IsDigest(entry.second) &&
+          std::filesystem::is_regular_file(VelGlobal::AssetBundlesDownloadPath() + entry.first,
+                                           ec))
+        bases.Set(entry.first, *tag);
+    }
+  }
   // A current pack whose file does not open is no longer installed: it leaves the list and is
   // fetched again.
   bool dropped = false;
@@ -227,6 +242,12 @@ engine::Task ResourceDownloader::UpdateResources(std::function<void(bool)> ondow
     m_webFileNames.push_back(entry);
   }
   if (dropped) WriteList(true);
+  if (!bases.Entries().empty()) {
+    m_patchListPending = true;
+    co_await FetchPatchList(run, bases);
+    if (superseded()) co_return;
+    m_patchListPending = false;
+  }
   Log::Info("开始下载资源  " + std::to_string(m_webFileNames.size()));
   host::AnalyticsEvents::ReportInstallStep("开始下载资源");
 
@@ -262,17 +283,64 @@ engine::Task ResourceDownloader::UpdateResources(std::function<void(bool)> ondow
   }
 }
 
+engine::Task ResourceDownloader::FetchPatchList(std::uint64_t run,
+                                                const data::OrnLanguage& installed) {
+  const std::string listUrl = VelGlobal::CreateRandomUrl(VelGlobal::BaseDownloadResourceURL() +
+                                                         std::string(PatchList::kFileName));
+  const std::shared_ptr<engine::WebRequest> list = engine().web().Get(listUrl);
+  std::shared_ptr<engine::WebRequest> signature;
+  if (!VelGlobal::m_versionListPublicKey.empty()) {
+    signature = engine().web().Get(VelGlobal::CreateRandomUrl(
+        VelGlobal::BaseDownloadResourceURL() + std::string(PatchList::kFileName) +
+        std::string(VersionListSigner::kSuffix)));
+  }
+  co_await engine::WaitForRequest(list);
+  if (signature) co_await engine::WaitForRequest(signature);
+  if (run != m_run) co_return;
+  std::string why;
+  if (!list->succeeded()) {
+    why = "the patch list was not fetched (" + list->error() + ")";
+  } else if (signature) {
+    why = signature->succeeded()
+              ? VersionListSigner::Refusal(VelGlobal::m_versionListPublicKey, list->bytes(),
+                                           signature->bytes())
+              : "the patch list's signature was not fetched (" + signature->error() + ")";
+  }
+  if (list->responseCode() == 404 && !list->isNetworkError()) {
+    Log::Info("No pack patches on the server (" + listUrl + ")");
+    co_return;
+  }
+  if (!why.empty()) {
+    Log::Warning("Pack patches not used, fetching whole packs: " + why + " (" + listUrl + ")");
+    co_return;
+  }
+  const PatchList patches(list->text());
+  for (const Entry& entry : m_webFileNames) {
+    const std::string* base = installed.Find(entry.first);
+    if (base == nullptr) continue;
+    if (const PatchList::Patch* patch = patches.Find(entry.first, *base, entry.second))
+      m_patches.emplace(entry.first, *patch);
+  }
+  Log::Info("Pack patches: " + std::to_string(m_patches.size()) + " of " +
+            std::to_string(m_webFileNames.size()) + " packs");
+}
+
 void ResourceDownloader::Update() {
-  if (m_downloadError || (m_webFileNames.empty() && m_webRequests.empty())) return;
+  if (m_downloadError || m_patchListPending || (m_webFileNames.empty() && m_webRequests.empty()))
+    return;
 
   if (m_webRequests.size() < maxRequestCount && m_storingBytes < maxStoringBytes &&
       !m_webFileNames.empty()) {
     Entry entry = std::move(m_webFileNames.front());
     m_webFileNames.erase(m_webFileNames.begin());
-    std::string url = VelGlobal::CreateRandomUrl(VelGlobal::BaseDownloadResourceURL() +
-                                                 PackPath::UrlPath(entry.first));
+    std::optional<PatchList::Patch> patch;
+    if (const auto found = m_patches.find(entry.first); found != m_patches.end())
+      patch = found->second;
+    std::string url = VelGlobal::CreateRandomUrl(
+        VelGlobal::BaseDownloadResourceURL() +
+        PackPath::UrlPath(patch ? PatchList::PathOf(*patch) : entry.first));
     auto request = engine().web().Get(url);
-    m_webRequests.push_back({std::move(request), std::move(url), std::move(entry)});
+    m_webRequests.push_back({std::move(request), std::move(url), std::move(entry), patch});
   }
 
   std::vector<Download> done;
@@ -282,6 +350,19 @@ void ResourceDownloader::Update() {
     return true;
   });
   for (const Download& download : done) {
+    if (download.patch) {
+      std::string why;
+      const std::optional<std::vector<std::uint8_t>> pack = ApplyPatch(download, why);
+      if (pack && Store(download.entry, download.url, *pack)) continue;
+      if (!pack) {
+        Log::Warning("Patch of pack " + download.entry.first + " not used, fetching the whole " +
+                     "pack: " + why + " (" + download.url + ")");
+      }
+      // The whole pack is next.
+      m_patches.erase(download.entry.first);
+      m_webFileNames.insert(m_webFileNames.begin(), download.entry);
+      continue;
+    }
     if (!download.request->succeeded()) {
       Log::Error("资源下载失败   " + download.url);
     } else if (Store(download.entry, download.url, download.request->bytes())) {
@@ -290,6 +371,49 @@ void ResourceDownloader::Update() {
     m_webFaileds.push_back(download.entry);
     m_downloadError = true;
   }
+}
+
+std::optional<std::vector<std::uint8_t>> ResourceDownloader::ApplyPatch(const Download& download,
+                                                                        std::string& error) {
+  const PatchList::Patch& patch = *download.patch;
+  const engine::WebRequest& request = *download.request;
+  if (!request.succeeded()) {
+    error = "it was not fetched (" + request.error() + ")";
+    return std::nullopt;
+  }
+  const std::vector<std::uint8_t>& bytes = request.bytes();
+  if (bytes.size() != patch.size || Utility::MD5(bytes) != patch.md5) {
+    error = "it is " + std::to_string(bytes.size()) + " bytes with the MD5 " +
+            Utility::MD5(bytes) + ", the list says " + std::to_string(patch.size) + " bytes with " +
+            patch.md5;
+    return std::nullopt;
+  }
+  std::vector<std::uint8_t> base;
+  try {
+    base = data::FileBytes::Read(VelGlobal::AssetBundlesDownloadPath() + patch.pack);
+  } catch (const std::exception& e) {
+    error = std::string("the installed pack can't be read: ") + e.what();
+    return std::nullopt;
+  }
+  if (Utility::MD5(base) != patch.base) {
+    error = "the installed pack is not the patch's base " + patch.base;
+    return std::nullopt;
+  }
+  std::string key;
+  try {
+    key = VelGlobal::AssetBundlesSecret();
+  } catch (const std::exception& e) {
+    error = std::string("no pack key: ") + e.what();
+    return std::nullopt;
+  }
+  std::optional<std::vector<std::uint8_t>> pack =
+      PackPatch::Apply(base, bytes, key, VelGlobal::PackLimits().maxUncompressedBytes, error);
+  if (!pack) return std::nullopt;
+  if (const std::string md5 = Utility::MD5(*pack); md5 != patch.target) {
+    error = "the patched pack has the MD5 " + md5 + ", not " + patch.target;
+    return std::nullopt;
+  }
+  return pack;
 }
 
 float ResourceDownloader::GetRequestProgress() const {

@@ -3,13 +3,16 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <span>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "data/OrnLanguage.h"
+#include "resources/PatchList.h"
 #include "engine/io/FileWriteWorker.h"
 #include "engine/scene/Component.h"
 #include "engine/task/Task.h"
@@ -34,7 +37,11 @@ namespace resources {
 // is the MD5 of the file (as the pack builder writes them); bytes that do not match it are
 // refused, and so are bytes that do not open as a pack (PackCheck), whatever the tag. A list that
 // names no manifest pack is refused, and with a public key in the settings, so is one whose
-// signature does not verify. Runs on the main thread.
+// signature does not verify. A pack whose installed version is the base of a patch in the
+// server's patch list (signed like the version list when a key is set) is updated by the patch:
+// applied to the installed pack, taken only when the result has the new version's MD5, and
+// written as a downloaded pack is; any failure of a patch falls back to the whole pack, logged
+// once. Runs on the main thread.
 class ResourceDownloader : public engine::Component {
  public:
   static constexpr std::string_view kTypeName = "ResourceDownloader";
@@ -89,6 +96,7 @@ class ResourceDownloader : public engine::Component {
     std::shared_ptr<engine::WebRequest> request;
     std::string url;
     Entry entry;
+    std::optional<PatchList::Patch> patch;  // fetched in place of the pack
   };
 
   struct Stored {
@@ -107,6 +115,12 @@ class ResourceDownloader : public engine::Component {
   void Reset();
   // Why the remote list can't be used (empty when it can).
   static std::string ListRefusal(const std::string& text, const data::OrnLanguage& remote);
+  // The patches of the server's list from the installed versions of the pending packs; none
+  // (logged once) when the list can't be had or used.
+  engine::Task FetchPatchList(std::uint64_t run, const data::OrnLanguage& installed);
+  // The pack a fetched patch makes of the installed one; nothing, with the reason, on failure.
+  static std::optional<std::vector<std::uint8_t>> ApplyPatch(const Download& download,
+                                                             std::string& error);
   // Checks the downloaded bytes of `entry` and hands them on to be written; false (logged) when
   // refused.
   bool Store(const Entry& entry, const std::string& url, std::span<const std::uint8_t> bytes);
@@ -124,6 +138,8 @@ class ResourceDownloader : public engine::Component {
                    std::function<void(const std::string&)> finished);
 
   std::vector<Entry> m_webFileNames;    // pending, in the server's order
+  // Patches to try for pending packs, from their installed versions, by pack.
+  std::map<std::string, PatchList::Patch> m_patches;
   std::vector<Download> m_webRequests;  // downloading, in start order
   std::vector<Replacing> m_toDrop;      // downloaded, waiting for a list write without them
   std::vector<Replacing> m_dropping;    // dropped by the list write under way
@@ -133,6 +149,7 @@ class ResourceDownloader : public engine::Component {
   std::vector<Entry> m_webFinisheds;
   std::vector<Entry> m_webFaileds;
   bool m_listWriting = false;
+  bool m_patchListPending = false;      // no download starts before the patch list is known
   std::uint64_t m_storedBytes = 0;      // of the files past their download in this run
   std::uint64_t m_storingBytes = 0;     // of those in the file writer
   std::size_t m_writesOutstanding = 0;  // of every run, this one and those it replaced

@@ -391,7 +391,8 @@ TEST_F(PackBuilderTest, AFailedBuildLeavesTheOldOutputWhole) {
   EXPECT_EQ(after["update.json"], ReadBytes(out_ / "update.json"));
   EXPECT_NE(after["ab_lua"], before.at("ab_lua"));
   EXPECT_EQ(after["ab_data"], before.at("ab_data"));
-  EXPECT_EQ(after.size(), expected.size());  // no staging folder left
+  for (const auto& [name, bytes] : after)  // no staging folder left
+    EXPECT_FALSE(name.starts_with(".pack-build-")) << name;
 }
 
 // The command line over the same project: exit codes and messages.

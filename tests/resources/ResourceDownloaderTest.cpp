@@ -522,8 +522,9 @@ TEST_F(ResourceDownloaderTest, KilledProcessLeavesAnInstallTheNextRunCompletes) 
   EXPECT_EQ(RecordedAndWhole(remote), remote.size());
   EXPECT_EQ(ListedPacksThatOpen(remote), remote.size());
   EXPECT_EQ(TemporaryFiles(), std::vector<std::string>{"kept.tmp9"});
-  // Resumed: what was recorded before the kill is not fetched again.
-  EXPECT_EQ(Fetched(server).size() - before, 1 + remote.size() - newAtKill);
+  // Resumed: what was recorded before the kill is not fetched again (the version list, the patch
+  // list that the old packs ask for, and the rest).
+  EXPECT_EQ(Fetched(server).size() - before, 2 + remote.size() - newAtKill);
 }
 
 TEST_F(ResourceDownloaderTest, RequestProgressCountsFinishedAndPartialFiles) {

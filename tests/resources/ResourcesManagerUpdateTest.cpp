@@ -235,7 +235,9 @@ TEST_F(ResourcesManagerUpdateTest, PackagedPacksSeedTheFirstRunAndOnlyChangedPac
   Start();
   ASSERT_TRUE(FramesUntil([&] { return finished_ == 1 || Box() != nullptr; }));
   EXPECT_EQ(finished_, 1);
-  EXPECT_EQ(Fetched(server_), (std::vector<std::string>{"update.json", "version.txt", "ab_lua"}));
+  // The installed packs are the packaged ones: a patch from them is looked for.
+  EXPECT_EQ(Fetched(server_),
+            (std::vector<std::string>{"update.json", "version.txt", "patches.txt", "ab_lua"}));
   // The local list is the server's, and every pack it names opens from the download folder.
   const data::OrnLanguage local = LocalVersions();
   auto listed = local.Entries();

@@ -94,6 +94,25 @@ class NginxServer {
     }
     return lines;
   }
+  // What one answer moved: its request path (query included), status and body bytes sent.
+  struct Served {
+    std::string path;
+    int status = 0;
+    std::uint64_t bytes = 0;
+  };
+  // Every answer logged so far, in the order served (see Requests).
+  std::vector<Served> Answers() const {
+    if (pid_ > 0) Sync();
+    std::ifstream in(folder_.path() / "sent.log");
+    std::vector<Served> answers;
+    for (std::string line; std::getline(in, line);) {
+      std::istringstream fields(line);
+      Served served;
+      if ((fields >> served.path >> served.status >> served.bytes) && served.path != kSyncPath)
+        answers.push_back(std::move(served));
+    }
+    return answers;
+  }
   std::string ErrorLog() const {
     std::ifstream in(folder_.path() / "error.log");
     std::stringstream text;
@@ -146,6 +165,8 @@ class NginxServer {
          << "  default_type application/octet-stream;\n"
          << "  log_format plain '$request_uri';\n"
          << "  access_log " << dir << "/access.log plain;\n"
+         << "  log_format sent '$request_uri $status $body_bytes_sent';\n"
+         << "  access_log " << dir << "/sent.log sent;\n"
          << "  client_body_temp_path " << dir << "/body;\n"
          << "  proxy_temp_path " << dir << "/proxy;\n"
          << "  fastcgi_temp_path " << dir << "/fastcgi;\n"
