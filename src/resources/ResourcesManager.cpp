@@ -6,6 +6,7 @@
 #include "data/VelLocalization.h"
 #include "engine/core/Engine.h"
 #include "engine/log/Log.h"
+#include "engine/resources/AssetLookup.h"
 #include "engine/scene/ComponentSingleton.h"
 #include "engine/scene/Templates.h"
 #include "resources/AssetBundleLoadAssetOperationSimulation.h"
@@ -149,26 +150,67 @@ bool ResourcesManager::UsesNoPacks() {
          (m_LoadResourcesMode == ResourceMode::LocalSimulate && m_RealtimeResources);
 }
 
-std::shared_ptr<AssetBundleLoadAssetOperation> ResourcesManager::LoadFromProject(
-    const std::string& assetBundleName, const std::string& assetName,
-    const std::string& typeName) {
+std::shared_ptr<engine::Asset> ResourcesManager::ProjectAsset(const std::string& assetBundleName,
+                                                             const std::string& assetName,
+                                                             engine::AssetType type,
+                                                             std::string& error) {
   if (!m_LocalAssets) {
     // The asset folder is PROJECT/client/Assets.
     const std::filesystem::path assets(engine().application().dataPath());
     m_LocalAssets = std::make_unique<LocalAssetSource>(assets.parent_path().parent_path());
   }
-  std::string error;
-  const auto type = typeName == "Sprite" ? engine::AssetType::Sprite : engine::AssetType::Object;
   std::shared_ptr<engine::Asset> asset =
       m_LocalAssets->Load(assetBundleName, assetName, type, m_ActiveVariant, error);
+  if (!asset && !error.empty()) {
+    error = "project asset " + assetName + " of pack " + assetBundleName + " does not load: " +
+            error;
+  }
+  return asset;
+}
+
+std::shared_ptr<AssetBundleLoadAssetOperation> ResourcesManager::LoadFromProject(
+    const std::string& assetBundleName, const std::string& assetName,
+    const std::string& typeName) {
+  std::string error;
+  const auto type = typeName == "Sprite" ? engine::AssetType::Sprite : engine::AssetType::Object;
+  std::shared_ptr<engine::Asset> asset = ProjectAsset(assetBundleName, assetName, type, error);
   if (!asset) {
-    if (!error.empty()) {
-      engine::Log::Error("project asset " + assetName + " of pack " + assetBundleName +
-                         " does not load: " + error);
-    }
+    if (!error.empty()) engine::Log::Error(error);
     return nullptr;
   }
   return std::make_shared<AssetBundleLoadAssetOperationSimulation>(std::move(asset));
+}
+
+std::shared_ptr<engine::Asset> ResourcesManager::FindAsset(const std::string& assetBundleName,
+                                                          const std::string& assetName,
+                                                          std::string& error) {
+  if (UsesNoPacks()) {
+    // Kept with the finished loads, so that every user gets the same asset, as from a pack.
+    if (const auto cached = m_LoadedAssets.find(assetName); cached != m_LoadedAssets.end())
+      return cached->second->GetAssetObject();
+    std::shared_ptr<engine::Asset> asset =
+        ProjectAsset(assetBundleName, assetName, engine::AssetType::Object, error);
+    if (asset) {
+      m_LoadedAssets.insert_or_assign(
+          assetName, std::make_shared<AssetBundleLoadAssetOperationSimulation>(asset));
+    }
+    return asset;
+  }
+  AssetBundleManager& manager = AssetBundleManager::GetInstance(engine());
+  const std::string pack = manager.RemapVariantName(assetBundleName);
+  LoadedAssetBundle* bundle = manager.GetLoadedAssetBundle(pack);
+  if (bundle == nullptr) {
+    error = "pack " + pack + " is not loaded";
+    return nullptr;
+  }
+  return bundle->m_AssetBundle->LoadAsset(assetName);
+}
+
+void ResourcesManager::ServeNamedAssets(engine::Engine& engine) {
+  engine.Service<engine::AssetLookup>().SetFinder(
+      [&engine](const std::string& pack, const std::string& asset, std::string& error) {
+        return GetInstance(engine).FindAsset(pack, asset, error);
+      });
 }
 
 std::shared_ptr<engine::Asset> ResourcesManager::SyncLoadResource(

@@ -65,6 +65,14 @@ class ResourcesManager : public engine::Component, public UpdatePhaseHost {
       const std::string& assetBundleName, std::string_view assetName,
       engine::AssetType type = engine::AssetType::Object);
 
+  // The asset `assetName` of the pack `assetBundleName` for what templates and scenes name
+  // (engine::AssetLookup): from the pack, which must be loaded, or, where no packs are used,
+  // from the project's folders (kept with the finished loads). Null with the reason in `error`.
+  std::shared_ptr<engine::Asset> FindAsset(const std::string& assetBundleName,
+                                           const std::string& assetName, std::string& error);
+  // Makes FindAsset the engine's finder of the assets templates and scenes name.
+  static void ServeNamedAssets(engine::Engine& engine);
+
   // `key` is a cache key: the asset name followed by the type name.
   void UnloadAsset(const std::string& key);
   void UnloadAllAsset();
@@ -110,6 +118,11 @@ class ResourcesManager : public engine::Component, public UpdatePhaseHost {
   std::vector<std::string> TakeFailedPacks() override;
   // Local mode and the realtime simulation: the pack manager loads no assets.
   static bool UsesNoPacks();
+  // The asset read from the project's folders; null when the project has none (`error` empty) or
+  // it does not load (the reason in `error`).
+  std::shared_ptr<engine::Asset> ProjectAsset(const std::string& assetBundleName,
+                                              const std::string& assetName, engine::AssetType type,
+                                              std::string& error);
   // A finished operation with the asset read from the project's folders; none when the project
   // has no such asset or it does not load (logged with the reason).
   std::shared_ptr<AssetBundleLoadAssetOperation> LoadFromProject(const std::string& assetBundleName,

@@ -7,6 +7,7 @@
 #include "host/EntryPoint.h"
 #include "platform/PlatformServices.h"
 #include "resources/ResourcesComponents.h"
+#include "resources/ResourcesManager.h"
 #include "script/bind/ClassBindings.h"
 #include "script/gameutil/GameLuaInterface.h"
 #include "script/routing/UIEventComponents.h"
@@ -38,6 +39,7 @@ void InstallScriptSurface(engine::Engine& engine) {
   RegisterUIEventComponents(engine.registry());
   RegisterScriptComponents(engine.registry());
   resources::RegisterResourcesComponents(engine.registry());
+  resources::ResourcesManager::ServeNamedAssets(engine);
   platform::InstallPlatformServices(engine);
   std::unique_ptr<ScriptContext>& context = HostContext();
   if (context) {

@@ -1,5 +1,6 @@
 #include "ui/MotionComponents.h"
 
+#include "engine/resources/AssetFields.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/JsonValues.h"
 #include "ui/CommonAccelerateMove.h"
@@ -63,7 +64,8 @@ void RegisterMotionComponents(engine::ComponentRegistry& registry) {
   registry.Register<CommonWalk>()
       .Field("speed", &CommonWalk::speed)
       .Field("sensitivityX", &CommonWalk::sensitivityX);
-  registry.Register<CommonSpriteAnim>().Copy(&CommonSpriteAnim::atlas);
+  registry.Register<CommonSpriteAnim>().Field(
+      "atlas", engine::AssetFields::Atlas<CommonSpriteAnim>(&CommonSpriteAnim::atlas));
   registry.Register<CommonAnimationEvent>();
 }
 

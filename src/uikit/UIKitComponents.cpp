@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/resources/AssetFields.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/JsonValues.h"
 #include "uikit/AnimationPlayer.h"
@@ -102,7 +103,7 @@ void RegisterComponents(engine::ComponentRegistry& registry) {
                    .Field("spriteName", Text<UISprite>(&UISprite::spriteName))
                    .Field("fillAmount", &UISprite::fillAmount)
                    .Field("border", &UISprite::border)
-                   .Copy(&UISprite::atlas)
+                   .Field("atlas", engine::AssetFields::Atlas<UISprite>(&UISprite::atlas))
                    .Copy(&UISprite::sprite));
   WidgetFields(registry.Register<UILabel>()
                    .Field("text", Text<UILabel>(&UILabel::text))
@@ -111,7 +112,10 @@ void RegisterComponents(engine::ComponentRegistry& registry) {
                    .Field("supportEncoding", &UILabel::supportEncoding)
                    .Field("shrinkToFit", &UILabel::shrinkToFit)
                    .Field("alignment", Enum<UILabel>(&UILabel::alignment, {0, 1, 2, 3})));
-  WidgetFields(registry.Register<UITexture>().Copy(&UITexture::mainTexture));
+  WidgetFields(
+      registry.Register<UITexture>()
+          .Field("mainTexture", engine::AssetFields::Texture<UITexture>(&UITexture::mainTexture))
+          .Field("material", engine::AssetFields::SharedMaterial<UITexture>(&UITexture::material)));
   registry.Register<UICamera>()
       .Field("eventReceiverMask", &UICamera::eventReceiverMask)
       .Field("useMouse", &UICamera::useMouse)

@@ -1,59 +1,28 @@
 // A screen as a game builds it: a template loaded from a pack by the game's scripts, instantiated
 // under the built-in UI root of "MainGame", answers a tap with no set-up of its own.
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
-#include "../host/ScriptHostFixture.h"
-#include "host/VelGlobal.h"
-#include "resources/AssetBundleManager.h"
-#include "resources/PackBuilder.h"
-#include "resources/ResourcesManager.h"
-#include "script/ScriptSurface.h"
+#include "PackProjectFixture.h"
 
 namespace {
 
-namespace fs = std::filesystem;
 using engine::InputEventType;
 using Strings = std::vector<std::string>;
 
-class ScreenFromPack : public testsupport::ScriptHostFixture {
+class ScreenFromPack : public scripttest::PackProjectFixture {
  protected:
   ScreenFromPack() {
-    script::InstallScriptSurface(engine());
     engine().screen().SetResolution(1280, 720);
-    saved_ = host::VelGlobal::persistentDataPath;
-    host::VelGlobal::persistentDataPath = (root_ / "persistent").string();
     Write("client/Assets/Arts/ui/PlayScreen.prefab.json", R"({
       "name": "PlayScreen", "layer": 5, "components": [{"type": "GUIMsgHandler"}],
       "children": [{"name": "PlayButton", "layer": 5, "position": [0, -100, 0], "components": [
         {"type": "UISprite", "fields": {"width": 200, "height": 80}},
         {"type": "BoxCollider", "fields": {"size": [200, 80, 1]}}]}]})");
     Write("packs.json", R"({"packs": [{"name": "ui", "folders": ["Assets/Arts/ui"]}]})");
-    resources::PackBuilder::Options options;
-    options.project = root_;
-    options.output = root_ / "out";
-    options.platform = host::VelGlobal::platformName;
-    options.key = host::VelGlobal::AssetBundlesSecret();
-    const auto built = resources::PackBuilder::Build(options);
-    EXPECT_TRUE(built.ok()) << built.error;
-    resources::ResourcesManager::m_LoadResourcesMode = host::ResourceMode::Internet;
-    auto& manager = resources::AssetBundleManager::GetInstance(engine());
-    auto init = manager.StartTask(manager.Initialize((root_ / "out").string() + "/",
-                                                     host::ResourceMode::Internet, false, "hd"));
-    for (int i = 0; i < 5 && !init.IsDone(); ++i) Frame();
-    EXPECT_TRUE(init.IsDone());
-  }
-  ~ScreenFromPack() override {
-    host::VelGlobal::persistentDataPath = saved_;
-    resources::ResourcesManager::m_LoadResourcesMode = host::ResourceMode::Local;
+    Pack();
   }
 
-  void Write(const std::string& path, const std::string& text) {
-    fs::create_directories((root_ / path).parent_path());
-    std::ofstream(root_ / path) << text;
-  }
   void Touch(InputEventType type, engine::Vector2 at) {
     engine::InputEvent e;
     e.type = type;
@@ -61,20 +30,6 @@ class ScreenFromPack : public testsupport::ScriptHostFixture {
     input().Inject(e);
     Frame();
   }
-  // The calls recorded in the next frames until one starts with `prefix` (at most `limit`).
-  Strings CallsUntil(const std::string& prefix, int limit = 10) {
-    Strings out;
-    for (int i = 0; i < limit; ++i) {
-      for (std::string& c : TakeCalls()) out.push_back(std::move(c));
-      for (const std::string& c : out)
-        if (c.rfind(prefix, 0) == 0) return out;
-      Frame();
-    }
-    return out;
-  }
-
-  testsupport::LogCapture capture;
-  std::string saved_;
 };
 
 TEST_F(ScreenFromPack, ATemplatesButtonTappedUnderTheUIRootTellsItsHandlerTable) {

@@ -8,6 +8,7 @@
 #include "engine/physics/SphereCollider.h"
 #include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/resources/AssetFields.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/JsonValues.h"
 
@@ -57,9 +58,10 @@ void RegisterEngineComponents(ComponentRegistry& registry) {
       .Field("sortingOrder", &SpriteRenderer::sortingOrder)
       .Field("flipX", &SpriteRenderer::flipX)
       .Field("flipY", &SpriteRenderer::flipY)
-      .Copy(&SpriteRenderer::sprite)
-      .Copy(&SpriteRenderer::propertyBlock)
-      .Copy(&SpriteRenderer::sharedMaterial);
+      .Field("sprite", AssetFields::Sprite<SpriteRenderer>(&SpriteRenderer::sprite))
+      .Field("sharedMaterial",
+             AssetFields::SharedMaterial<SpriteRenderer>(&SpriteRenderer::sharedMaterial))
+      .Copy(&SpriteRenderer::propertyBlock);
   registry.Register<AudioSource>()
       .Field("loop", &AudioSource::loop)
       .Field("volume", [](AudioSource& source, const nlohmann::json& v) {

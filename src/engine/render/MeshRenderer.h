@@ -36,6 +36,11 @@ class MeshRenderer : public Component, public Drawable {
     sharedMaterial_ = std::move(material);
     ownMaterial_ = false;
   }
+  // Makes `material` this renderer's own, as it is (no copy is made).
+  void setMaterial(std::shared_ptr<Material> material) {
+    sharedMaterial_ = std::move(material);
+    ownMaterial_ = sharedMaterial_ != nullptr;
+  }
   // This renderer's own copy of the shared material, made on first use (so changing it changes
   // no other renderer); null without a shared material.
   const std::shared_ptr<Material>& material() {

@@ -5,12 +5,13 @@
 
 #include "engine/render/Animation.h"
 #include "engine/render/LineRenderer.h"
+#include "engine/render/MeshDescription.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleRenderer.h"
 #include "engine/render/SkeletonRenderer.h"
+#include "engine/resources/AssetFields.h"
 #include "engine/scene/ComponentRegistry.h"
-#include "engine/scene/JsonValues.h"
 #include "engine/scene/JsonValues.h"
 
 namespace engine {
@@ -60,10 +61,20 @@ void RegisterRenderComponents(ComponentRegistry& registry) {
         to.setPositionCount(from.positionCount());
         for (int i = 0; i < from.positionCount(); ++i) to.SetPosition(i, from.GetPosition(i));
       });
-  registry.Register<MeshFilter>().Copy(&MeshFilter::mesh);
+  registry.Register<MeshFilter>()
+      .Field("mesh",
+             [](MeshFilter& filter, const nlohmann::json& v) -> std::string {
+               std::string error;
+               std::shared_ptr<Mesh> mesh = v.is_null() ? nullptr : MeshDescription::Build(v, error);
+               if (!error.empty()) return error;
+               filter.mesh = std::move(mesh);
+               return {};
+             })
+      .Copy(&MeshFilter::mesh);
   registry.Register<MeshRenderer>()
       .Field("sortingOrder", &MeshRenderer::sortingOrder)
-      .Copy(&MeshRenderer::sharedMaterial, &MeshRenderer::setSharedMaterial);
+      .Field("sharedMaterial", AssetFields::SharedMaterial<MeshRenderer>(
+                                   &MeshRenderer::sharedMaterial, &MeshRenderer::setSharedMaterial));
   registry.Register<ParticleRenderer>()
       .Field("sortingOrder", &ParticleRenderer::sortingOrder)
       .Field("particles", [](ParticleRenderer& r, const nlohmann::json& v) -> std::string {

@@ -7,8 +7,10 @@
 #include "script/ScriptContext.h"
 
 namespace engine {
+class Engine;
 class Material;
 class Object;
+class Texture2D;
 }  // namespace engine
 
 namespace script {
@@ -17,9 +19,12 @@ namespace script {
 // ClassBindings.cpp (a class may come before its base).
 void RegisterClassBindings(lua_State* L, ScriptContext& context);
 
-// A material argument: the material itself, a new one with the name and shader of a material
-// loaded from a pack, or null for anything else (nil).
-std::shared_ptr<engine::Material> MaterialOf(engine::Object* material);
+// A material argument: the material itself, the one shared material of a material loaded from
+// a pack (a ScriptError when its document describes none), or null for anything else (nil).
+std::shared_ptr<engine::Material> MaterialOf(engine::Object* material, engine::Engine& engine);
+// A texture argument: the texture itself, an image loaded from a pack as a drawable texture, or
+// null for anything else (nil).
+std::shared_ptr<engine::Texture2D> TextureOf(engine::Object* texture);
 
 // One per bound class, each in its lua_<Class>.cpp.
 void BindObject(lua_State* L, ScriptContext& context);
@@ -78,6 +83,9 @@ void BindTexture2D(lua_State* L, ScriptContext& context);
 void BindSprite(lua_State* L, ScriptContext& context);
 void BindAudioClip(lua_State* L, ScriptContext& context);
 void BindMaterial(lua_State* L, ScriptContext& context);
+void BindMesh(lua_State* L, ScriptContext& context);
+void BindMeshFilter(lua_State* L, ScriptContext& context);
+void BindMeshRenderer(lua_State* L, ScriptContext& context);
 void BindSpriteRenderer(lua_State* L, ScriptContext& context);
 void BindLineRenderer(lua_State* L, ScriptContext& context);
 void BindCollider2D(lua_State* L, ScriptContext& context);

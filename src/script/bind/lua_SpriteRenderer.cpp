@@ -4,7 +4,6 @@
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/Texture2D.h"
-#include "engine/resources/MaterialAsset.h"
 #include "engine/resources/SpriteAsset.h"
 #include "engine/resources/TextureAsset.h"
 #include "luabind/Class.h"
@@ -28,10 +27,9 @@ void SetRendererSprite(SpriteRenderer& r, engine::Object* sprite) {
   }
 }
 std::shared_ptr<engine::Material> RendererMaterial(const SpriteRenderer& r) { return r.sharedMaterial; }
-// A material, or one loaded from a pack (a new material with its name and shader); nil for the
-// default.
+// A material, or one loaded from a pack (the one material its users share); nil for the default.
 void SetRendererMaterial(SpriteRenderer& r, engine::Object* material) {
-  r.sharedMaterial = MaterialOf(material);
+  r.sharedMaterial = MaterialOf(material, r.engine());
 }
 
 }  // namespace

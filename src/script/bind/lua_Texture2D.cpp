@@ -1,3 +1,5 @@
+#include <memory>
+
 #include "engine/render/Texture2D.h"
 #include "engine/resources/TextureAsset.h"
 #include "luabind/Class.h"
@@ -19,6 +21,13 @@ int TextureHeight(const engine::Object& o) {
 }
 
 }  // namespace
+
+std::shared_ptr<engine::Texture2D> TextureOf(engine::Object* texture) {
+  if (auto* scene = dynamic_cast<engine::Texture2D*>(texture))
+    return std::static_pointer_cast<engine::Texture2D>(scene->self());
+  if (auto* image = dynamic_cast<engine::TextureAsset*>(texture)) return image->texture();
+  return nullptr;
+}
 
 void BindTexture2D(lua_State* L, ScriptContext& context) {
   luabind::Class<engine::TextureAsset>(L, "Texture2D", "Object", context.upvalue());

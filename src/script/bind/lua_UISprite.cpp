@@ -1,5 +1,6 @@
 #include <string>
 
+#include "engine/render/Texture2D.h"
 #include "engine/resources/AtlasAsset.h"
 #include "luabind/Class.h"
 #include "script/bind/ClassBindings.h"
@@ -16,7 +17,8 @@ int AtlasSpriteCount(const engine::AtlasAsset& a) { return static_cast<int>(a.en
 bool AtlasHasSprite(const engine::AtlasAsset& a, const std::string& name) {
   return a.Find(name) != nullptr;
 }
-
+// Its image, drawable (for a material's texture, say).
+std::shared_ptr<engine::Texture2D> AtlasTexture(const engine::AtlasAsset& a) { return a.texture(); }
 
 std::shared_ptr<engine::AtlasAsset> SpriteAtlas(const UISprite& s) { return s.atlas; }
 // An atlas loaded from a pack; anything else (nil too) clears it.
@@ -33,6 +35,7 @@ void BindUIAtlas(lua_State* L, ScriptContext& context) {
       .Property("width", luabind::Fn<&AtlasWidth>)
       .Property("height", luabind::Fn<&AtlasHeight>)
       .Property("spriteCount", luabind::Fn<&AtlasSpriteCount>)
+      .Property("texture", luabind::Fn<&AtlasTexture>)
       .Method("HasSprite", luabind::Fn<&AtlasHasSprite>);
 }
 

@@ -1,5 +1,6 @@
 #include "ui/render/EffectComponents.h"
 
+#include "engine/resources/AssetFields.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/JsonValues.h"
 #include "ui/render/Common3DUI.h"
@@ -103,6 +104,8 @@ void RegisterEffectComponents(engine::ComponentRegistry& registry) {
       .Field("mIsPlaying", &PlayFrameAnim::mIsPlaying)
       .Field("mIsLoop", &PlayFrameAnim::mIsLoop)
       .Field("mSeconds", &PlayFrameAnim::mSeconds)
+      .Field("mMainTexList", engine::AssetFields::Textures<PlayFrameAnim>(&PlayFrameAnim::mMainTexList))
+      .Field("mSubTTexList", engine::AssetFields::Textures<PlayFrameAnim>(&PlayFrameAnim::mSubTTexList))
       .Link("render", &PlayFrameAnim::render);
   registry.Register<PlayHideAnim>()
       .Field("mIsPlaying", &PlayHideAnim::mIsPlaying)
