@@ -19,6 +19,7 @@
 #include "engine/scene/Templates.h"
 #include "services/VelSoundManager.h"
 #include "uikit/UIEventListener.h"
+#include "uikit/UILabel.h"
 #include "uikit/UISprite.h"
 
 namespace {
@@ -249,6 +250,17 @@ TEST_F(EngineSurface, SpritesAreWidgets) {
   EXPECT_FLOAT_EQ(sprite.color.a, 0.5f);
   EXPECT_EQ(Eval("GameObject.Find('icon'):GetComponent('UISprite') == s, s.height, s.fillAmount"),
             "true|20|1");
+}
+
+TEST_F(EngineSurface, LabelAlignmentAndWidgetPivotSetFromScripts) {
+  ASSERT_TRUE(Run("l = GameObject.New('title'):AddComponent('UILabel')\n"
+                  "l.pivot = 6 l.alignment = 3"));
+  auto& label = Only<uikit::UILabel>("title");
+  EXPECT_EQ(label.pivot, uikit::UIWidget::Pivot::BottomLeft);
+  EXPECT_EQ(label.alignment, uikit::UILabel::Alignment::Right);
+  // Numbers that name nothing change nothing.
+  ASSERT_TRUE(Run("l.pivot = 9 l.alignment = -1"));
+  EXPECT_EQ(Eval("l.pivot, l.alignment"), "6|3");
 }
 
 TEST_F(EngineSurface, SoundManagerFromScripts) {
