@@ -57,13 +57,17 @@ std::string Texture2D::EncodedRefusal(std::span<const std::uint8_t> encoded) {
   if (encoded.size() < 8 || !std::equal(kPngSignature, kPngSignature + 8, encoded.begin()))
     return {};
   // Each chunk: 4-byte big-endian length, 4-byte type, the data, 4-byte CRC.
+  // The decoder reads the end chunk without its CRC; every other chunk must be whole, the last
+  // one too (a cut-off header still makes the decoder reserve the length it claims).
   std::size_t at = 8;
-  while (encoded.size() - at >= 12) {
+  while (at < encoded.size()) {
     const std::uint8_t* chunk = encoded.data() + at;
+    const std::size_t left = encoded.size() - at;
+    if (left >= 8 && std::equal(chunk + 4, chunk + 8, "IEND")) break;
+    if (left < 12) return "a PNG chunk runs past the end of the file";
     const std::size_t length = (std::size_t(chunk[0]) << 24) | (std::size_t(chunk[1]) << 16) |
                                (std::size_t(chunk[2]) << 8) | chunk[3];
-    if (length > encoded.size() - at - 12) return "a PNG chunk runs past the end of the file";
-    if (std::equal(chunk + 4, chunk + 8, "IEND")) break;
+    if (length > left - 12) return "a PNG chunk runs past the end of the file";
     at += 12 + length;
   }
   return {};

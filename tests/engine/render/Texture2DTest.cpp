@@ -74,6 +74,16 @@ std::vector<std::uint8_t> ForgedChunkLength() {
   return png;
 }
 
+// The same claim in the file's last chunk, cut off after its first two data bytes (70 bytes in
+// all, no end chunk): fewer than a chunk header and CRC are left after it.
+std::vector<std::uint8_t> ForgedFinalChunk() {
+  auto png = EncodePng(2, 2, 3, std::vector<std::uint8_t>(12, 7));
+  png.resize(png.size() - 12);
+  const std::uint8_t forged[] = {0x52, 0x00, 0xF8, 0x0E, 'I', 'D', 'A', 'T', 0x78, 0x5E};
+  png.insert(png.end(), std::begin(forged), std::end(forged));
+  return png;
+}
+
 TEST(Texture2D, RefusesWhatDoesNotDecodeOrIsTooLarge) {
   auto huge = EncodePng(1, 1, 3, {1, 2, 3});
   // The width in the header (bytes 16..19, big-endian) is what a decoder would allocate by:
@@ -94,6 +104,8 @@ TEST(Texture2D, RefusesWhatDoesNotDecodeOrIsTooLarge) {
       {"a declared size beyond the limit", huge, "Texture2D: image of 10000x1 is too large"},
       {"a chunk longer than the file", ForgedChunkLength(),
        "Texture2D: image does not decode: a PNG chunk runs past the end of the file"},
+      {"a cut-off final chunk", ForgedFinalChunk(),
+       "Texture2D: image does not decode: a PNG chunk runs past the end of the file"},
   };
   for (const Case& c : cases) {
     testsupport::LogCapture capture;
@@ -107,6 +119,10 @@ TEST(Texture2D, RefusesWhatDoesNotDecodeOrIsTooLarge) {
   EXPECT_EQ(engine::TextureAsset::Decode(ForgedChunkLength(), 1 << 20, error), nullptr);
   EXPECT_EQ(error, "the image does not decode: a PNG chunk runs past the end of the file");
   EXPECT_EQ(Texture2D::EncodedRefusal(EncodePng(2, 2, 3, std::vector<std::uint8_t>(12, 7))), "");
+  // The decoder reads the end chunk without its CRC, so an image cut there still decodes.
+  auto noEndCrc = EncodePng(2, 2, 3, std::vector<std::uint8_t>(12, 7));
+  noEndCrc.resize(noEndCrc.size() - 4);
+  EXPECT_NE(Texture2D::Decode(noEndCrc, Texture2D::Format::RGBA32), nullptr);
 }
 
 }  // namespace
