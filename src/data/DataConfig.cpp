@@ -81,7 +81,7 @@ const std::string& TextAt(const DataConfig::Texts& row, std::size_t column) {
 
 DataConfig DataConfig::CreateDataConfig(std::string_view fileName, DataConfigSource& source) {
   DataConfig config;
-  config.LoadConfig(fileName, source);
+  config.mLoaded = config.LoadConfig(fileName, source);
   return config;
 }
 

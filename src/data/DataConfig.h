@@ -22,8 +22,12 @@ class DataConfig {
   using Texts = std::vector<std::string>;
 
   // A new table loaded from `source`. It is returned also when loading failed (logged), then
-  // empty. Failures of the file system throw std::system_error.
+  // empty and not IsLoaded(). Failures of the file system throw std::system_error.
   static DataConfig CreateDataConfig(std::string_view fileName, DataConfigSource& source);
+
+  // Whether the table was read and decoded: an empty table that did not load must not be taken
+  // for an empty file (writing it back would wipe the file).
+  bool IsLoaded() const { return mLoaded; }
 
   std::int64_t GetCount() const;
   Texts GetFullDataByIndex(std::int64_t index) const;
@@ -60,6 +64,7 @@ class DataConfig {
   Texts Cell(const Row& row, std::string_view colName) const;
 
   std::string mConfigName;
+  bool mLoaded = false;
   Texts mDataKeys;
   Texts mDataTypes;
   std::string mText;  // the decoded table, which the data rows point into

@@ -19,6 +19,7 @@
 #include "mapeditor/EditorAssets.h"
 #include "mapeditor/MapEditorBlock.h"
 #include "mapeditor/MapEditorDataManger.h"
+#include "mapeditor/FirstLoggedError.h"
 #include "mapeditor/MapEditorPanel.h"
 #include "mapeditor/MapEditorPlant.h"
 #include "mapeditor/MapEditorSaveStage.h"
@@ -741,7 +742,20 @@ void MapEditor::BrushBlockAB() {
 
 namespace mapeditor {
 
+void MapEditor::Notice(bool ok, const std::string& failure, const std::string& error) {
+  MapEditorPanel* ui = panel();
+  if (ui == nullptr) return;
+  ui->ShowNotice(ok ? std::string() : error.empty() ? failure : failure + ": " + error);
+}
+
 bool MapEditor::OnLoadStage(int stageID) {
+  const FirstLoggedError error;
+  const bool ok = LoadStage(stageID);
+  Notice(ok, "关卡 " + std::to_string(stageID) + " 读取失败，未载入", error.text());
+  return ok;
+}
+
+bool MapEditor::LoadStage(int stageID) {
   if (!Ready("load stage " + std::to_string(stageID))) return false;
   MapEditorDataManger& tables = MapEditorDataManger::GetInstance(engine());
   const ConfigRow* stage = tables.GetStageInfo(stageID);
@@ -814,6 +828,14 @@ void MapEditor::OnLoadDesign() {
 
 bool MapEditor::OnSave(const std::string& stageName, int stageID, int section,
                        const std::string& path) {
+  const FirstLoggedError error;
+  const bool ok = SaveStage(stageName, stageID, section, path);
+  Notice(ok, "关卡 " + std::to_string(stageID) + " 未保存", error.text());
+  return ok;
+}
+
+bool MapEditor::SaveStage(const std::string& stageName, int stageID, int section,
+                          const std::string& path) {
   if (!Ready("save stage " + std::to_string(stageID)) || !objRoot) return false;
   StageSnapshot stage;
   std::vector<MapEditorBlock*> saved;

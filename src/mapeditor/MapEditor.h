@@ -115,7 +115,7 @@ class MapEditor : public engine::Component, public MapGestureReceiver {
   // Whether the start-up's first grid stands (the packs are open by then).
   bool GridReady() const { return gridReady_; }
 
-  // Stages.
+  // Stages. A load or save that fails says why on the panel too.
   bool OnLoadStage(int stageID);
   void OnLoadDesign();
   void OnImportOldStage(int stageID);
@@ -170,6 +170,11 @@ class MapEditor : public engine::Component, public MapGestureReceiver {
   void OnDestroy() override;
 
  private:
+  bool LoadStage(int stageID);
+  bool SaveStage(const std::string& stageName, int stageID, int section, const std::string& path);
+  // Shows `failure` followed by the first error logged, or clears the notice when `ok`.
+  void Notice(bool ok, const std::string& failure, const std::string& error);
+
   engine::Task StartUp();
   // The art view of the stone mode.
   void OpenArtView();

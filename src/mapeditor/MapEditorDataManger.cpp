@@ -49,15 +49,16 @@ void MapEditorDataManger::LoadTables() {
   ReadConfig("19_item_chest.CSV", mChestDrops);
 }
 
-void MapEditorDataManger::ReadConfig(std::string_view fileName, ConfigTable& map) {
+bool MapEditorDataManger::ReadConfig(std::string_view fileName, ConfigTable& map) {
   map.Clear();
   data::DataConfig config;
   try {
     config = data::DataConfig::CreateDataConfig(fileName, *source_);
   } catch (const std::exception& e) {
     engine::Log::Error("读取配置文件失败 = " + std::string(fileName) + " (" + e.what() + ")");
-    return;
+    return false;
   }
+  if (!config.IsLoaded()) return false;
   const std::int64_t count = config.GetCount();
   for (std::int64_t i = 0; i < count; ++i) {
     ConfigRow row = RowOfPairs(config.GetFullDataByIndex(i));
@@ -70,6 +71,7 @@ void MapEditorDataManger::ReadConfig(std::string_view fileName, ConfigTable& map
     }
     map.Add(*id, std::move(row));
   }
+  return true;
 }
 
 const ConfigRow* MapEditorDataManger::GetPlantInfo(int plantID) const {
@@ -80,10 +82,15 @@ const ConfigRow* MapEditorDataManger::GetPlantInfo(int plantID) const {
 const ConfigTable& MapEditorDataManger::GetStageDatas() {
   if (!mStageDatas) {
     mStageDatas.emplace();
-    ReadConfig("20_stages.CSV", *mStageDatas);
+    stageTableRead_ = ReadConfig("20_stages.CSV", *mStageDatas);
     lastStageID = mStageDatas->empty() ? 0 : mStageDatas->rows().back().first;
   }
   return *mStageDatas;
+}
+
+bool MapEditorDataManger::IsStageTableRead() {
+  GetStageDatas();
+  return stageTableRead_;
 }
 
 std::optional<StageFile> MapEditorDataManger::ReadStageFile(int stageID) {

@@ -36,8 +36,9 @@ class MapEditorDataManger : public engine::Component {
   static MapEditorDataManger& GetInstance(engine::Engine& engine);
 
   // Fills `map` from the config table `fileName`: every row with an integer "ID" not seen
-  // before, in file order. A repeated ID keeps the first row and is logged.
-  void ReadConfig(std::string_view fileName, ConfigTable& map);
+  // before, in file order. A repeated ID keeps the first row and is logged. False (logged, `map`
+  // empty) when the table is missing or does not decode.
+  bool ReadConfig(std::string_view fileName, ConfigTable& map);
 
   const ConfigTable& GetBlockDatas() const { return mBlockDatas; }
   const ConfigTable& GetBasecampGroups() const { return mBasecampGroups; }
@@ -58,6 +59,9 @@ class MapEditorDataManger : public engine::Component {
   const ConfigTable& GetStageDatas();
   // The stage's row, or null.
   const ConfigRow* GetStageInfo(int stageID) { return GetStageDatas().Find(stageID); }
+  // Whether the stage table held now was read: one that did not read is empty, and a save must
+  // not write it back over the stages it lists.
+  bool IsStageTableRead();
   // Forgets the stage table, so the next GetStageDatas reads the file again.
   void CleanStageDatas() { mStageDatas.reset(); }
 
@@ -85,6 +89,7 @@ class MapEditorDataManger : public engine::Component {
   ConfigTable mPlantTypes;
   ConfigTable mChestDrops;
   std::optional<ConfigTable> mStageDatas;
+  bool stageTableRead_ = false;
 };
 
 }  // namespace mapeditor

@@ -15,6 +15,8 @@ class MapEditorPanel {
   virtual void UpdatePlusEvents(const std::string& strPlusEvents) = 0;
   // Shows the hit points typed so far.
   virtual void ShowHPInput(const std::string& /*text*/) {}
+  // Shows why the last load or save failed; empty clears it.
+  virtual void ShowNotice(const std::string& /*text*/) {}
 
   std::weak_ptr<const void> panelLifetime() const { return alive_; }
 

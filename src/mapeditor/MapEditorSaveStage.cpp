@@ -41,6 +41,13 @@ bool FitsACell(std::string_view text) {
   return false;
 }
 
+// The stage table is written back whole: one that did not read would lose every other stage.
+bool StageTableRead(MapEditorDataManger& store) {
+  if (store.IsStageTableRead()) return true;
+  engine::Log::Error("关卡未保存: 关卡表读取失败 = 20_stages.CSV");
+  return false;
+}
+
 std::string HeadText(const std::vector<std::string>& head) {
   std::string text;
   for (const std::string& line : head) text += line + "\n";
@@ -55,7 +62,8 @@ std::filesystem::path MapEditorSaveStage::ConfigFolder(std::string_view path) {
 
 bool MapEditorSaveStage::Save(std::string_view stageName, int stageID, int mapSize, int section,
                               std::string_view path, StageSnapshot& stage) {
-  if (!FitsACell(stageName)) return false;
+  if (!FitsACell(stageName) || !StageTableRead(MapEditorDataManger::GetInstance(engine())))
+    return false;
   for (const StageSnapshot::Block& block : stage.blocks) {
     if (block.blockID > 0 && !(FitsACell(block.x) && FitsACell(block.y) &&
                                FitsACell(block.blockPlus) && FitsACell(block.blockItemPlus)))
@@ -113,11 +121,11 @@ bool MapEditorSaveStage::Save(std::string_view stageName, int stageID, int mapSi
 bool MapEditorSaveStage::SaveToStage(std::string_view stageName, int stageID, int mapSize,
                                      int section, const BlockCounts& counts,
                                      const StageSnapshot::Camera& camera, std::string_view path) {
-  if (!FitsACell(stageName)) return false;
+  MapEditorDataManger& store = MapEditorDataManger::GetInstance(engine());
+  if (!FitsACell(stageName) || !StageTableRead(store)) return false;
   const std::filesystem::path tableFile = ConfigFolder(path) / "20_stages.CSV";
   const std::optional<std::vector<std::string>> head = TextLines::ReadHead(tableFile, kHeadLines);
   if (!head) return false;
-  MapEditorDataManger& store = MapEditorDataManger::GetInstance(engine());
   StageTableText::Values values;
   values.stageID = stageID;
   values.name = stageName;

@@ -231,6 +231,8 @@ void MapEditorUI::ShowDialog(engine::Ref<engine::GameObject>& dialog) {
 
 void MapEditorUI::ShowHPInput(const std::string& text) { SetText(labelHPInput, text); }
 
+void MapEditorUI::ShowNotice(const std::string& text) { SetText(labelNotice, text); }
+
 void MapEditorUI::ShowBrushWindow(int brush) {
   // Two brushes may share a window: hide the others first, then show this one.
   for (std::size_t i = 0; i < UIWindows.size(); ++i)

@@ -46,6 +46,7 @@ class MapEditorUI : public engine::Component, public MapGestureReceiver, public 
 
   engine::Ref<uikit::UILabel> labelPosition;
   engine::Ref<uikit::UILabel> labelCameraPosition;
+  engine::Ref<uikit::UILabel> labelNotice;  // why the last load or save failed
   engine::Ref<uikit::UIInput> inputMapsize;
   engine::Ref<uikit::UILabel> labelStageName;
 
@@ -100,6 +101,7 @@ class MapEditorUI : public engine::Component, public MapGestureReceiver, public 
   std::string GetPlusEventByUI(int type) override;
   void UpdatePlusEvents(const std::string& strPlusEvents) override;
   void ShowHPInput(const std::string& text) override;
+  void ShowNotice(const std::string& text) override;
   void AddPlusEvent();
   void setUIPlantState(bool v);
 

@@ -65,6 +65,7 @@ void RegisterMapEditorUIComponents(engine::ComponentRegistry& registry) {
                               }));
   Link(ui, "labelPosition", &MapEditorUI::labelPosition);
   Link(ui, "labelCameraPosition", &MapEditorUI::labelCameraPosition);
+  Link(ui, "labelNotice", &MapEditorUI::labelNotice);
   Link(ui, "inputMapsize", &MapEditorUI::inputMapsize);
   Link(ui, "labelStageName", &MapEditorUI::labelStageName);
   Link(ui, "blockScrollView", &MapEditorUI::blockScrollView);

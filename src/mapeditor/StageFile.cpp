@@ -13,22 +13,6 @@
 namespace mapeditor {
 namespace {
 
-// Passes loads through and notes whether the source held the table, which DataConfig does not
-// tell (a table missing from a pack reads as an empty one).
-class FoundSource : public data::DataConfigSource {
- public:
-  explicit FoundSource(data::DataConfigSource& inner) : inner_(inner) {}
-  std::optional<Table> Load(std::string_view configName) override {
-    std::optional<Table> table = inner_.Load(configName);
-    found = table.has_value();
-    return table;
-  }
-  bool found = false;
-
- private:
-  data::DataConfigSource& inner_;
-};
-
 // Column positions of the keys line; -1 for a missing column.
 struct StageColumns {
   int id = -1, x = -1, y = -1, blockID = -1, blockGroup = -1, blockState = -1, blockHP = -1,
@@ -75,15 +59,15 @@ std::optional<std::string> RepeatedKey(const data::DataConfig::Texts& keys) {
 std::optional<StageFile> StageFile::Read(data::DataConfigSource& source, int stageID,
                                          const ConfigTable& items) {
   const std::string fileName = FileName(stageID);
-  FoundSource found(source);
   data::DataConfig config;
   try {
-    config = data::DataConfig::CreateDataConfig(fileName, found);
+    config = data::DataConfig::CreateDataConfig(fileName, source);
   } catch (const std::exception& e) {
     engine::Log::Error("读取配置文件失败 = " + fileName + " (" + e.what() + ")");
     return std::nullopt;
   }
-  if (!found.found) return std::nullopt;  // the source logged why
+  // Missing, or not decodable (logged): an empty grid saved over it would wipe the stage.
+  if (!config.IsLoaded()) return std::nullopt;
 
   StageFile file;
   const std::int64_t count = config.GetCount();

@@ -93,4 +93,48 @@ out=$(DISPLAY=":$number" ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0" editor 
 echo "$out" | grep -qF "onClick=btnSaveCenter" || fail "no copy in the window: $out"
 [ ! -e "$tmp/data/clipboard.txt" ] || fail "the window run wrote clipboard.txt"
 echo "$out" | grep -q "clipboard" && fail "the window's clipboard refused: $out"
-echo "ok: stage 200001 saved unchanged, new stage $new saved, the camera copied"
+
+# A stage file with one byte that is not UTF-8 is not loaded: stepping onto it (Left Control + K
+# twice, from stage 200001 to 200002) leaves 200001 on the grid and says so on the panel; the
+# quick save (Left Control + L) then saves 200001, and the batch save (Left Control + Left Alt +
+# L) ends at 200002. The damaged file stays as it was.
+chord() { echo "{\"frame\": $1, \"type\": \"key_down\", \"key\": \"LeftControl\"}"
+          [ $# -gt 2 ] && echo "{\"frame\": $1, \"type\": \"key_down\", \"key\": \"LeftAlt\"}"
+          key $(($1 + 1)) "$2"
+          echo "{\"frame\": $(($1 + 3)), \"type\": \"key_up\", \"key\": \"LeftControl\"}"
+          [ $# -gt 2 ] && echo "{\"frame\": $(($1 + 3)), \"type\": \"key_up\", \"key\": \"LeftAlt\"}"
+          true; }
+damage() { { head -c "$2" "$1"; printf '\377'; tail -c "+$(($2 + 1))" "$1"; } > "$tmp/damaged"
+           cp "$tmp/damaged" "$1"; }
+damage "$data/stages/200002.CSV" 1700
+cp "$data/stages/200002.CSV" "$tmp/200002.before"
+cp "$data/20_stages.CSV" "$tmp/table.before"
+{ chord 100 K; chord 140 K; chord 180 L; chord 220 L alt; } > "$tmp/damaged.jsonl"
+out=$("$velhost" run "$project" --scene MapEditor --data-dir "$tmp/data" \
+  --set "m_baseDownloadResourceURL=file://$tmp/content/" --fixed-dt 0.016666 --fps 60 \
+  --frames 300 --timeout 60 --input "$tmp/damaged.jsonl" --screenshot "$tmp/damaged.png" 2>&1) \
+  || fail "the editor on a damaged stage exited with $?: $out"
+cmp "$tmp/200002.before" "$data/stages/200002.CSV" || fail "the damaged stage 200002 was written"
+echo "$out" | grep -qF "invalid UTF-8" || fail "the damage is not logged: $out"
+[ "$(echo "$out" | grep -cF "****** Save stage done : 200001")" -eq 2 ] \
+  || fail "quick and batch save did not save stage 200001 once each: $out"
+echo "$out" | grep -qF "Save stage done : 200002" && fail "the damaged stage was saved: $out"
+# The notice at the foot of the left column: red text on the panel's dark grey.
+red=$(convert "$tmp/damaged.png" -crop 228x52+6+664 -fx 'r > 0.7 && g < 0.6 ? 1 : 0' \
+  -format '%[fx:mean*w*h]' info:)
+[ "${red%.*}" -gt 20 ] || fail "no notice on the panel ($red red pixels)"
+# A stage table that does not read is not written back: the save of a new stage stops before
+# any file is written.
+damage "$data/20_stages.CSV" 600
+cp "$data/20_stages.CSV" "$tmp/table.before"
+ls "$data/stages" > "$tmp/stages.before"
+{ tap 100 62 615; tap 130 92 392; tap 160 1131 651; tap 190 683 351; tap 220 62 577
+  tap 250 570 250; } > "$tmp/table.jsonl"
+out=$("$velhost" run "$project" --scene MapEditor --data-dir "$tmp/data" \
+  --set "m_baseDownloadResourceURL=file://$tmp/content/" --fixed-dt 0.016666 --fps 60 \
+  --frames 300 --timeout 60 --input "$tmp/table.jsonl" 2>&1) \
+  || fail "the editor on a damaged stage table exited with $?: $out"
+cmp "$tmp/table.before" "$data/20_stages.CSV" || fail "the damaged stage table was written"
+ls "$data/stages" | cmp -s - "$tmp/stages.before" || fail "a stage file was written: $(ls "$data/stages")"
+echo "$out" | grep -qF "关卡未保存: 关卡表读取失败" || fail "the refused save is not logged: $out"
+echo "ok: stage 200001 saved unchanged, new stage $new saved, the camera copied, damaged files kept"

@@ -215,6 +215,21 @@ TEST_F(DataConfigTest, EmptyNameAndMissingTableGiveEmptyTables) {
   const DataConfig missing = DataConfig::CreateDataConfig("none.CSV", none);
   EXPECT_EQ(missing.GetCount(), 0);
   EXPECT_EQ(missing.GetDataByID(1, "ID"), (Texts{"", "", "未找到数据 none.CSV, 1"}));
+  EXPECT_FALSE(unnamed.IsLoaded());
+  EXPECT_FALSE(missing.IsLoaded());
+}
+
+TEST_F(DataConfigTest, ATableThatDoesNotDecodeIsNotLoadedAndAnEmptyOneIs) {
+  source.Add("bad.CSV", "1\n2\n3\nID,Name\nint,string\n1,caf\xE9\n");
+  source.Add("empty.CSV", "1\n2\n3\nID,Name\nint,string\n");
+  testsupport::LogCapture capture;
+  const DataConfig bad = DataConfig::CreateDataConfig("bad.CSV", source);
+  EXPECT_FALSE(bad.IsLoaded());
+  EXPECT_EQ(bad.GetCount(), 0);
+  EXPECT_TRUE(capture.Contains("读取配置文件失败"));
+  EXPECT_TRUE(capture.Contains("invalid UTF-8"));
+  EXPECT_TRUE(DataConfig::CreateDataConfig("empty.CSV", source).IsLoaded());
+  EXPECT_TRUE(Items().IsLoaded());
 }
 
 TEST_F(DataConfigTest, EveryCreateReadsTheSourceAgain) {

@@ -116,6 +116,14 @@ TEST_F(StageFileTest, AMissingFileIsNoStage) {
   EXPECT_TRUE(log.Contains("stages/200001.CSV"));
 }
 
+TEST_F(StageFileTest, AFileThatDoesNotDecodeIsNoStage) {
+  // One byte that is not UTF-8 among whole rows: not an empty stage, which a save would write.
+  Stage(kKeys, "1,0,0,300000,0,1,0,0,0,0,,,0,0,0\n2,1,0,300000,0,1,0,0,0,0,,\xFF,0,1,0\n");
+  testsupport::LogCapture log;
+  EXPECT_FALSE(Read());
+  EXPECT_TRUE(log.Contains("invalid UTF-8"));
+}
+
 TEST_F(StageFileTest, AFileWithoutRowsIsAnEmptyStage) {
   Stage(kKeys, "");
   const std::optional<StageFile> file = Read();
