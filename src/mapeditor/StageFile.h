@@ -44,8 +44,8 @@ class StageFile {
   static std::string FileName(int stageID) { return "stages/" + std::to_string(stageID) + ".CSV"; }
 
   // Reads and checks the stage file. Nothing, with the reason logged, when the file can't be
-  // had or decoded, its keys line repeats a key, a row lacks a column or integer it needs, or two rows
-  // share one position key.
+  // had or decoded, its keys line repeats a key, a row lacks a column or integer it needs, or
+  // two rows share one position key.
   static std::optional<StageFile> Read(data::DataConfigSource& source, int stageID,
                                        const ConfigTable& items);
 
