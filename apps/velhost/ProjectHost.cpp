@@ -8,7 +8,7 @@
 
 #include "data/tools/DataToolComponents.h"
 #include "engine/app/StopRequest.h"
-#include "engine/core/JsonErrorText.h"
+#include "engine/core/JsonDocument.h"
 #include "engine/log/Log.h"
 #include "host/EntryPoint.h"
 #include "host/HostComponents.h"
@@ -47,10 +47,10 @@ bool ReadJsonFile(const fs::path& file, nlohmann::json& doc) {
     Log::Error(file.string() + ": cannot read: " + std::strerror(errno));
     return false;
   }
-  try {
-    doc = nlohmann::json::parse(text.str());
-  } catch (const nlohmann::json::exception& e) {
-    Log::Error(file.string() + ": not valid JSON: " + engine::JsonErrorText(e));
+  std::string notJson;
+  doc = engine::ParseJsonDocument(text.str(), notJson);
+  if (doc.is_discarded()) {
+    Log::Error(file.string() + ": not valid JSON: " + notJson);
     return false;
   }
   return true;

@@ -10,6 +10,7 @@
 #include <variant>
 #include <vector>
 
+#include "engine/scene/JsonValues.h"
 #include "host/ANativeRuntime.h"
 
 namespace host {
@@ -158,7 +159,9 @@ Parsed FromText(const Setting& setting, std::string_view text) {
 }
 
 Parsed FromJson(const Setting& setting, const nlohmann::json& json) {
-  const std::string shown = json.is_string() ? json.get<std::string>() : json.dump();
+  // A value of the wrong type is shown cut short: it may be large or deeply nested.
+  const std::string shown =
+      json.is_string() ? json.get<std::string>() : engine::json_values::Shown(json);
   struct Visitor {
     const Setting& setting;
     const nlohmann::json& json;

@@ -2,11 +2,14 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/JsonDocument.h"
+
 namespace platform {
 
 std::optional<AndroidGoogleSignInAccount> AndroidGoogleSignInAccount::FromJson(
     const std::string& json) {
-  const nlohmann::json doc = nlohmann::json::parse(json, nullptr, false);
+  std::string notJson;
+  const nlohmann::json doc = engine::ParseJsonDocument(json, notJson);
   if (!doc.is_object()) return std::nullopt;
   auto text = [&](const char* name) {
     const auto it = doc.find(name);

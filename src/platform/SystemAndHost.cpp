@@ -6,6 +6,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Guid.h"
+#include "engine/core/JsonDocument.h"
 #include "engine/log/Log.h"
 #include "engine/prefs/Preferences.h"
 #include "engine/scene/ComponentSingleton.h"
@@ -58,6 +59,11 @@ void SystemAndHost::RegCallBackFunc(Receiver receiveMsgFromSys) {
 
 void SystemAndHost::HostCallSystem(const std::string& message) {
   if (host::VelGlobal::IsForUWA) return;
+  // The phone side reads the command as JSON and keeps it in its journal.
+  if (const std::string why = engine::JsonNestingRefusal(message); !why.empty()) {
+    engine::Log::Error("HostCallSystem refused: " + why);
+    return;
+  }
   try {
     PhoneDriver::Phone(engine()).activity().HostCallSystem(message);
   } catch (const std::exception& e) {
@@ -71,7 +77,8 @@ void SystemAndHost::SystemCallHost(const std::string& message) {
 }
 
 void SystemAndHost::HandleCmdProcess(const std::string& msg) {
-  const nlohmann::json doc = nlohmann::json::parse(msg, nullptr, false);
+  std::string notJson;
+  const nlohmann::json doc = engine::ParseJsonDocument(msg, notJson);
   if (!doc.is_object() || !doc.contains("cmd") || !doc["cmd"].is_string()) {
     engine::Log::Warning("HandleCmdProcess: not a command: " + msg);
     return;

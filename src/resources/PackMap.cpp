@@ -4,7 +4,7 @@
 #include <nlohmann/json.hpp>
 #include <set>
 
-#include "engine/core/JsonErrorText.h"
+#include "engine/core/JsonDocument.h"
 
 namespace resources {
 namespace {
@@ -119,11 +119,10 @@ bool PackMap::IsValidPackName(std::string_view name) {
 }
 
 std::optional<PackMap> PackMap::Parse(std::string_view text, std::string& error) {
-  json doc;
-  try {
-    doc = json::parse(text);
-  } catch (const json::exception& e) {
-    error = "the pack map is not valid JSON: " + engine::JsonErrorText(e);
+  std::string notJson;
+  const json doc = engine::ParseJsonDocument(text, notJson);
+  if (doc.is_discarded()) {
+    error = "the pack map is not valid JSON: " + notJson;
     return std::nullopt;
   }
   if (!doc.is_object() || !doc.contains("packs") || !doc["packs"].is_array()) {

@@ -4,6 +4,8 @@
 #include <cctype>
 #include <nlohmann/json.hpp>
 
+#include "engine/core/JsonDocument.h"
+
 namespace resources {
 namespace {
 
@@ -49,7 +51,8 @@ bool UpdateConfiguration::LenientBool(const nlohmann::json* value) {
 }
 
 std::optional<UpdateConfiguration> UpdateConfiguration::Parse(std::string_view text) {
-  const nlohmann::json document = nlohmann::json::parse(text, nullptr, false);
+  std::string notJson;
+  const nlohmann::json document = engine::ParseJsonDocument(text, notJson);
   if (document.is_discarded()) return std::nullopt;
   UpdateConfiguration config;
   config.maintenanceStatus = LenientBool(Member(document, "maintenance", "status"));

@@ -4,10 +4,13 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/core/JsonDocument.h"
+
 namespace services {
 
 std::optional<LoginAnswer> LoginAnswer::Parse(std::string_view text) {
-  nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
+  std::string notJson;
+  nlohmann::json doc = engine::ParseJsonDocument(text, notJson);
   if (!doc.is_object()) return std::nullopt;
   return LoginAnswer(std::move(doc));
 }

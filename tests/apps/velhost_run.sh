@@ -231,6 +231,29 @@ out=$("$velhost" run "$tmp/badjson" --data-dir "$tmp/data" --frames 2 2>&1)
 [ $? -eq 2 ] || fail "broken velhost.json: expected exit code 2: $out"
 echo "$out" | grep -qF "velhost.json: not valid JSON: parse error at line 2, column 1" \
   || fail "broken velhost.json: no place given: $out"
+# Documents nested 100,000 deep (a wrongly typed setting, whose error would show the value; a
+# phone file whose native reply holds it) are refused with the place, before anything recurses.
+deep=$(printf '%100000s' '' | tr ' ' '['; printf '%100000s' '' | tr ' ' ']')
+mkdir -p "$tmp/deepjson/Lua"
+printf '{"IsDebug": %s}\n' "$deep" > "$tmp/deepjson/velhost.json"
+out=$("$velhost" run "$tmp/deepjson" --data-dir "$tmp/data" --frames 2 2>&1)
+[ $? -eq 2 ] || fail "deep velhost.json: expected exit code 2: $(echo "$out" | cut -c1-300)"
+echo "$out" | grep -qF "velhost.json: not valid JSON: nested deeper than 256 levels at byte 267" \
+  || fail "deep velhost.json: no place given: $(echo "$out" | cut -c1-300)"
+printf '{"native": {"replies": {"NativeCommand.ChannelLogin": [{"content": %s}]}}}\n' "$deep" \
+  > "$tmp/deep-platform.json"
+out=$(run --frames 2 --platform "$tmp/deep-platform.json" 2>&1)
+[ $? -eq 2 ] || fail "deep phone file: expected exit code 2: $(echo "$out" | cut -c1-300)"
+echo "$out" | grep -qF "deep-platform.json: not valid JSON: nested deeper than 256 levels" \
+  || fail "deep phone file: no place given: $(echo "$out" | cut -c1-300)"
+# Within the bound, a wrongly typed value is named in short.
+printf '{"IsDebug": %s1%s}\n' "$(printf '%200s' '' | tr ' ' '[')" "$(printf '%200s' '' | tr ' ' ']')" \
+  > "$tmp/deepjson/velhost.json"
+out=$("$velhost" run "$tmp/deepjson" --data-dir "$tmp/data" --frames 2 2>&1)
+[ $? -eq 2 ] || fail "typed velhost.json: expected exit code 2: $(echo "$out" | cut -c1-300)"
+echo "$out" | grep -qF "setting 'IsDebug' expects a boolean" \
+  || fail "typed velhost.json: $(echo "$out" | cut -c1-300)"
+[ "$(echo "$out" | wc -c)" -lt 2000 ] || fail "typed velhost.json: the value written out whole"
 if [ "$(id -u)" -ne 0 ]; then  # root reads anything
   mkdir -p "$tmp/locked/Lua"
   echo '{}' > "$tmp/locked/velhost.json"

@@ -410,6 +410,16 @@ TEST_F(PlatformScript, NativeRepliesArriveInLaterFrames) {
             Strings({R"({"cmd":"NativeCommand.ChannelInit","content":{"status":"1"}})", "not json"}));
 }
 
+TEST_F(PlatformScript, ACommandNestedTooDeeplyIsRefusedBeforeThePhoneReadsIt) {
+  UsePhone("{}");
+  Run(R"(
+    local host = SystemAndHost.GetInstance()
+    host:HostCallSystem('{"cmd":"x","params":' .. string.rep('[', 100000) ..
+                        string.rep(']', 100000) .. '}'))");
+  EXPECT_TRUE(capture.Contains("HostCallSystem refused: nested deeper than 256 levels at byte"));
+  EXPECT_EQ(JournalCalls(), Strings());
+}
+
 TEST_F(PlatformScript, AFailingActivityIsLoggedAndTheDeviceIdStays) {
   UsePhone(R"({"native": {"fail": true}})");
   Run(R"(

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/core/JsonDocument.h"
 #include "engine/log/Log.h"
 
 namespace engine {
@@ -57,9 +58,10 @@ const nlohmann::json* BuiltinResources::LoadJson(const std::string& relativePath
     Log::Error("built-in resource not found: " + relativePath);
     return nullptr;
   }
-  nlohmann::json doc = nlohmann::json::parse(*text, nullptr, false);
+  std::string notJson;
+  nlohmann::json doc = ParseJsonDocument(*text, notJson);
   if (doc.is_discarded()) {
-    Log::Error("built-in resource is not valid JSON: " + relativePath);
+    Log::Error("built-in resource is not valid JSON: " + relativePath + ": " + notJson);
     return nullptr;
   }
   return &cache_.emplace(relativePath, std::move(doc)).first->second;

@@ -9,7 +9,7 @@
 #include <nlohmann/json.hpp>
 #include <set>
 
-#include "engine/core/JsonErrorText.h"
+#include "engine/core/JsonDocument.h"
 
 namespace engine {
 namespace {
@@ -181,11 +181,14 @@ InputScriptResult ParseInputScript(std::string_view text) {
     std::string_view line = text.substr(0, end);
     text = end == std::string_view::npos ? std::string_view{} : text.substr(end + 1);
     if (Skipped(line)) continue;
-    try {
-      result.events.push_back(ParseEvent(json::parse(line)));
-    } catch (const json::exception& e) {
-      result = {{}, "line " + std::to_string(lineNumber) + ": not valid JSON: " + JsonErrorText(e)};
+    std::string notJson;
+    const json event = ParseJsonDocument(line, notJson);
+    if (event.is_discarded()) {
+      result = {{}, "line " + std::to_string(lineNumber) + ": not valid JSON: " + notJson};
       return result;
+    }
+    try {
+      result.events.push_back(ParseEvent(event));
     } catch (const Fault& f) {
       result = {{}, "line " + std::to_string(lineNumber) + ": " + f.text};
       return result;

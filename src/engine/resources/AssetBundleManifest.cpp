@@ -2,6 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/JsonDocument.h"
+
 namespace engine {
 namespace {
 
@@ -29,7 +31,8 @@ const std::vector<std::string> kNone;
 
 std::shared_ptr<AssetBundleManifest> AssetBundleManifest::Parse(std::string_view text,
                                                                 std::string& error) {
-  const json doc = json::parse(text, nullptr, false);
+  std::string notJson;
+  const json doc = ParseJsonDocument(text, notJson);
   if (doc.is_discarded() || !doc.is_object()) {
     error = "the manifest is not a JSON object";
     return nullptr;

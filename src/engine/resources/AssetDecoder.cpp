@@ -3,6 +3,7 @@
 #include <array>
 #include <nlohmann/json.hpp>
 
+#include "engine/core/JsonDocument.h"
 #include "engine/resources/AssetBundleManifest.h"
 #include "engine/resources/AtlasAsset.h"
 #include "engine/resources/AudioClipAsset.h"
@@ -33,9 +34,11 @@ Kind KindOf(std::string_view name) {
 }
 
 std::shared_ptr<Asset> Json(const std::vector<std::uint8_t>& bytes, Kind kind, std::string& error) {
-  nlohmann::json doc = nlohmann::json::parse(bytes.begin(), bytes.end(), nullptr, false);
+  std::string notJson;
+  nlohmann::json doc = ParseJsonDocument(
+      std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), notJson);
   if (doc.is_discarded() || !doc.is_object()) {
-    error = "not a JSON object";
+    error = notJson.empty() ? "not a JSON object" : "not a JSON object: " + notJson;
     return nullptr;
   }
   if (kind == Kind::Template) return std::make_shared<TemplateAsset>(std::move(doc));

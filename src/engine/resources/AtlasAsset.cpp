@@ -4,6 +4,8 @@
 #include <cstring>
 #include <nlohmann/json.hpp>
 
+#include "engine/core/JsonDocument.h"
+
 namespace engine {
 namespace {
 
@@ -44,7 +46,8 @@ AtlasAsset::AtlasAsset(std::string texture, int width, int height, std::vector<E
 }
 
 std::shared_ptr<AtlasAsset> AtlasAsset::Parse(std::string_view text, std::string& error) {
-  const json doc = json::parse(text, nullptr, false);
+  std::string notJson;
+  const json doc = ParseJsonDocument(text, notJson);
   if (doc.is_discarded() || !doc.is_object()) {
     error = "an atlas is a JSON object";
     return nullptr;
