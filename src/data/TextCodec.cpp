@@ -94,7 +94,15 @@ std::string TextCodec::Decode(std::span<const std::uint8_t> bytes, TextEncoding 
     CheckUtf8(input, what);
     return std::string(input);
   }
-  return Convert("UTF-8", IconvName(encoding), input, what);
+  if (encoding != TextEncoding::Gb2312) return Convert("UTF-8", IconvName(encoding), input, what);
+  try {
+    return Convert("UTF-8", IconvName(encoding), input, what);
+  } catch (const std::runtime_error& e) {
+    // Text without a byte-order mark is read as GB2312: a UTF-8 file saved without one lands here.
+    throw std::runtime_error(std::string(e.what()) +
+                             ": the text is not GB2312; a file in UTF-8 must start with a UTF-8 "
+                             "byte-order mark (save it as \"UTF-8 with BOM\")");
+  }
 }
 
 std::vector<std::uint8_t> TextCodec::Encode(std::string_view text, TextEncoding encoding) {

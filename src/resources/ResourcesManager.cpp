@@ -113,7 +113,9 @@ engine::Task ResourcesManager::AsyncLoadResource(std::string assetBundleName, st
   const bool fromProject = !operation && UsesNoPacks();
   if (fromProject) operation = LoadFromProject(assetBundleName, assetName, typeName);
   if (!operation) {
-    engine::Log::Error("资源路径有误 " + assetBundleName + " " + assetName + " " + typeName);
+    engine::Log::Error("资源路径有误 " + assetBundleName + " " + assetName + " " + typeName +
+                       " (no such asset: an asset is named by its project path, \"Assets/...\", "
+                       "in the pack that packs.json puts its folder in)");
     co_return;
   }
   auto callbacks = std::make_shared<Callbacks>();

@@ -18,11 +18,21 @@ namespace {
 using engine::Log;
 using engine::WebRequest;
 
-// The completion lines of the file and text operations.
+// The completion lines of the file and text operations. A failure is the caller's to handle
+// (its callback hears it), so it is a warning: a game that handles it logs no error.
 void LogCompletion(const WebRequest& request) {
   Log::Info("http请求完成:" + request.url() + " " + Log::Flag(request.isHttpError()) + " " +
             Log::Flag(request.isNetworkError()));
-  if (!request.succeeded()) Log::Error("http请求失败:" + request.url());
+  if (!request.succeeded()) Log::Warning("http请求失败:" + request.url());
+}
+
+// A failed request a callback hears is a warning; one nobody hears is an error.
+void LogFailure(bool heard, const std::string& line) {
+  if (heard) {
+    Log::Warning(line);
+  } else {
+    Log::Error(line);
+  }
 }
 
 bool IsPng(const OrnHttpRequest::Bytes& bytes) {
@@ -167,7 +177,7 @@ engine::Task OrnHttpRequest::HttpPostDownload(std::string url, Pairs fields, std
 engine::Task OrnHttpRequest::HttpGet(std::string url, ResultCallback callback) {
   co_await GET(std::move(url), [&](const WebRequest& request) {
     const bool ok = request.succeeded();
-    if (!ok) Log::Error("###### HttpGet Err : \n" + request.url());
+    if (!ok) LogFailure(static_cast<bool>(callback), "###### HttpGet Err : \n" + request.url());
     if (callback) callback(ok, request.text());
   });
 }
@@ -177,7 +187,8 @@ engine::Task OrnHttpRequest::HttpPost(std::string url, Bytes postData, Pairs hea
   co_await POSTString(
       std::move(url), std::move(postData), std::move(headers), [&](const WebRequest& request) {
         if (!request.succeeded()) {
-          Log::Error("###### HttpPost Err : " + request.error() + " \n " + request.url());
+          LogFailure(static_cast<bool>(callback),
+                     "###### HttpPost Err : " + request.error() + " \n " + request.url());
           if (callback) callback(false, "");
           return;
         }

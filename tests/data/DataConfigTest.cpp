@@ -269,7 +269,9 @@ TEST_F(DataConfigFileTest, UndecodableBytesAreLoggedAndLeaveTheTableEmpty) {
   EXPECT_EQ(t.GetDataByID(1, "Name"), (Texts{"", "", "未找到数据 bad_bytes.CSV, 1"}));
   EXPECT_EQ(capture.Errors(),
             std::vector<std::string>{"读取配置文件失败 = Assets/Data/bad_bytes.CSV (decode GB2312: "
-                                     "invalid sequence at byte 60)"});
+                                     "invalid sequence at byte 60: the text is not GB2312; a file "
+                                     "in UTF-8 must start with a UTF-8 byte-order mark (save it as "
+                                     "\"UTF-8 with BOM\"))"});
 }
 
 TEST_F(DataConfigFileTest, MissingFileFailsTheCall) {

@@ -40,9 +40,13 @@ TEST(TextCodec, BytesThatDoNotDecodeAreAnErrorNamingTheOffset) {
     TextEncoding given;
     std::string message;
   };
+  // Text without a byte-order mark is read as GB2312: the fix goes with the error.
+  const std::string kNotGb2312 =
+      ": the text is not GB2312; a file in UTF-8 must start with a UTF-8 byte-order mark (save it "
+      "as \"UTF-8 with BOM\")";
   const Case cases[] = {
-      {"ab\xFF", TextEncoding::Gb2312, "decode GB2312: invalid sequence at byte 2"},
-      {"ab\xB0", TextEncoding::Gb2312, "decode GB2312: incomplete sequence at byte 2"},
+      {"ab\xFF", TextEncoding::Gb2312, "decode GB2312: invalid sequence at byte 2" + kNotGb2312},
+      {"ab\xB0", TextEncoding::Gb2312, "decode GB2312: incomplete sequence at byte 2" + kNotGb2312},
       {"abc\xC3", TextEncoding::Utf8, "decode UTF-8: invalid UTF-8 at byte 3"},
       {std::string("\xFF\xFE\x41\x00\x42", 5), TextEncoding::Utf8,
        "decode UTF-16LE: incomplete sequence at byte 2"},

@@ -209,6 +209,7 @@ TEST_F(Network, InterleavedMessagesToTwoConnectionsKeepTheirOrder) {
   const Bytes wantA = Concat({Framed(1, {1}), Framed(2, {2, 2}), Framed(5, {}), Framed(8, {8})});
   const Bytes wantB = Concat({Framed(3, {3}), Framed(6, {6})});
   ASSERT_TRUE(peerA.WaitForReceived(0, wantA.size()));
+  ASSERT_TRUE(peerB.WaitForReceived(0, wantB.size()));
   ASSERT_TRUE(UpdateUntil([&] { return Has(b, E::NetworkEvent_SocketClosed); }));
   Barrier(peerA);
   EXPECT_EQ(peerA.Received(0), wantA);

@@ -92,7 +92,7 @@ TEST_F(LocalAssetsTest, AssetsTheProjectLacksAreRefusedAsWithoutPacks) {
     Frames(2);
     EXPECT_FALSE(called);
     EXPECT_EQ(log.Errors(), std::vector<std::string>{std::string("资源路径有误 ") + c.pack + " " +
-                                                     c.asset + " "});
+                                                     c.asset + " " + kNoSuchAsset});
   }
 }
 

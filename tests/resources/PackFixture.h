@@ -23,6 +23,11 @@
 namespace resourcestest {
 
 namespace fs = std::filesystem;
+
+// What "资源路径有误 <pack> <asset> <type>" adds for those who read no Chinese.
+inline constexpr const char* kNoSuchAsset =
+    " (no such asset: an asset is named by its project path, \"Assets/...\", in the pack that "
+    "packs.json puts its folder in)";
 using Bytes = std::vector<std::uint8_t>;
 
 inline Bytes ReadBytes(const fs::path& path) {

@@ -130,7 +130,8 @@ TEST_F(ResourcesManagerTest, RefusedRequestsAreLoggedAndNeverCalledBack) {
   Request("ab_lua", "Assets/Lua/x.txt", "x", false, "Sprite");
   Frames(3);
   EXPECT_TRUE(calls.empty());
-  EXPECT_EQ(log.Errors(), std::vector<std::string>{"资源路径有误 ab_lua Assets/Lua/x.txt Sprite"});
+  EXPECT_EQ(log.Errors(), std::vector<std::string>{"资源路径有误 ab_lua Assets/Lua/x.txt Sprite" +
+                                                   std::string(kNoSuchAsset)});
 }
 
 TEST_F(ResourcesManagerTest, FailedLoadsCallBackWithoutAnAssetAndAreCached) {

@@ -205,6 +205,9 @@ TEST_F(GameUtilHttpTest, GetAndPostAlwaysCallBack) {
   ASSERT_TRUE(FramesUntilLogged(1));
   EXPECT_EQ(Eval("return Log[1]"), "false ");
   EXPECT_TRUE(capture.Contains("###### HttpPost Err : "));
+  // Failures the scripts' callbacks heard are warnings: a game that handles them logs no error
+  // (and passes --fail-on-error).
+  EXPECT_TRUE(capture.Errors().empty()) << capture.Errors().front();
 }
 
 }  // namespace
