@@ -13,6 +13,7 @@
 #include "engine/log/Log.h"
 #include "engine/scene/ComponentSingleton.h"
 #include "engine/web/WebRequest.h"
+#include "engine/web/WebRequestSpec.h"
 #include "engine/web/WebRequests.h"
 #include "host/AnalyticsEvents.h"
 #include "host/VelGlobal.h"
@@ -121,6 +122,7 @@ void ResourceDownloader::Reset() {
   m_webFaileds.clear();
   m_listWriting = false;
   m_patchListPending = false;
+  m_restarted.clear();
   m_storedBytes = 0;
   m_storingBytes = 0;
   m_downloadError = false;
@@ -212,6 +214,7 @@ engine::Task ResourceDownloader::UpdateResources(std::function<void(bool)> ondow
     }
     m_webFileNames.push_back(std::move(entry));
   }
+  RemoveStalePartials();
   // Installed versions that a patch may start from.
   data::OrnLanguage bases;
   if (VelGlobal::UsePackPatches) {
@@ -333,14 +336,13 @@ void ResourceDownloader::Update() {
       !m_webFileNames.empty()) {
     Entry entry = std::move(m_webFileNames.front());
     m_webFileNames.erase(m_webFileNames.begin());
-    std::optional<PatchList::Patch> patch;
-    if (const auto found = m_patches.find(entry.first); found != m_patches.end())
-      patch = found->second;
-    std::string url = VelGlobal::CreateRandomUrl(
-        VelGlobal::BaseDownloadResourceURL() +
-        PackPath::UrlPath(patch ? PatchList::PathOf(*patch) : entry.first));
-    auto request = engine().web().Get(url);
-    m_webRequests.push_back({std::move(request), std::move(url), std::move(entry), patch});
+    StartDownload(std::move(entry));
+  }
+  // The validator of the bytes arriving in a side file is kept beside them.
+  for (Download& download : m_webRequests) {
+    const std::string& validator = download.request->validator();
+    if (download.partial && !validator.empty() && validator != download.partial->validator())
+      download.partial->Record(download.entry.second, validator);
   }
 
   std::vector<Download> done;
@@ -363,14 +365,103 @@ void ResourceDownloader::Update() {
       m_webFileNames.insert(m_webFileNames.begin(), download.entry);
       continue;
     }
-    if (!download.request->succeeded()) {
-      Log::Error("资源下载失败   " + download.url);
-    } else if (Store(download.entry, download.url, download.request->bytes())) {
+    if (download.partial && download.request->responseCode() == 416 &&
+        std::find(m_restarted.begin(), m_restarted.end(), download.entry.first) ==
+            m_restarted.end()) {
+      // All of the file was kept (a try cut off just before it was stored)?
+      if (IsDigestTag(download.entry.second)) {
+        try {
+          const std::vector<std::uint8_t> kept =
+              data::FileBytes::Read(download.partial->bytesPath());
+          if (Utility::MD5(kept) == Lower(download.entry.second) &&
+              Store(download.entry, download.url, kept))
+            continue;
+        } catch (const std::exception&) {
+        }
+      }
+      // The kept bytes are not a start of the file the server has: from zero, once.
+      Log::Info("Pack " + download.entry.first + ": the kept part was refused, fetching it whole");
+      download.partial->Remove();
+      m_restarted.push_back(download.entry.first);
+      m_webFileNames.insert(m_webFileNames.begin(), download.entry);
       continue;
     }
+    if (const auto pack = DownloadedPack(download);
+        pack && Store(download.entry, download.url, *pack)) {
+      continue;
+    }
+    // Bytes that were refused are not resumed; a transfer cut short keeps what arrived.
+    if (download.partial && download.request->succeeded()) download.partial->Remove();
     m_webFaileds.push_back(download.entry);
     m_downloadError = true;
   }
+}
+
+void ResourceDownloader::StartDownload(Entry entry) {
+  const std::string folder = VelGlobal::AssetBundlesDownloadPath();
+  std::optional<PatchList::Patch> patch;
+  if (const auto found = m_patches.find(entry.first); found != m_patches.end())
+    patch = found->second;
+  std::string url = VelGlobal::CreateRandomUrl(
+      VelGlobal::BaseDownloadResourceURL() +
+      PackPath::UrlPath(patch ? PatchList::PathOf(*patch) : entry.first));
+  engine::WebRequestSpec spec = engine::WebRequestSpec::Get(url);
+  std::optional<PartialDownload> partial;
+  if (!patch && (url.starts_with("http://") || url.starts_with("https://"))) {
+    partial.emplace(folder, entry.first);
+    const std::uint64_t kept = partial->KeptFor(entry.second);
+    if (kept == 0) partial->Remove();
+    std::error_code ec;
+    std::filesystem::create_directories(std::filesystem::path(partial->bytesPath()).parent_path(),
+                                        ec);
+    if (kept > 0) Log::Info("Pack " + entry.first + ": " + std::to_string(kept) +
+                            " bytes kept from an earlier try, asking for the rest");
+    spec.bodyFile = engine::WebRequestSpec::BodyFile{partial->bytesPath(), kept,
+                                                     kept > 0 ? partial->validator() : ""};
+  }
+  auto request = engine().web().Send(std::move(spec));
+  m_webRequests.push_back(
+      {std::move(request), std::move(url), std::move(entry), patch, std::move(partial)});
+}
+
+std::optional<std::vector<std::uint8_t>> ResourceDownloader::DownloadedPack(
+    const Download& download) {
+  const engine::WebRequest& request = *download.request;
+  if (!request.succeeded()) {
+    Log::Error("资源下载失败   " + download.url);
+    if (!request.error().empty()) Log::Error("Pack " + download.entry.first + ": " + request.error());
+    return std::nullopt;
+  }
+  if (!download.partial) return request.bytes();
+  if (!request.bodyInFile()) {
+    Log::Error("资源下载失败   " + download.url);
+    Log::Error("Pack " + download.entry.first + ": the answer (HTTP " +
+               std::to_string(request.responseCode()) + ") is not the file asked for");
+    return std::nullopt;
+  }
+  try {
+    return data::FileBytes::Read(download.partial->bytesPath());
+  } catch (const std::exception& e) {
+    Log::Error("资源下载失败   " + download.url + " (" + e.what() + ")");
+    return std::nullopt;
+  }
+}
+
+void ResourceDownloader::RemoveStalePartials() const {
+  const std::filesystem::path folder = VelGlobal::AssetBundlesDownloadPath();
+  std::vector<std::string> stale;
+  std::error_code ec;
+  for (auto it = std::filesystem::recursive_directory_iterator(folder, ec);
+       !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
+    const std::string name = it->path().lexically_relative(folder).generic_string();
+    const std::string pack = PartialDownload::PackOf(name);
+    if (pack.empty() || !it->is_regular_file(ec) || localResourceConfigs.Find(name) != nullptr)
+      continue;
+    const bool pending = std::any_of(m_webFileNames.begin(), m_webFileNames.end(),
+                                     [&](const Entry& entry) { return entry.first == pack; });
+    if (!pending) stale.push_back(pack);
+  }
+  for (const std::string& pack : stale) PartialDownload(folder.string() + "/", pack).Remove();
 }
 
 std::optional<std::vector<std::uint8_t>> ResourceDownloader::ApplyPatch(const Download& download,
@@ -500,6 +591,7 @@ void ResourceDownloader::StoreFinished(std::uint64_t run, const std::string& pat
   Stored stored = std::move(*it);
   m_storing.erase(it);
   m_storingBytes -= stored.bytes;
+  PartialDownload(VelGlobal::AssetBundlesDownloadPath(), path).Remove();
   if (!error.empty()) {
     Log::Error("资源下载失败   " + stored.url + " (" + error + ")");
     m_webFaileds.push_back(std::move(stored.entry));

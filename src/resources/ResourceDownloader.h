@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "data/OrnLanguage.h"
+#include "resources/PartialDownload.h"
 #include "resources/PatchList.h"
 #include "engine/io/FileWriteWorker.h"
 #include "engine/scene/Component.h"
@@ -97,6 +98,7 @@ class ResourceDownloader : public engine::Component {
     std::string url;
     Entry entry;
     std::optional<PatchList::Patch> patch;  // fetched in place of the pack
+    std::optional<PartialDownload> partial;  // where the pack's bytes go as they arrive
   };
 
   struct Stored {
@@ -115,6 +117,13 @@ class ResourceDownloader : public engine::Component {
   void Reset();
   // Why the remote list can't be used (empty when it can).
   static std::string ListRefusal(const std::string& text, const data::OrnLanguage& remote);
+  // Starts the download of the pack or its patch: a pack over http(s) goes to its side file,
+  // from where an earlier try left off.
+  void StartDownload(Entry entry);
+  // The bytes of a finished pack download; nothing (logged) when there are none to store.
+  static std::optional<std::vector<std::uint8_t>> DownloadedPack(const Download& download);
+  // Removes the side files of broken-off downloads that no pending pack can resume.
+  void RemoveStalePartials() const;
   // The patches of the server's list from the installed versions of the pending packs; none
   // (logged once) when the list can't be had or used.
   engine::Task FetchPatchList(std::uint64_t run, const data::OrnLanguage& installed);
@@ -150,6 +159,7 @@ class ResourceDownloader : public engine::Component {
   std::vector<Entry> m_webFaileds;
   bool m_listWriting = false;
   bool m_patchListPending = false;      // no download starts before the patch list is known
+  std::vector<std::string> m_restarted;  // packs whose kept bytes the server refused this run
   std::uint64_t m_storedBytes = 0;      // of the files past their download in this run
   std::uint64_t m_storingBytes = 0;     // of those in the file writer
   std::size_t m_writesOutstanding = 0;  // of every run, this one and those it replaced

@@ -35,6 +35,12 @@ class WebRequest {
   // Why it failed; empty on success.
   const std::string& error() const { return error_; }
   const std::vector<std::uint8_t>& bytes() const { return body_; }
+  // With a body file (WebRequestSpec::bodyFile): the answer's validator for a later If-Range
+  // (known once its first bytes arrive), the bytes the file kept ahead of this answer's, and
+  // whether the body went to the file (a 200 or the 206 asked for) rather than into bytes().
+  const std::string& validator() const { return validator_; }
+  std::uint64_t resumedFrom() const { return resumedFrom_; }
+  bool bodyInFile() const { return bodyInFile_; }
   std::string text() const { return std::string(body_.begin(), body_.end()); }
 
   // Ends an unfinished request at once as a network error "aborted".
@@ -56,6 +62,9 @@ class WebRequest {
   std::int64_t total_ = -1;
   std::string error_;
   std::vector<std::uint8_t> body_;
+  std::string validator_;
+  std::uint64_t resumedFrom_ = 0;
+  bool bodyInFile_ = false;
 };
 
 // Awaitable in a task: resumes once the request is done (at once when it is already).

@@ -29,6 +29,18 @@ struct WebRequestSpec {
   std::vector<std::uint8_t> body;       // PostRaw
   std::optional<WebTimeouts> timeouts;  // the layer's defaults when absent
 
+  // A GET whose body goes to a file as it arrives instead of into memory, so that what arrived
+  // survives a transfer cut off or a process killed. The file keeps its first `resumeFrom` bytes
+  // when the server answers the Range request for the rest with 206 (If-Range: `validator`, the
+  // ETag or Last-Modified they came with); a 200 rewrites it from its first byte. The body of any
+  // other answer stays in memory and the file is not touched.
+  struct BodyFile {
+    std::string path;
+    std::uint64_t resumeFrom = 0;
+    std::string validator;
+  };
+  std::optional<BodyFile> bodyFile;
+
   static WebRequestSpec Get(std::string url) {
     WebRequestSpec spec;
     spec.url = std::move(url);

@@ -35,12 +35,15 @@ void WebRequests::Deliver() {
     if (!request || request->done_) continue;  // dropped or aborted meanwhile
     request->received_ = event.received;
     request->total_ = event.total;
+    request->validator_ = std::move(event.validator);
     if (!last) continue;
     request->done_ = true;
     request->responseCode_ = event.responseCode;
     request->networkError_ = event.networkError;
     request->error_ = std::move(event.error);
     request->body_ = std::move(event.body);
+    request->resumedFrom_ = event.resumedFrom;
+    request->bodyInFile_ = event.bodyInFile;
   }
 }
 

@@ -1,6 +1,11 @@
 #include "engine/web/WebWorker.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <cctype>
 #include <iterator>
 #include <stdexcept>
@@ -60,6 +65,7 @@ struct WebWorker::Transfer {
     if (easy != nullptr) curl_easy_cleanup(easy);
     curl_mime_free(mime);  // only after the handle that used it
     curl_slist_free_all(headers);
+    if (fileFd >= 0) ::close(fileFd);
   }
   Transfer(const Transfer&) = delete;
   Transfer& operator=(const Transfer&) = delete;
@@ -67,12 +73,85 @@ struct WebWorker::Transfer {
   static size_t OnData(char* data, size_t size, size_t count, void* user) {
     auto& self = *static_cast<Transfer*>(user);
     const size_t n = size * count;
-    if (self.body.size() + n > self.maxBody) {
+    if (self.spec.bodyFile && !self.fileDecided && !self.OpenBodyFile()) return 0;
+    if (self.Received() + n > self.maxBody) {
       self.tooLarge = true;
       return 0;  // ends the transfer with a write error
     }
-    self.body.insert(self.body.end(), data, data + n);
+    if (self.fileFd < 0) {
+      self.body.insert(self.body.end(), data, data + n);
+      return n;
+    }
+    for (size_t done = 0; done < n;) {
+      const ssize_t wrote = ::write(self.fileFd, data + done, n - done);
+      if (wrote < 0 && errno == EINTR) continue;
+      if (wrote <= 0) {
+        self.fileError = "the body file " + self.spec.bodyFile->path +
+                         " could not be written: " + std::strerror(errno);
+        return 0;
+      }
+      done += static_cast<size_t>(wrote);
+    }
+    self.written += n;
     return n;
+  }
+
+  static size_t OnHeader(char* data, size_t size, size_t count, void* user) {
+    auto& self = *static_cast<Transfer*>(user);
+    const std::string_view line(data, size * count);
+    if (line.starts_with("HTTP/")) {  // a new answer (after a redirect or a 100)
+      self.etag.clear();
+      self.lastModified.clear();
+      self.contentRange.clear();
+      return line.size();
+    }
+    const std::size_t colon = line.find(':');
+    if (colon == std::string_view::npos) return line.size();
+    std::string_view value = line.substr(colon + 1);
+    const std::size_t first = value.find_first_not_of(" \t");
+    const std::size_t last = value.find_last_not_of(" \t\r\n");
+    value = first == std::string_view::npos ? std::string_view() : value.substr(first, last - first + 1);
+    const std::string_view name = line.substr(0, colon);
+    if (SameNameIgnoringCase(name, "ETag")) self.etag = value;
+    if (SameNameIgnoringCase(name, "Last-Modified")) self.lastModified = value;
+    if (SameNameIgnoringCase(name, "Content-Range")) self.contentRange = value;
+    return line.size();
+  }
+
+  std::uint64_t Received() const { return fileFd >= 0 ? resumedFrom + written : body.size(); }
+
+  // What If-Range may name: a strong ETag, else the date.
+  std::string Validator() const {
+    return !etag.empty() && !etag.starts_with("W/") ? etag : lastModified;
+  }
+
+  // At the first byte of the answer (or its end, when it has none): the body goes to the file
+  // when it is the rest asked for (206 from the kept length) or the whole (200). False when the
+  // file can't be opened.
+  bool OpenBodyFile() {
+    fileDecided = true;
+    long code = 0;
+    curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &code);
+    const WebRequestSpec::BodyFile& file = *spec.bodyFile;
+    const std::string rest = "bytes " + std::to_string(file.resumeFrom) + "-";
+    if (code == 206 && file.resumeFrom > 0 && contentRange.starts_with(rest)) {
+      fileFd = ::open(file.path.c_str(), O_WRONLY | O_CLOEXEC);
+      if (fileFd >= 0 && (::ftruncate(fileFd, static_cast<off_t>(file.resumeFrom)) != 0 ||
+                          ::lseek(fileFd, 0, SEEK_END) < 0)) {
+        ::close(fileFd);
+        fileFd = -1;
+      }
+      resumedFrom = file.resumeFrom;
+    } else if (code == 200) {
+      fileFd = ::open(file.path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    } else {
+      return true;  // kept in memory, the file as it was
+    }
+    if (fileFd < 0) {
+      fileError = "the body file " + file.path + " could not be opened: " + std::strerror(errno);
+      return false;
+    }
+    return true;
   }
 
   const std::uint64_t id;
@@ -84,6 +163,15 @@ struct WebWorker::Transfer {
   std::string formBody;
   std::vector<std::uint8_t> body;
   bool tooLarge = false;
+  // The body file.
+  bool fileDecided = false;
+  int fileFd = -1;
+  std::uint64_t resumedFrom = 0;
+  std::uint64_t written = 0;
+  std::string fileError;
+  std::string etag;
+  std::string lastModified;
+  std::string contentRange;
   char errorBuffer[CURL_ERROR_SIZE] = {};
   std::uint64_t reportedReceived = 0;
   std::int64_t reportedTotal = -1;
@@ -190,6 +278,8 @@ void WebWorker::Begin(std::uint64_t id, WebRequestSpec spec, std::vector<Event>&
   curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, t.errorBuffer);
   curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Transfer::OnData);
   curl_easy_setopt(easy, CURLOPT_WRITEDATA, &t);
+  curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &Transfer::OnHeader);
+  curl_easy_setopt(easy, CURLOPT_HEADERDATA, &t);
   curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https,file");
   // A server may redirect to another server, never to a local file.
   curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
@@ -209,6 +299,13 @@ void WebWorker::Begin(std::uint64_t id, WebRequestSpec spec, std::vector<Event>&
     // "Name;" is curl's way to send a header with an empty value.
     const std::string line = value.empty() ? name + ";" : name + ": " + value;
     t.headers = curl_slist_append(t.headers, line.c_str());
+  }
+  if (t.spec.bodyFile && t.spec.bodyFile->resumeFrom > 0 && !t.spec.bodyFile->validator.empty()) {
+    const std::string range = "Range: bytes=" + std::to_string(t.spec.bodyFile->resumeFrom) + "-";
+    const std::string ifRange = "If-Range: " + t.spec.bodyFile->validator;
+    if (HasLineBreakOrNul(ifRange)) return fail("bad validator for If-Range");
+    t.headers = curl_slist_append(t.headers, range.c_str());
+    t.headers = curl_slist_append(t.headers, ifRange.c_str());
   }
   static const char kEmpty[] = "";
   switch (t.spec.kind) {
@@ -270,10 +367,15 @@ void WebWorker::End(std::uint64_t id, CURLcode result, std::vector<Event>& out) 
   curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &event.responseCode);
   curl_off_t total = -1;
   curl_easy_getinfo(t.easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &total);
-  event.total = total;
+  event.total = total >= 0 ? total + static_cast<curl_off_t>(t.resumedFrom) : total;
+  // An empty answer writes no byte: the file still becomes what it says.
+  if (t.spec.bodyFile && !t.fileDecided && result == CURLE_OK && !t.OpenBodyFile())
+    result = CURLE_WRITE_ERROR;
   event.networkError = result != CURLE_OK;
   if (result == CURLE_ABORTED_BY_CALLBACK) {
     event.error = "aborted";
+  } else if (!t.fileError.empty()) {
+    event.error = t.fileError;
   } else if (t.tooLarge) {
     event.error = "the answer is larger than " + std::to_string(t.maxBody) + " bytes";
   } else if (event.networkError) {
@@ -281,8 +383,15 @@ void WebWorker::End(std::uint64_t id, CURLcode result, std::vector<Event>& out) 
   } else if (event.responseCode >= 400) {
     event.error = "HTTP error " + std::to_string(event.responseCode);
   }
-  event.received = t.body.size();
+  event.received = t.Received();
   event.body = std::move(t.body);
+  event.validator = t.Validator();
+  event.resumedFrom = t.resumedFrom;
+  event.bodyInFile = t.fileFd >= 0;
+  if (t.fileFd >= 0) {
+    ::close(t.fileFd);
+    t.fileFd = -1;
+  }
   out.push_back(std::move(event));
 
   curl_multi_remove_handle(multi_, t.easy);
@@ -295,7 +404,8 @@ void WebWorker::ReportProgress(std::vector<Event>& out) {
     Transfer& t = *transfer;
     curl_off_t total = -1;
     curl_easy_getinfo(t.easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &total);
-    const std::uint64_t received = t.body.size();
+    if (total >= 0) total += static_cast<curl_off_t>(t.resumedFrom);  // of the whole file
+    const std::uint64_t received = t.Received();
     if (received == t.reportedReceived && total == t.reportedTotal) continue;
     t.reportedReceived = received;
     t.reportedTotal = total;
@@ -303,6 +413,7 @@ void WebWorker::ReportProgress(std::vector<Event>& out) {
     event.id = id;
     event.received = received;
     event.total = total;
+    event.validator = t.Validator();
     out.push_back(std::move(event));
   }
 }
