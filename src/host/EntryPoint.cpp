@@ -119,7 +119,17 @@ engine::Task EntryPoint::Initialize() {
     lua_settop(L, base);
     co_return;
   }
-  if (lua_gettop(L) == base) lua_pushnil(L);  // the module gave no value: the poll fails below
+  if (lua_gettop(L) == base || !lua_isfunction(L, base + 1)) {
+    // require gives true for a module that returns nothing.
+    const bool nothing = lua_gettop(L) == base ||
+                         (lua_isboolean(L, base + 1) && lua_toboolean(L, base + 1) != 0);
+    Log::Error("preload: the module returned " +
+               (nothing ? std::string("nothing") : std::string("a ") + luaL_typename(L, base + 1)) +
+               "; it must return a function, which the host calls once a frame until it returns "
+               "true (Lua/preload.lua ends with: return function() return true end)");
+    lua_settop(L, base);
+    co_return;
+  }
   while (true) {
     lua_pushvalue(L, base + 1);
     if (!state->PCall(0, 1)) {

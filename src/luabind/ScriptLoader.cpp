@@ -50,7 +50,9 @@ int Loader(lua_State* L) {
   if (result == LoadResult::Missing) {
     lua_pushfstring(L, "\n\tno file '%s'", lua_tostring(L, -1));
   } else if (result == LoadResult::Broken) {
-    lua_pushfstring(L, "\n\t%s", lua_tostring(L, -1));
+    // The module is there but does not compile: require stops with the compiler's message
+    // ("Game.lua:3: ... near 'end'"), not with a search that found nothing.
+    return lua_error(L);
   }
   return 1;
 }

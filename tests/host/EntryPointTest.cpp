@@ -88,10 +88,12 @@ TEST_F(ScriptHost, StartFailuresLeaveTheHostUninitialised) {
   };
   const Case cases[] = {
       {"preload gives no function", "require 'Recorder' require 'Game' return 42",
-       "attempt to call a number value"},
+       "preload: the module returned a number; it must return a function"},
+      {"preload gives nothing", "require 'Recorder' require 'Game'",
+       "preload: the module returned nothing; it must return a function"},
       {"preload function fails", "require 'Recorder' require 'Game' return function() error('nope') end",
        "nope"},
-      {"preload has a syntax error", "return function(", "preload"},
+      {"preload has a syntax error", "return function(", "preload.lua:1: "},
       {"preload is missing", nullptr, "lua file not found = "},
   };
   for (const Case& c : cases) {

@@ -56,13 +56,15 @@ TEST_F(ScriptLoader, MissingModuleIsLoggedAndTheOtherLoadersRun) {
   EXPECT_NE(errors[1].find("no field package.preload['No.Such']"), std::string::npos);
 }
 
+// A module that is there but does not compile is no missing module: the error is headed by the
+// compiler's file and line, with no search of other folders after it.
 TEST_F(ScriptLoader, BrokenModuleReportsTheCompilerMessage) {
   EXPECT_FALSE(Run("require('Broken')"));
   ASSERT_EQ(capture.Errors().size(), 1u);
-  EXPECT_NE(capture.Errors()[0].find("module 'Broken' not found:\n\tBroken.lua:1: unexpected "
-                                     "symbol near '+'"),
-            std::string::npos)
-      << capture.Errors()[0];
+  const std::string error = capture.Errors()[0];
+  EXPECT_EQ(error.rfind("Broken.lua:1: unexpected symbol near '+'", 0), 0u) << error;
+  EXPECT_EQ(error.find("not found"), std::string::npos) << error;
+  EXPECT_EQ(error.find("no file"), std::string::npos) << error;
 }
 
 TEST_F(ScriptLoader, ErrorsInsideAModuleNameItsChunk) {
