@@ -13,6 +13,7 @@ velhost=$1
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 fail() { echo "FAIL: $*"; exit 1; }
+. "$(dirname "$0")/private_xvfb.sh"
 cp -r "$2" "$tmp/editor"
 rm -rf "$tmp/editor/client/Persistent" "$tmp/editor/client/Assets/Arts/models/map/Textures"
 project="$tmp/editor"
@@ -81,14 +82,12 @@ out=$(editor) || fail "the headless copy exited with $?: $out"
 echo "$out" | grep -qF "0|0|0.0;" || fail "the copy is not in the log: $out"
 # In a window (a private X server) the window's clipboard takes it: no file, no warning.
 rm "$tmp/data/clipboard.txt"
-mkfifo "$tmp/display"
-Xvfb -displayfd 3 -screen 0 1280x720x24 -nolisten tcp 3>"$tmp/display" 2>"$tmp/xvfb.log" &
-xvfb=$!
-trap 'kill $xvfb 2>/dev/null; rm -rf "$tmp"' EXIT
-read -r number < "$tmp/display" || fail "Xvfb did not start: $(cat "$tmp/xvfb.log")"
+xvfb=""
+trap '[ -n "$xvfb" ] && kill $xvfb 2>/dev/null; rm -rf "$tmp"' EXIT
+start_xvfb 1280x720x24
 # Under AddressSanitizer the window run keeps what the display libraries never free (as in
 # velhost_window.sh); leak checks stay on for the headless runs.
-out=$(DISPLAY=":$number" ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0" editor --window) \
+out=$(ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0" editor --window) \
   || fail "the window copy exited with $?: $out"
 echo "$out" | grep -qF "onClick=btnSaveCenter" || fail "no copy in the window: $out"
 [ ! -e "$tmp/data/clipboard.txt" ] || fail "the window run wrote clipboard.txt"

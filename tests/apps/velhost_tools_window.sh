@@ -15,6 +15,7 @@ cleanup() {
 }
 trap cleanup EXIT
 fail() { echo "FAIL: $*"; exit 1; }
+. "$(dirname "$0")/private_xvfb.sh"
 # The GL driver's allocations under AddressSanitizer are not ours (see velhost_window.sh).
 export ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0"
 # Waits until the file holds the text (or 20 s pass).
@@ -30,11 +31,7 @@ printf 'a\nb\nc\nID,Name\nint,string\n1,宝剑\n' > "$src/1_items.CSV"
 : > "$src/_languages/en/localization_en.CSV"
 printf '名字,b\nID\n' > "$p/DataConfig/DataCfg/2_names.CSV"
 
-mkfifo "$tmp/display"
-Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$tmp/display" 2>"$tmp/xvfb.log" &
-xvfb=$!
-read -r number < "$tmp/display" || fail "Xvfb did not start: $(cat "$tmp/xvfb.log")"
-export DISPLAY=":$number"
+start_xvfb 1280x800x24
 
 # Waits until the window shows its panel: the button's colour at (x, y) (a click that comes
 # before the panel is built finds nothing to press).

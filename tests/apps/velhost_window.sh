@@ -17,6 +17,7 @@ cleanup() {
 }
 trap cleanup EXIT
 fail() { echo "FAIL: $*"; exit 1; }
+. "$(dirname "$0")/private_xvfb.sh"
 # Under AddressSanitizer the window runs keep the GL driver's allocations it never frees (its
 # compiled shaders); leak checks stay on for the headless runs.
 window_asan="${ASAN_OPTIONS:-}:detect_leaks=0"
@@ -46,12 +47,7 @@ demo=$(realpath "$demo")
 [ -f "$tmp/shots/frame-000020.png" ] && [ -f "$tmp/shots/frame-000040.png" ] \
   || fail "numbered screenshots missing: $(ls "$tmp/shots")"
 
-# A private X server; it names its display on the pipe once it takes clients.
-mkfifo "$tmp/display"
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$tmp/display" 2>"$tmp/xvfb.log" &
-xvfb=$!
-read -r number < "$tmp/display" || fail "Xvfb did not start: $(cat "$tmp/xvfb.log")"
-export DISPLAY=":$number"
+start_xvfb 1024x768x24
 
 # The login screen is still: the window shows what the headless run draws.
 run --scene UpdateGame --fixed-dt 0.016666 --frames 30 --size 640x360 \
