@@ -219,18 +219,6 @@ class EditorFixture : public testsupport::EngineFixture {
     VelGlobal::m_baseDownloadResourceURL = "file://" + content.string() + "/";
   }
 
-  // Frames until `done` holds or ten seconds of wall time pass (file transfers run on the web
-  // worker); whether it holds.
-  template <class Done>
-  bool FramesUntil(Done done) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (!done()) {
-      if (std::chrono::steady_clock::now() > end) return false;
-      Frame();
-    }
-    return true;
-  }
-
   // An editor on its own object, started until its empty grid stands and its blocks drew.
   mapeditor::MapEditor& StartEditor() {
     BuildContent();

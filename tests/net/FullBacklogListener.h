@@ -8,7 +8,8 @@
 
 #include <chrono>
 #include <stdexcept>
-#include <thread>
+
+#include "PollUntil.h"
 
 namespace nettest {
 
@@ -35,12 +36,8 @@ class FullBacklogListener {
     }
     // Wait until the filler really sits in the accept queue (a listener's tcpi_unacked is the
     // queue length), so the next handshake is dropped for certain.
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
-    while (QueueLength() < 1) {
-      if (std::chrono::steady_clock::now() > deadline) {
-        throw std::runtime_error("FullBacklogListener: queue never filled");
-      }
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    if (!testsupport::WaitUntil([this] { return QueueLength() >= 1; }, std::chrono::seconds(2))) {
+      throw std::runtime_error("FullBacklogListener: queue never filled");
     }
   }
   ~FullBacklogListener() {

@@ -16,6 +16,8 @@
 #include "FullBacklogListener.h"
 #include "LogCapture.h"
 #include "LoopbackPeer.h"
+#include "PollUntil.h"
+#include "SocketProbe.h"
 #include "net/NetworkEventMgr.h"
 #include "net/TCPFrame.h"
 
@@ -114,13 +116,8 @@ class Network : public ::testing::Test {
 
   template <typename Pred>
   bool UpdateUntil(Pred done, std::chrono::milliseconds timeout = 3s) {
-    const auto deadline = Clock::now() + timeout;
-    for (;;) {
-      mgr.Update();
-      if (done()) return true;
-      if (Clock::now() > deadline) return false;
-      std::this_thread::sleep_for(1ms);
-    }
+    mgr.Update();
+    return testsupport::PollUntil(done, [&] { mgr.Update(); }, timeout);
   }
 
   std::vector<Event> Of(std::int64_t id) const {
@@ -235,8 +232,11 @@ TEST_F(Network, FramesSplitAtEveryByteArriveWholeAndNeverEarly) {
   const Bytes wire = Concat({first, Framed(2, {10, 20, 30})});
   for (std::size_t i = 0; i < wire.size(); ++i) {
     peer.Send(0, std::span(wire).subspan(i, 1));
-    // Long enough for a pass of the network thread to read this byte on its own.
-    std::this_thread::sleep_for(12ms);
+    // Until the network thread has read this byte on its own.
+    ASSERT_TRUE(testsupport::WaitUntil([&] {
+      const auto socket = nettest::ProbeConnectionTo(peer.Port());
+      return socket && socket->received == i + 1 && socket->unread == 0;
+    })) << "byte " << i << " was not read";
     mgr.Update();
     const std::size_t complete = (i + 1 >= first.size()) + (i + 1 == wire.size());
     EXPECT_LE(Count(id, E::NetworkEvent_ReceivedMessage), complete) << "after byte " << i;
@@ -410,6 +410,9 @@ TEST_F(Network, FloodingPeerIsHeldAtTheBacklogBoundAndLosesNothing) {
     LoopbackPeer peer(LoopbackPeer::Mode::Record);
     const std::int64_t id = Connect(peer);
     ASSERT_TRUE(peer.WaitForClients(1));
+    // A second connection whose echoes show the network thread making its passes.
+    LoopbackPeer echo;
+    const std::int64_t probe = Connect(echo);
     Bytes flood;
     for (std::size_t i = 0; i < c.frames; ++i) {
       const Bytes frame = Framed(int(i & 0xFFFF), Bytes(c.body, std::uint8_t(i)));
@@ -424,16 +427,19 @@ TEST_F(Network, FloodingPeerIsHeldAtTheBacklogBoundAndLosesNothing) {
       const net::NetworkEventMgr::Backlog q = mgr.Queued(id);
       return q.messages >= c.bound.messages || q.bytes >= c.bound.bytes;
     };
-    const auto deadline = Clock::now() + 5s;
-    while (!full() && Clock::now() < deadline) std::this_thread::sleep_for(1ms);
-    ASSERT_TRUE(full());
-    // Several passes of the network thread later the backlog is still at its bound.
-    for (int i = 0; i < 10; ++i) {
-      std::this_thread::sleep_for(10ms);
+    ASSERT_TRUE(testsupport::WaitUntil(full));
+    // Several passes of the network thread later (an echo each, on the other connection) the
+    // backlog is still at its bound, with bytes waiting unread in the socket.
+    for (std::size_t echoes = 1; echoes <= 10; ++echoes) {
+      mgr.SendMessage(probe, 7);
+      ASSERT_TRUE(testsupport::WaitUntil([&] { return mgr.Queued(probe).messages == echoes; }));
       const net::NetworkEventMgr::Backlog q = mgr.Queued(id);
       EXPECT_LE(q.messages, c.bound.messages);
       EXPECT_LE(q.bytes, c.bound.bytes + c.body);
     }
+    const auto socket = nettest::ProbeConnectionTo(peer.Port());
+    ASSERT_TRUE(socket);
+    EXPECT_GT(socket->unread, 0);
     if (c.peerBlocks) {
       EXPECT_FALSE(sent);
     }

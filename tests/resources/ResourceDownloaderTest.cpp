@@ -496,10 +496,7 @@ TEST_F(ResourceDownloaderTest, KilledProcessLeavesAnInstallTheNextRunCompletes) 
     FramesUntil([&] { return result_.has_value(); });
     ::_exit(0);
   }
-  const auto deadline = std::chrono::steady_clock::now() + 10s;
-  while (RecordedAndWhole(remote) < 2 && std::chrono::steady_clock::now() < deadline) {
-    std::this_thread::sleep_for(1ms);
-  }
+  testsupport::WaitUntil([&] { return RecordedAndWhole(remote) >= 2; }, 10s);
   ::kill(child, SIGKILL);
   int status = 0;
   ::waitpid(child, &status, 0);
@@ -543,15 +540,10 @@ TEST_F(ResourceDownloaderTest, RequestProgressCountsFinishedAndPartialFiles) {
   const auto progressOnceHalf = [&](std::size_t requests) {
     // The web layer delivers without a frame, so no other download starts meanwhile.
     EXPECT_TRUE(peer.WaitForRequests(requests, 5s));
-    const auto deadline = std::chrono::steady_clock::now() + 5s;
-    float progress = 0;
-    while (std::chrono::steady_clock::now() < deadline) {
-      engine().web().Deliver();
-      progress = downloader().GetRequestProgress();
-      if (progress > 0) break;
-      std::this_thread::sleep_for(1ms);
-    }
-    return progress;
+    engine().web().Deliver();
+    testsupport::PollUntil([&] { return downloader().GetRequestProgress() > 0; },
+                           [&] { engine().web().Deliver(); });
+    return downloader().GetRequestProgress();
   };
 
   Start();

@@ -5,10 +5,8 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
-#include <functional>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <utility>
 #include <vector>
 
@@ -114,16 +112,6 @@ class UpdateFixture : public testsupport::EngineFixture {
   }
   static data::OrnLanguage LocalVersions() {
     return data::OrnLanguage(ReadFile(DownloadDir() / VelGlobal::VersionFileName));
-  }
-
-  // Steps frames (a millisecond of real time apart) until `done`, for at most `limit`.
-  bool FramesUntil(const std::function<bool()>& done, std::chrono::milliseconds limit = 10s) {
-    const auto deadline = std::chrono::steady_clock::now() + limit;
-    while (!done() && std::chrono::steady_clock::now() < deadline) {
-      std::this_thread::sleep_for(1ms);
-      Frame();
-    }
-    return done();
   }
 
   testsupport::TempFolder folder_{"update"};

@@ -3,7 +3,6 @@
 #include <chrono>
 #include <fstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "HttpPeer.h"
@@ -50,24 +49,13 @@ class GameUtilHttpTest : public scripttest::ScriptFixture {
   }
   // Frames until the script list Log holds `count` lines (at most 5 s).
   bool FramesUntilLogged(int count) {
-    const auto deadline = std::chrono::steady_clock::now() + 5s;
-    while (std::chrono::steady_clock::now() < deadline) {
-      if (Eval("return #Log") == std::to_string(count)) return true;
-      std::this_thread::sleep_for(1ms);
-      Frame();
-    }
-    return false;
+    return FramesUntil([&] { return Eval("return #Log") == std::to_string(count); }, 5s);
   }
   // Frames until the request for `path` has completed (the service logs every completion before
   // it calls back), at most 5 s.
   bool FramesUntilCompleted(const std::string& path) {
     const std::string line = "http请求完成:" + peer.Url(path) + " ";
-    const auto deadline = std::chrono::steady_clock::now() + 5s;
-    while (!capture.Contains(line) && std::chrono::steady_clock::now() < deadline) {
-      std::this_thread::sleep_for(1ms);
-      Frame();
-    }
-    return capture.Contains(line);
+    return FramesUntil([&] { return capture.Contains(line); }, 5s);
   }
 
   HttpPeer peer{&GameUtilHttpTest::Answer};

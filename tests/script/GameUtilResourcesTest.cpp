@@ -4,7 +4,6 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "NginxServer.h"
@@ -159,20 +158,13 @@ TEST_F(GameUtilResourcesTest, LocalAndNewestResourceVersions) {
                           host::VelGlobal::UserGroup / platform / host::VelGlobal::VersionFileName;
   WriteText(served, platform + " = 2.0.0\n");
   ASSERT_TRUE(Run("GameUtil.GetNewestResourceVersionString(function(v) Got = v end)"));
-  std::string got;
-  for (int i = 0; i < 300 && (got = Eval("return Got")) == "nil"; ++i) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    Frame();
-  }
-  EXPECT_EQ(got, "2.0.0");
+  FramesUntil([&] { return Eval("return Got") != "nil"; }, std::chrono::seconds(5));
+  EXPECT_EQ(Eval("return Got"), "2.0.0");
   // A missing file answers 404: the callback gets "".
   fs::remove(served);
   ASSERT_TRUE(Run("Got = nil GameUtil.GetNewestResourceVersionString(function(v) Got = v end)"));
-  for (int i = 0; i < 300 && (got = Eval("return Got")) == "nil"; ++i) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    Frame();
-  }
-  EXPECT_EQ(got, "");
+  FramesUntil([&] { return Eval("return Got") != "nil"; }, std::chrono::seconds(5));
+  EXPECT_EQ(Eval("return Got"), "");
 }
 
 TEST_F(GameUtilResourcesTest, TextureReloadAddedByAScriptFillsItsWidgetFromThePack) {

@@ -5,7 +5,6 @@
 #include <chrono>
 #include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "../host/ScriptHostFixture.h"
@@ -63,12 +62,14 @@ class NetworkScript : public testsupport::ScriptHostFixture {
   // Frames (a few ms apart, so the network thread keeps up) until `n` net callbacks were seen.
   Strings NetCalls(std::size_t n) {
     Strings out;
-    for (int i = 0; i < 300 && Count(out) < n; ++i) {
+    const auto take = [&] {
       Frame();
       for (std::string& c : TakeCalls())
         if (c.rfind("preload", 0) != 0) out.push_back(std::move(c));
-      if (Count(out) < n) std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
+    };
+    take();
+    testsupport::PollUntil([&] { return Count(out) >= n; }, take, std::chrono::seconds(5),
+                           std::chrono::milliseconds(2));
     return out;
   }
   static std::size_t Count(const Strings& calls) {
@@ -133,10 +134,10 @@ TEST_F(NetworkScript, EventsAfterTheStateClosedAreDropped) {
   ASSERT_TRUE(peer_.WaitForClients(1));
   // Wait until ConnectOK is queued (taken to look, then put back in order).
   std::vector<net::NetworkPassiveEvent> queued;
-  for (int i = 0; i < 300 && queued.empty(); ++i) {
+  testsupport::WaitUntil([&] {
     net::NetworkEventMgr::Instance().PopAllPassiveEvent(queued);
-    if (queued.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(2));
-  }
+    return !queued.empty();
+  });
   ASSERT_FALSE(queued.empty());
   for (net::NetworkPassiveEvent& ev : queued) net::NetworkEventMgr::Instance().AddPassiveEvent(ev);
   Host().ReleaseGame();

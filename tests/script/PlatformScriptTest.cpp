@@ -2,6 +2,7 @@
 // sign-in, analytics, notifications and the native command channel, and the journal of it all.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -24,40 +25,55 @@ class PlatformScript : public scripttest::PlatformFixture {};
 
 // ---- ads ----
 
-TEST_F(PlatformScript, NoRewardedVideoReportsNotReadyBeforeTheCallReturns) {
-  Run(R"(
-    GameUtil.LuaIronManagerInit()
-    GameUtil.LuaIronManagerAgent(1, 'x', function(state, id) record(state, id) end)
-    record('returned'))");
-  EXPECT_EQ(Recorded(), Strings({"0|x", "returned"}));
-  Frames(5);
-  EXPECT_EQ(Recorded().size(), 2u);
+// One ad request on a phone set up as the case says: what the requester hears, in order with
+// the return of the call ("returned"), over ten frames; nothing but what came before the return
+// in the first `quietFrames`.
+struct AdCase {
+  const char* name;
+  const char* phone;
+  int kind;  // 1 rewarded video, 2 interstitial, 3 offerwall
+  const char* id;
+  int quietFrames;
+  Strings heard;
+};
+
+class PlatformAd : public PlatformScript, public testing::WithParamInterface<AdCase> {};
+
+TEST_P(PlatformAd, RequesterHearsWhatThePhoneSays) {
+  const AdCase& c = GetParam();
+  if (*c.phone != '\0') UsePhone(c.phone);
+  Run("GameUtil.LuaIronManagerInit()\nGameUtil.LuaIronManagerAgent(" + std::to_string(c.kind) +
+      ", '" + c.id + "', function(state, id) record(state, id) end)\nrecord('returned')");
+  const Strings beforeReturn(c.heard.begin(),
+                             std::find(c.heard.begin(), c.heard.end(), "returned") + 1);
+  Frames(c.quietFrames);
+  EXPECT_EQ(Recorded(), beforeReturn);
+  Frames(10 - c.quietFrames);
+  EXPECT_EQ(Recorded(), c.heard);
 }
 
-TEST_F(PlatformScript, ARewardedVideoClosedBeforeItsRewardReportsTheCloseOnly) {
-  UsePhone(R"({"ads": {"rewardedVideo": {"available": true, "show": [
-      {"event": "opened"}, {"event": "closed", "after": 2},
-      {"event": "rewarded", "amount": 10, "name": "gold"}]}}})");
-  Run(R"(
-    GameUtil.LuaIronManagerInit()
-    GameUtil.LuaIronManagerAgent(1, 'v', function(state, id) record(state, id) end))");
-  Frames(2);
-  EXPECT_TRUE(Recorded().empty());
-  Frames(5);
-  EXPECT_EQ(Recorded(), Strings({"7|v"}));
-}
-
-TEST_F(PlatformScript, ARewardIsReportedOnceAndAnEmptyIdNever) {
-  UsePhone(R"({"ads": {"rewardedVideo": {"available": true}}})");
-  Run(R"(
-    GameUtil.LuaIronManagerInit()
-    GameUtil.LuaIronManagerAgent(1, '', function(state, id) record('empty id', state) end))");
-  Frames(10);
-  EXPECT_TRUE(Recorded().empty());
-  Run("GameUtil.LuaIronManagerAgent(1, 'r', function(state, id) record(state, id) end)");
-  Frames(10);
-  EXPECT_EQ(Recorded(), Strings({"5|r"}));  // the close after the reward finds nothing pending
-}
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PlatformAd,
+    testing::Values(
+        AdCase{"NoRewardedVideoIsNotReadyBeforeTheCallReturns", "", 1, "x", 0, {"0|x", "returned"}},
+        AdCase{"ARewardedVideoClosedBeforeItsRewardReportsTheCloseOnly",
+               R"({"ads": {"rewardedVideo": {"available": true, "show": [
+                   {"event": "opened"}, {"event": "closed", "after": 2},
+                   {"event": "rewarded", "amount": 10, "name": "gold"}]}}})",
+               1, "v", 2, {"returned", "7|v"}},
+        // The close after the reward finds nothing pending.
+        AdCase{"ARewardIsReportedOnce", R"({"ads": {"rewardedVideo": {"available": true}}})", 1,
+               "r", 0, {"returned", "5|r"}},
+        AdCase{"AnEmptyIdIsNeverReported", R"({"ads": {"rewardedVideo": {"available": true}}})",
+               1, "", 0, {"returned"}},
+        AdCase{"AnUnknownAdKindNeverCallsBack",
+               R"({"ads": {"rewardedVideo": {"available": true}}})", 9, "k", 0, {"returned"}},
+        AdCase{"AnOfferwallShowFailureLeavesTheRequesterWaitingForItsCredits",
+               R"({"ads": {"offerwall": {"available": true, "show": [
+                   {"event": "showFailed", "code": 1, "message": "busy"},
+                   {"event": "credits", "credits": 3, "totalCredits": 9}]}}})",
+               3, "w", 0, {"returned", "5|w"}}),
+    [](const testing::TestParamInfo<AdCase>& info) { return std::string(info.param.name); });
 
 TEST_F(PlatformScript, InterstitialsNeedALoadAndOnlyTheLastRequesterHears) {
   UsePhone(R"({"ads": {"interstitial": {"load": [{"event": "ready", "after": 1}]}}})");
@@ -97,26 +113,6 @@ TEST_F(PlatformScript, InitialisingTwiceInitialisesTheSdkOnce) {
   const Strings calls = JournalCalls();
   EXPECT_EQ(std::count(calls.begin(), calls.end(), "ads.Init"), 1);
   EXPECT_EQ(std::count(calls.begin(), calls.end(), "ads.SetMetaData"), 3);
-}
-
-TEST_F(PlatformScript, AnUnknownAdKindNeverCallsBack) {
-  UsePhone(R"({"ads": {"rewardedVideo": {"available": true}}})");
-  Run(R"(
-    GameUtil.LuaIronManagerInit()
-    GameUtil.LuaIronManagerAgent(9, 'k', function(state, id) record(state, id) end))");
-  Frames(10);
-  EXPECT_TRUE(Recorded().empty());
-}
-
-TEST_F(PlatformScript, AnOfferwallShowFailureLeavesTheRequesterWaitingForItsCredits) {
-  UsePhone(R"({"ads": {"offerwall": {"available": true, "show": [
-      {"event": "showFailed", "code": 1, "message": "busy"},
-      {"event": "credits", "credits": 3, "totalCredits": 9}]}}})");
-  Run(R"(
-    GameUtil.LuaIronManagerInit()
-    GameUtil.LuaIronManagerAgent(3, 'w', function(state, id) record(state, id) end))");
-  Frames(5);
-  EXPECT_EQ(Recorded(), Strings({"5|w"}));
 }
 
 // ---- purchases ----

@@ -2,7 +2,6 @@
 
 #include <chrono>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "TempDir.h"
@@ -29,11 +28,7 @@ class BackgroundWriteTest : public scripttest::TimerFixture {
 
   // Frames until nothing is queued (bounded, for a stuck writer).
   void Drain() {
-    for (int i = 0; i < 5000 && !writer().pendings().empty(); ++i) {
-      Frame();
-      std::this_thread::sleep_for(std::chrono::microseconds(200));
-    }
-    ASSERT_TRUE(writer().pendings().empty());
+    ASSERT_TRUE(FramesUntil([&] { return writer().pendings().empty(); }, std::chrono::seconds(5)));
   }
 
   // The "写入文件成功=" and "写入文件失败=" lines, as "ok <name>" and "failed <name> <reason>".
@@ -66,9 +61,7 @@ TEST_F(BackgroundWriteTest, WritesOneAtATimeInArrivalOrder) {
   EXPECT_TRUE(writer().writing());
   EXPECT_EQ(writer().pendings().size(), 3u);
   // Only the first has been handed over; the others wait for its result on the main thread.
-  for (int i = 0; i < 5000 && TempDir::Read(dir / "a") == "<missing>"; ++i) {
-    std::this_thread::sleep_for(std::chrono::microseconds(200));
-  }
+  testsupport::WaitUntil([&] { return TempDir::Read(dir / "a") != "<missing>"; });
   EXPECT_EQ(dir.Listing(), "a");
   Drain();
   EXPECT_EQ(Outcomes(), (std::vector<std::string>{"ok a", "ok b", "ok c"}));

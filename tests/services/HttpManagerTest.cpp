@@ -3,7 +3,6 @@
 #include <chrono>
 #include <map>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "EngineFixture.h"
@@ -58,14 +57,6 @@ class HttpManagerTest : public testsupport::EngineFixture {
   }
   ~HttpManagerTest() override { engine_.reset(); }
   HttpManager& manager() { return HttpManager::GetInstance(engine()); }
-  bool FramesUntil(const std::function<bool()>& done) {
-    const auto deadline = std::chrono::steady_clock::now() + 5s;
-    while (!done() && std::chrono::steady_clock::now() < deadline) {
-      std::this_thread::sleep_for(1ms);
-      Frame();
-    }
-    return done();
-  }
 
   static std::string reply_;
   static HttpPeer::Answer Answer(const std::string& request) {

@@ -3,9 +3,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
-#include <functional>
 #include <string>
-#include <thread>
 
 #include "EngineFixture.h"
 #include "HttpPeer.h"
@@ -94,14 +92,6 @@ class LoginFlowTest : public testsupport::EngineFixture {
     return {HttpPeer::Response(200, ucAnswer)};
   }
 
-  bool FramesUntil(const std::function<bool()>& done) {
-    const auto deadline = std::chrono::steady_clock::now() + 10s;
-    while (!done() && std::chrono::steady_clock::now() < deadline) {
-      std::this_thread::sleep_for(1ms);
-      Frame();
-    }
-    return done();
-  }
   startup::UILogin* Login() {
     startup::UILogin* found = nullptr;
     engine().scenes().ForEachRoot([&](engine::GameObject& root) {

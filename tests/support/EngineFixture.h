@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <memory>
 
+#include "PollUntil.h"
 #include "engine/core/Engine.h"
 #include "engine/input/HeadlessInput.h"
 #include "engine/time/ManualClock.h"
@@ -27,6 +29,12 @@ class EngineFixture : public ::testing::Test {
   }
   void Frames(int n, double seconds = 1.0 / 60.0) {
     for (int i = 0; i < n; ++i) Frame(seconds);
+  }
+  // Frames a millisecond of real time apart until `done` holds (work on other threads: web
+  // requests, file writes), at most `limit`; whether it holds.
+  template <class Done>
+  bool FramesUntil(Done&& done, std::chrono::milliseconds limit = std::chrono::seconds(10)) {
+    return PollUntil(done, [this] { Frame(); }, limit);
   }
 
   engine::Engine& engine() { return *engine_; }

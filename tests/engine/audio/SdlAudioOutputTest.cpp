@@ -61,8 +61,7 @@ TEST_F(SdlAudio, DeviceTakesTheMixAndPlaysItOut) {
   EXPECT_LE(queued, 0.25 + 1e-9);
 
   // The device plays what was queued: the queue runs dry in about that much real time.
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  while (output.queuedSeconds() > 0 && std::chrono::steady_clock::now() < deadline) SDL_Delay(5);
+  testsupport::WaitUntil([&] { return output.queuedSeconds() <= 0; }, std::chrono::seconds(10));
   EXPECT_EQ(output.queuedSeconds(), 0.0);
   // Run dry, the next frame's mix goes behind a new lead of silence (50 ms).
   Frame();

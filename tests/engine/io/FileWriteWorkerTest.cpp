@@ -7,6 +7,7 @@
 #include <thread>
 #include <vector>
 
+#include "PollUntil.h"
 #include "TempDir.h"
 #include "engine/io/FileWriteWorker.h"
 
@@ -93,10 +94,7 @@ TEST(FileWriteWorker, ResultsComeBackInOrderOnTheDeliveringThread) {
       done.push_back(std::string(name) + (r.ok ? " ok" : " failed"));
     });
   }
-  for (int i = 0; i < 2000 && done.size() < 3; ++i) {
-    worker.DeliverCompleted();
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
+  testsupport::PollUntil([&] { return done.size() >= 3; }, [&] { worker.DeliverCompleted(); });
   EXPECT_EQ(done, (std::vector<std::string>{"a ok", "missing/b failed", "c ok"}));
   EXPECT_EQ(TempDir::Read(dir / "c"), "c");
 }
@@ -139,10 +137,7 @@ TEST(FileWriteWorker, BatchedWritesKeepTheOrderAndHoldNoFileOpenAfterAFlush) {
     });
     worker.Submit(dir / "tail", Bytes("batched, flushed at the end"), {},
                   FileWriteWorker::Flush::Batched);
-    for (int i = 0; i < 5000 && done.empty(); ++i) {
-      worker.DeliverCompleted();
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
+    testsupport::PollUntil([&] { return !done.empty(); }, [&] { worker.DeliverCompleted(); });
     EXPECT_EQ(done, std::vector<std::string>{"list ok"});
     EXPECT_EQ(TempDir::Read(dir / "pack7"), "107");
     EXPECT_EQ(TempDir::Read(dir / "pack99"), "99");

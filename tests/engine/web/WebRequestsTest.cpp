@@ -2,7 +2,6 @@
 
 #include <chrono>
 #include <fstream>
-#include <thread>
 
 #include "EngineFixture.h"
 #include "HttpPeer.h"
@@ -22,12 +21,8 @@ using testsupport::HttpPeer;
 
 // Delivers until the request is done, or fails the test after a real-time deadline.
 void Await(WebRequests& web, const WebRequest& request, std::chrono::milliseconds limit = 5s) {
-  const auto deadline = std::chrono::steady_clock::now() + limit;
-  while (!request.isDone() && std::chrono::steady_clock::now() < deadline) {
-    std::this_thread::sleep_for(1ms);
-    web.Deliver();
-  }
-  ASSERT_TRUE(request.isDone()) << request.url();
+  ASSERT_TRUE(testsupport::PollUntil([&] { return request.isDone(); }, [&] { web.Deliver(); }, limit))
+      << request.url();
 }
 
 std::string Pattern(std::size_t size) {
@@ -113,12 +108,12 @@ TEST_F(WebRequestsTest, OutcomesOfFailures) {
 TEST_F(WebRequestsTest, ProgressRisesWhileTheBodyArrives) {
   const auto request = web_.Get(server_->Url("slow/big.bin"));
   std::vector<float> seen;
-  const auto deadline = std::chrono::steady_clock::now() + 5s;
-  while (!request->isDone() && std::chrono::steady_clock::now() < deadline) {
-    std::this_thread::sleep_for(5ms);
-    web_.Deliver();
-    seen.push_back(request->downloadProgress());
-  }
+  testsupport::PollUntil([&] { return request->isDone(); },
+                         [&] {
+                           web_.Deliver();
+                           seen.push_back(request->downloadProgress());
+                         },
+                         5s, 5ms);
   ASSERT_TRUE(request->succeeded()) << request->error();
   EXPECT_TRUE(std::is_sorted(seen.begin(), seen.end()));
   EXPECT_TRUE(std::any_of(seen.begin(), seen.end(), [](float p) { return p > 0 && p < 1; }));
@@ -139,12 +134,8 @@ TEST_F(WebRequestsTest, TransferCutShortIsANetworkError) {
   testsupport::NginxServer dying("location / { limit_rate 200k; }");
   dying.Write("big.bin", Pattern(300 * 1024));
   const auto request = web_.Get(dying.Url("big.bin"));
-  const auto deadline = std::chrono::steady_clock::now() + 5s;
-  while (request->downloadedBytes() == 0 && std::chrono::steady_clock::now() < deadline) {
-    std::this_thread::sleep_for(1ms);
-    web_.Deliver();
-  }
-  ASSERT_GT(request->downloadedBytes(), 0u);
+  ASSERT_TRUE(testsupport::PollUntil([&] { return request->downloadedBytes() > 0; },
+                                     [&] { web_.Deliver(); }));
   dying.Kill();
   Await(web_, *request);
   EXPECT_TRUE(request->isNetworkError());
@@ -181,12 +172,8 @@ TEST_F(WebRequestsTest, AbortAndDropEndTheTransfer) {
   ASSERT_TRUE(stall.WaitForRequests(2, 5s));
   dropped.reset();
   EXPECT_TRUE(stall.WaitForClosed(2, 5s));
-  const auto deadline = std::chrono::steady_clock::now() + 5s;
-  while (web_.inFlight() != 0 && std::chrono::steady_clock::now() < deadline) {
-    std::this_thread::sleep_for(1ms);
-    web_.Deliver();
-  }
-  EXPECT_EQ(web_.inFlight(), 0u);
+  EXPECT_TRUE(testsupport::PollUntil([&] { return web_.inFlight() == 0; }, [&] { web_.Deliver(); }))
+      << web_.inFlight() << " still in flight";
 }
 
 TEST_F(WebRequestsTest, StoppingTheLayerEndsWhatIsInFlight) {
@@ -294,13 +281,11 @@ TEST_F(WebRequestsFrameTest, TaskResumesInTheFrameTheResultArrives) {
   auto object = engine::GameObject::Create(engine(), "fetcher");
   Fetcher& fetcher = object->AddComponent<Fetcher>();
   fetcher.StartTask(fetcher.Fetch(server.Url("a.txt")));
-  const auto deadline = std::chrono::steady_clock::now() + 5s;
   std::int64_t doneInFrame = -1;
-  while (fetcher.resumedInFrame < 0 && std::chrono::steady_clock::now() < deadline) {
-    std::this_thread::sleep_for(1ms);
-    Frame();
+  FramesUntil([&] {
     if (doneInFrame < 0 && fetcher.request->isDone()) doneInFrame = engine().time().frameCount();
-  }
+    return fetcher.resumedInFrame >= 0;
+  }, 5s);
   EXPECT_EQ(fetcher.text, "frame text");
   EXPECT_EQ(fetcher.resumedInFrame, doneInFrame);
 }
