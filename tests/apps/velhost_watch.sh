@@ -33,6 +33,8 @@ wait_for() {
 }
 
 game 1
+# The log exists before the run starts: a wait must not read a missing file as "no match yet".
+: > "$tmp/run.log"
 "$velhost" run "$tmp/game" --watch --data-dir "$tmp/data" --timeout 60 > "$tmp/run.log" 2>&1 &
 pid=$!
 wait_for "StartGame: version 1"
