@@ -22,6 +22,7 @@
 #include "host/VelGlobal.h"
 #include "resources/PackBuilder.h"
 #include "resources/PatchList.h"
+#include "resources/ReleaseDiff.h"
 #include "resources/VersionListSigner.h"
 
 namespace velhost {
@@ -62,7 +63,7 @@ std::string Describe(const std::shared_ptr<engine::Asset>& asset) {
 
 PackCommand::PackCommand(CLI::App& app) {
   platform_ = host::VelGlobal::platformName;
-  pack_ = app.add_subcommand("pack", "Build or inspect encrypted resource packs");
+  pack_ = app.add_subcommand("pack", "Build, inspect or compare encrypted resource packs");
   pack_->require_subcommand(1);
   build_ = pack_->add_subcommand("build", "Build a project's packs, manifest and version.txt");
   build_->add_option("source", source_, "Project folder")
@@ -87,6 +88,14 @@ PackCommand::PackCommand(CLI::App& app) {
       ->check(CLI::Range(1, 100));
   inspect_ = pack_->add_subcommand("inspect", "Decrypt a pack and list its assets");
   inspect_->add_option("file", file_, "Pack file")->required();
+  diff_ = pack_->add_subcommand(
+      "diff", "What a player on one content tree downloads to reach another, pack by pack");
+  diff_->add_option("old", oldTree_, "Content tree the players have")
+      ->required()
+      ->check(CLI::ExistingDirectory);
+  diff_->add_option("new", newTree_, "Content tree about to be published")
+      ->required()
+      ->check(CLI::ExistingDirectory);
 }
 
 bool PackCommand::parsed() const {
@@ -94,7 +103,8 @@ bool PackCommand::parsed() const {
 }
 
 int PackCommand::Run() const {
-  return build_->parsed() ? Build() : Inspect();
+  if (build_->parsed()) return Build();
+  return diff_->parsed() ? Diff() : Inspect();
 }
 
 int PackCommand::Build() const {
@@ -189,6 +199,43 @@ int PackCommand::Inspect() const {
       std::cout << manifest->ToJson() << "\n";
   }
   return allLoad ? kExitOk : kExitBadInput;
+}
+
+int PackCommand::Diff() const {
+  const std::string key = PackKey();
+  if (key.empty()) return kExitBadInput;
+  using resources::ReleaseDiff;
+  const ReleaseDiff::Result diff = ReleaseDiff::Compare(oldTree_, newTree_, key);
+  if (!diff.ok()) {
+    std::cerr << "velhost pack diff: " << diff.error << "\n";
+    return kExitBadInput;
+  }
+  for (const ReleaseDiff::Pack& pack : diff.packs) {
+    std::cout << "pack " << pack.name << ": ";
+    switch (pack.change) {
+      case ReleaseDiff::Change::Added:
+        std::cout << "added, whole " << pack.whole << " bytes\n";
+        break;
+      case ReleaseDiff::Change::Removed:
+        std::cout << "removed\n";
+        break;
+      case ReleaseDiff::Change::Changed:
+        std::cout << "changed, whole " << pack.whole << " bytes, "
+                  << (pack.patch ? "patch " + std::to_string(*pack.patch) + " bytes" : "no patch")
+                  << "\n";
+        break;
+    }
+    for (const auto& [what, entries] : {std::pair{"added", &pack.added},
+                                        std::pair{"removed", &pack.removed},
+                                        std::pair{"changed", &pack.changed}}) {
+      for (const std::string& entry : *entries) std::cout << "  " << what << " " << entry << "\n";
+    }
+  }
+  std::cout << "unchanged packs: " << diff.unchanged << "\n"
+            << "a player on the old tree downloads " << diff.lists + diff.packBytes
+            << " bytes (lists " << diff.lists << ", packs " << diff.packBytes
+            << "); without patches " << diff.withoutPatches << "\n";
+  return kExitOk;
 }
 
 }  // namespace velhost

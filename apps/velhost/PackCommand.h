@@ -12,7 +12,8 @@ class App;
 namespace velhost {
 
 // `velhost pack build SRC OUT [--platform NAME] [--map FILE] [--sign-key FILE]
-// [--keep-versions N] [--max-patch-percent P]` and `velhost pack inspect FILE`.
+// [--keep-versions N] [--max-patch-percent P]`, `velhost pack inspect FILE` and
+// `velhost pack diff OLD_TREE NEW_TREE`.
 class PackCommand {
  public:
   explicit PackCommand(CLI::App& app);
@@ -27,10 +28,12 @@ class PackCommand {
   // without one.
   int Sign(const std::optional<resources::VersionListSigner>& signer) const;
   int Inspect() const;
+  int Diff() const;
 
   CLI::App* pack_ = nullptr;
   CLI::App* build_ = nullptr;
   CLI::App* inspect_ = nullptr;
+  CLI::App* diff_ = nullptr;
   std::string source_;
   std::string output_;
   std::string platform_;
@@ -39,6 +42,8 @@ class PackCommand {
   int keepVersions_ = 5;
   int maxPatchPercent_ = 50;
   std::string file_;
+  std::string oldTree_;
+  std::string newTree_;
 };
 
 }  // namespace velhost

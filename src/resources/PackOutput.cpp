@@ -71,8 +71,7 @@ std::string PackOutput::Check(const std::vector<std::string>& names) const {
   return {};
 }
 
-bool PackOutput::Stage(const std::string& name, std::span<const std::uint8_t> bytes,
-                       std::string& error) {
+bool PackOutput::Open(std::string& error) {
   std::error_code ec;
   if (staging_.empty()) {
     madeFolder_ = !Exists(folder_);
@@ -91,6 +90,31 @@ bool PackOutput::Stage(const std::string& name, std::span<const std::uint8_t> by
       return false;
     }
   }
+  return true;
+}
+
+bool PackOutput::StageExisting(const std::string& name, const fs::path& existing,
+                               std::string& error) {
+  if (!Open(error)) return false;
+  const fs::path path = staging_ / name;
+  std::error_code ec;
+  fs::create_directories(path.parent_path(), ec);
+  if (!ec) fs::create_hard_link(existing, path, ec);
+  if (ec) {
+    ec.clear();
+    fs::copy_file(existing, path, fs::copy_options::overwrite_existing, ec);
+  }
+  if (ec) {
+    error = path.string() + ": " + ec.message();
+    return false;
+  }
+  staged_.push_back(name);
+  return true;
+}
+
+bool PackOutput::Stage(const std::string& name, std::span<const std::uint8_t> bytes,
+                       std::string& error) {
+  if (!Open(error)) return false;
   const fs::path path = staging_ / name;
   try {
     fs::create_directories(path.parent_path());

@@ -27,6 +27,10 @@ class PackOutput {
   std::string Check(const std::vector<std::string>& names) const;
   // Writes `bytes` as `name` into the staging folder; false, with the reason, when it can't.
   bool Stage(const std::string& name, std::span<const std::uint8_t> bytes, std::string& error);
+  // Stages the file `existing` as `name` without copying its bytes (a second link to it, which
+  // outlives the file being replaced at its old place); a copy where the file system can't link.
+  bool StageExisting(const std::string& name, const std::filesystem::path& existing,
+                     std::string& error);
   // Moves every staged file into place. False, with the reason, when one can't be moved: the
   // files before it are then in place and the rest are not.
   bool Commit(std::string& error);
@@ -34,6 +38,9 @@ class PackOutput {
  private:
   std::filesystem::path folder_;
   std::filesystem::path staging_;
+  // Makes the staging folder on first use; false with the reason when it can't.
+  bool Open(std::string& error);
+
   std::vector<std::string> staged_;
   bool madeFolder_ = false;
   bool committed_ = false;

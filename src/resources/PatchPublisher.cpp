@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "data/FileBytes.h"
+#include "engine/core/JsonDocument.h"
 #include "engine/resources/PackCipher.h"
 #include "host/VelGlobal.h"
 #include "resources/PackOutput.h"
@@ -47,7 +48,8 @@ PatchPublisher::PatchPublisher(Options options) : options_(std::move(options)) {
   previous_.Load(ReadText(options_.output / host::VelGlobal::VersionFileName));
   published_ = PatchList(ReadText(options_.output / PatchList::kFileName).value_or(""));
   if (const auto text = ReadText(options_.output / kHistory)) {
-    const nlohmann::json json = nlohmann::json::parse(*text, nullptr, false);
+    std::string error;
+    const nlohmann::json json = engine::ParseJsonDocument(*text, error);
     if (json.is_object()) {
       for (const auto& [pack, tags] : json.items()) {
         if (!tags.is_array()) continue;
@@ -119,7 +121,7 @@ bool PatchPublisher::Add(const std::string& pack, std::span<const std::uint8_t> 
     }
     if (served != nullptr && *served == base) {
       // The file about to be replaced stays as an earlier version.
-      if (!output.Stage(kept, old, error)) return false;
+      if (!output.StageExisting(kept, options_.output / pack, error)) return false;
     }
     keptNames_.insert(kept);
     if (!changed) {

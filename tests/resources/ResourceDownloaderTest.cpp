@@ -373,6 +373,8 @@ TEST_F(ResourceDownloaderTest, PacksAFailedRunDidNotReplaceKeepTheirOldTags) {
   const std::vector<std::string> all = Fetched(server);
   std::vector<std::string> fetched(all.begin() + static_cast<std::ptrdiff_t>(before), all.end());
   std::sort(fetched.begin() + 1, fetched.end());
+  if (!replaced.empty()) replaced.push_back("patches.txt");  // looked up for them
+  std::sort(replaced.begin(), replaced.end());
   replaced.insert(replaced.begin(), VelGlobal::VersionFileName);
   EXPECT_EQ(fetched, replaced);
   EXPECT_EQ(RecordedAndWhole(old), old.size());
