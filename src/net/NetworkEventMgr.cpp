@@ -111,15 +111,18 @@ void NetworkEventMgr::SendMessage(std::int64_t iConnID, int iProtoID,
     AddActiveEvent(NetworkActiveEvent::SendMessage(iConnID, iProtoID, msg));
     return;
   }
+  bool first = false;
   {
     std::lock_guard lock(m_activeLock);
-    if (m_activeEvents.empty() || !m_activeEvents.back().SendsFramesTo(iConnID)) {
+    first = m_activeEvents.empty();
+    if (first || !m_activeEvents.back().SendsFramesTo(iConnID)) {
       m_activeEvents.push_back(NetworkActiveEvent::SendFrames(iConnID));
     }
     m_activeEvents.back().AppendFrame(iProtoID, msg);
     m_hasActive.store(true);
   }
-  m_connectMgr.Wake();
+  // Only the request that finds the queue empty can find the thread waiting for one.
+  if (first) m_connectMgr.Wake();
 }
 
 bool NetworkEventMgr::IsConnected(std::int64_t iConnID) const {
@@ -177,12 +180,14 @@ void NetworkEventMgr::ReleaseBacklog() {
 }
 
 void NetworkEventMgr::AddActiveEvent(NetworkActiveEvent ev) {
+  bool first = false;
   {
     std::lock_guard lock(m_activeLock);
+    first = m_activeEvents.empty();
     m_activeEvents.push_back(std::move(ev));
     m_hasActive.store(true);
   }
-  m_connectMgr.Wake();
+  if (first) m_connectMgr.Wake();
 }
 
 void NetworkEventMgr::PopAllActiveEvent(std::vector<NetworkActiveEvent>& out) {
