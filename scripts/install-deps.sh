@@ -8,7 +8,7 @@ packages=(
   liblua5.1-0-dev libcurl4-openssl-dev libssl-dev libbrotli-dev nlohmann-json3-dev
   libsqlite3-dev zlib1g-dev libzip-dev libzstd-dev zstd libxlsxwriter-dev libpugixml-dev python3-openpyxl libstb-dev libgtest-dev libgmock-dev libbenchmark-dev libcli11-dev
   libfreetype-dev libfontconfig-dev fonts-wqy-microhei fonts-dejavu-core
-  libsdl2-dev libvorbis-dev sox libsox-fmt-base xvfb x11-apps xdotool imagemagick
+  libsdl2-dev libx11-dev libvorbis-dev sox libsox-fmt-base xvfb x11-apps xdotool imagemagick
   nginx curl python3 tzdata locales zip openssl
 )
 

@@ -1,4 +1,5 @@
 #include <cerrno>
+#include <cmath>
 #include <chrono>
 #include <cstring>
 #include <cstdlib>
@@ -7,12 +8,12 @@
 #include <sstream>
 #include <thread>
 
+#include "DeviceAudio.h"
 #include "ProjectHost.h"
 #include "RunOptions.h"
 #include "engine/app/StopRequest.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/none/NullAudioOutput.h"
-#include "engine/audio/sdl/SdlAudioOutput.h"
 #include "engine/audio/wav/WavFileOutput.h"
 #include "RunView.h"
 #include "ScriptTools.h"
@@ -141,9 +142,9 @@ void RestartOnChange(engine::Engine& engine, ScriptWatcher& watcher, const std::
   engine.scenes().LoadSceneNow(scene);
 }
 
-// Where the sound goes: the WAV file when asked for (its writer is kept in `wav`), the default
-// device in a window (none, with a warning, when there is no device), else nowhere. Null (error
-// logged) when the file cannot be made.
+// Where the sound goes: the WAV file when asked for (its writer is kept in `wav`), else nowhere
+// for now (a window's device comes from DeviceAudio once open). Null (error logged) when the
+// file cannot be made.
 std::unique_ptr<engine::AudioOutput> OpenAudio(const RunOptions& options,
                                                engine::WavFileOutput*& wav) {
   std::string error;
@@ -154,10 +155,6 @@ std::unique_ptr<engine::AudioOutput> OpenAudio(const RunOptions& options,
     wav = file.get();
     return file;
   }
-  if (options.window) {
-    if (auto device = engine::SdlAudioOutput::Open(error)) return device;
-    engine::Log::Warning("velhost run: no sound: " + error);
-  }
   return std::make_unique<engine::NullAudioOutput>();
 }
 
@@ -165,6 +162,7 @@ std::unique_ptr<engine::AudioOutput> OpenAudio(const RunOptions& options,
 
 int RunProject(const RunOptions& options) {
   using engine::Log;
+  const auto runStart = std::chrono::steady_clock::now();
   ViewOptions viewOptions;
   if (!ReadViewOptions(options, viewOptions)) return kExitBadInput;
   // Scripted input is checked before the first frame.
@@ -212,6 +210,9 @@ int RunProject(const RunOptions& options) {
   engine::WavFileOutput* wav = nullptr;
   std::unique_ptr<engine::AudioOutput> audio = OpenAudio(options, wav);
   if (!audio) return kExitBadInput;
+  // A window plays on the default device (none, with a warning, when there is no device).
+  std::unique_ptr<DeviceAudio> device;
+  if (options.window && !options.audioOut) device = std::make_unique<DeviceAudio>();
   std::unique_ptr<engine::InputBackend> input;
   engine::SdlWindowInput* windowInput = nullptr;
   if (viewOptions.window) {
@@ -272,6 +273,7 @@ int RunProject(const RunOptions& options) {
     const auto frameStart = std::chrono::steady_clock::now();
     if (manual != nullptr && frame > 0) manual->Advance(*options.fixedDt);
     if (watcher) RestartOnChange(engine, *watcher, options.scene);
+    if (device) device->Poll(engine);
     {
       const engine::TraceScope trace("frame", engine::TraceKind::Frame);
       engine.Step();
@@ -279,6 +281,13 @@ int RunProject(const RunOptions& options) {
       view->AfterFrame(engine, frame);
     }
     tools->AfterFrame();
+    if (frame == 1 && options.window) {
+      const double ms =
+          std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - runStart)
+              .count();
+      Log::Info("velhost run: first frame shown " + std::to_string(std::lround(ms)) +
+                " ms after the start");
+    }
     if (paced && !view->vsync()) std::this_thread::sleep_until(frameStart + frameBudget);
   }
   const bool shot = view->Finish(engine);

@@ -65,7 +65,7 @@ std::unique_ptr<RunView> RunView::Open(const ViewOptions& options, std::string& 
       error = "--window: " + error;
       return nullptr;
     }
-    view->vsyncActive_ = options.vsync;
+    view->vsyncActive_ = options.vsync && view->renderer_->vsync();
     engine::Log::Info("velhost run: window " + std::to_string(options.width) + "x" +
                       std::to_string(options.height) + ", renderer " +
                       view->renderer_->rendererName());

@@ -77,6 +77,12 @@ wait "$game" 2>/dev/null
 game=""
 grep -qF "velhost run: no sound: " "$tmp/window.log" \
   || fail "no warning that there is no sound: $(cat "$tmp/window.log")"
+# Xvfb has no direct rendering: the window draws with SDL's software renderer (no slow start of
+# a software OpenGL) and says when its first frame is shown.
+grep -qF "renderer software" "$tmp/window.log" \
+  || fail "the window did not take the software renderer: $(cat "$tmp/window.log")"
+grep -qF "velhost run: first frame shown" "$tmp/window.log" \
+  || fail "no first frame logged: $(cat "$tmp/window.log")"
 
 # A click on the window reaches the scripts as OnClickScreen(0); the demo quits after 3 s. Sound
 # goes to SDL's device (the dummy driver here).

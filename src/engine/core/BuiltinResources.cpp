@@ -51,6 +51,11 @@ std::optional<std::string> BuiltinResources::ReadText(std::string_view relativeP
   return out.str();
 }
 
+bool BuiltinResources::Has(std::string_view relativePath) const {
+  std::error_code ec;
+  return IsSafeRelative(relativePath) && fs::is_regular_file(fs::path(root_) / relativePath, ec);
+}
+
 const nlohmann::json* BuiltinResources::LoadJson(const std::string& relativePath) {
   if (auto it = cache_.find(relativePath); it != cache_.end()) return &it->second;
   const std::optional<std::string> text = ReadText(relativePath);

@@ -19,6 +19,8 @@ class BuiltinResources {
 
   const std::string& root() const { return root_; }
   std::optional<std::string> ReadText(std::string_view relativePath) const;
+  // Whether the folder holds the file (a refused path: no), read or not.
+  bool Has(std::string_view relativePath) const;
   // Parsed JSON document, cached; null (error logged) when missing or malformed.
   const nlohmann::json* LoadJson(const std::string& relativePath);
 

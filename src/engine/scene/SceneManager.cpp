@@ -74,7 +74,7 @@ void SceneManager::DontDestroyOnLoad(GameObject& object) {
 bool SceneManager::LoadSceneNow(const std::string& name) {
   const bool hasBuilder = builders_.contains(name);
   const std::string docPath = "Scenes/" + name + ".scene.json";
-  if (!hasBuilder && !engine_.builtin().ReadText(docPath)) {
+  if (!hasBuilder && !engine_.builtin().Has(docPath)) {
     Log::Error("Scene '" + name + "' couldn't be loaded: it is not a known scene");
     return false;
   }

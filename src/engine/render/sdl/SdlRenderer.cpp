@@ -8,6 +8,7 @@
 
 #include "engine/log/Log.h"
 #include "engine/render/Texture2D.h"
+#include "engine/render/sdl/DirectRendering.h"
 
 namespace engine {
 namespace {
@@ -84,7 +85,14 @@ std::unique_ptr<SdlRenderer> SdlRenderer::CreateWindow(const std::string& title,
     return nullptr;
   }
   const Uint32 pacing = vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
-  r->renderer_ = SDL_CreateRenderer(r->window_, -1, SDL_RENDERER_ACCELERATED | pacing);
+  // Without GPU drawing (a virtual X server) SDL's software renderer draws straight into the
+  // window's shared-memory image, unless a renderer is asked for by name.
+  if (SDL_getenv("SDL_RENDER_DRIVER") == nullptr && !HasDirectRendering(r->window_)) {
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    r->renderer_ = SDL_CreateRenderer(r->window_, -1, SDL_RENDERER_SOFTWARE | pacing);
+  }
+  if (r->renderer_ == nullptr)
+    r->renderer_ = SDL_CreateRenderer(r->window_, -1, SDL_RENDERER_ACCELERATED | pacing);
   if (r->renderer_ == nullptr)
     r->renderer_ = SDL_CreateRenderer(r->window_, -1, SDL_RENDERER_SOFTWARE);
   if (r->renderer_ == nullptr) {
@@ -114,6 +122,13 @@ std::string SdlRenderer::rendererName() const {
   SDL_RendererInfo info;
   if (renderer_ == nullptr || SDL_GetRendererInfo(renderer_, &info) != 0) return "none";
   return info.name;
+}
+
+bool SdlRenderer::vsync() const {
+  // SDL's software renderer says it waits but presents at once.
+  SDL_RendererInfo info;
+  return renderer_ != nullptr && !software_ && SDL_GetRendererInfo(renderer_, &info) == 0 &&
+         (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
 }
 
 void SdlRenderer::BeginFrame(int width, int height) {

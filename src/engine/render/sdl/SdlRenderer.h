@@ -43,6 +43,8 @@ class SdlRenderer : public Renderer {
   std::uint32_t windowId() const;
   // The renderer SDL picked ("software", "opengl", ...).
   std::string rendererName() const;
+  // Whether Present waits for the display's refresh (asked for, and the renderer does).
+  bool vsync() const;
 
  private:
   SdlRenderer() = default;
