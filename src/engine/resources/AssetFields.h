@@ -24,28 +24,28 @@ class AssetFields {
  public:
   template <class T, class B>
   static ComponentRegistry::FieldSpec<T> Texture(std::shared_ptr<Texture2D> B::*member) {
-    return Member<T>(member, &AssetLookup::FindTexture);
+    return Member<T>(member, By(&AssetLookup::FindTexture));
   }
   template <class T, class B>
   static ComponentRegistry::FieldSpec<T> Sprite(std::shared_ptr<engine::Sprite> B::*member) {
-    return Member<T>(member, &AssetLookup::FindSprite);
+    return Member<T>(member, By(&AssetLookup::FindSprite));
   }
   template <class T, class B>
   static ComponentRegistry::FieldSpec<T> Atlas(std::shared_ptr<AtlasAsset> B::*member) {
-    return Member<T>(member, &AssetLookup::FindAtlas);
+    return Member<T>(member, By(&AssetLookup::FindAtlas));
   }
   template <class T, class B>
   static ComponentRegistry::FieldSpec<T> SharedMaterial(std::shared_ptr<Material> B::*member) {
-    return Member<T>(member, &AssetLookup::FindMaterial);
+    return Member<T>(member, &FindMaterial);
   }
   // A material set and read through the component's own accessors.
   template <class T, class B>
   static ComponentRegistry::FieldSpec<T> SharedMaterial(
       const std::shared_ptr<Material>& (B::*get)() const,
       void (B::*set)(std::shared_ptr<Material>)) {
-    return {Setter<T, Material>([set](T& c, std::shared_ptr<Material> m) {
-                                  (static_cast<B&>(c).*set)(std::move(m));
-                                }, &AssetLookup::FindMaterial),
+    return {Setter<T, Material>(
+                [set](T& c, std::shared_ptr<Material> m) { (static_cast<B&>(c).*set)(std::move(m)); },
+                &FindMaterial),
             [get, set](const T& from, T& to, const CopyMap&) {
               (static_cast<B&>(to).*set)((static_cast<const B&>(from).*get)());
             }};
@@ -70,33 +70,48 @@ class AssetFields {
   }
 
  private:
+  template <class F>
+  using Find = std::function<std::shared_ptr<F>(const Component&, const nlohmann::json&,
+                                                std::string&)>;
+
   static const AssetLookup& Lookup(const Component& c) {
     return c.engine().Service<AssetLookup>();
   }
   template <class F>
-  using Finder = std::shared_ptr<F> (AssetLookup::*)(const nlohmann::json&, std::string&) const;
+  static Find<F> By(std::shared_ptr<F> (AssetLookup::*find)(const nlohmann::json&, std::string&)
+                        const) {
+    return [find](const Component& c, const nlohmann::json& v, std::string& error) {
+      return (Lookup(c).*find)(v, error);
+    };
+  }
+  // A material described in place without a name is named after its object, so that objects
+  // built from one template (alike) batch together and others do not.
+  static std::shared_ptr<Material> FindMaterial(const Component& c, const nlohmann::json& v,
+                                                std::string& error) {
+    return Lookup(c).FindMaterial(v, error, c.gameObject().name());
+  }
 
   // Sets through `assign`: null clears, anything else must be found.
-  template <class T, class F, class Assign>
+  template <class T, class F, class Assign, class FindFn>
   static std::function<std::string(T&, const nlohmann::json&)> Setter(Assign assign,
-                                                                      Finder<F> find) {
+                                                                      FindFn find) {
     return [assign, find](T& c, const nlohmann::json& v) -> std::string {
       if (v.is_null()) {
         assign(c, nullptr);
         return {};
       }
       std::string error;
-      std::shared_ptr<F> found = (Lookup(c).*find)(v, error);
+      std::shared_ptr<F> found = find(c, v, error);
       if (!found) return error;
       assign(c, std::move(found));
       return {};
     };
   }
-  template <class T, class F, class B>
-  static ComponentRegistry::FieldSpec<T> Member(std::shared_ptr<F> B::*member, Finder<F> find) {
+  template <class T, class F, class B, class FindFn>
+  static ComponentRegistry::FieldSpec<T> Member(std::shared_ptr<F> B::*member, FindFn find) {
     return {Setter<T, F>([member](T& c, std::shared_ptr<F> found) {
                            static_cast<B&>(c).*member = std::move(found);
-                         }, find),
+                         }, std::move(find)),
             ComponentRegistry::MemberCopier<T>(member)};
   }
 };

@@ -83,9 +83,10 @@ std::shared_ptr<AtlasAsset> AssetLookup::FindAtlas(const nlohmann::json& ref,
 }
 
 std::shared_ptr<Material> AssetLookup::FindMaterial(const nlohmann::json& value,
-                                                std::string& error) const {
+                                                    std::string& error,
+                                                    const std::string& name) const {
   if (!value.is_object() || !value.contains("pack"))
-    return MaterialDescription::Build(value, "", *this, error);
+    return MaterialDescription::Build(value, name, *this, error);
   const auto asset = As<MaterialAsset>(Find(value, error), value, "a material", error);
   return asset ? asset->material(*this, error) : nullptr;
 }

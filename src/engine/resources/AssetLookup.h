@@ -36,8 +36,10 @@ class AssetLookup {
   // A texture atlas (.atlas.json) with its image.
   std::shared_ptr<AtlasAsset> FindAtlas(const nlohmann::json& ref, std::string& error) const;
   // A material named by `value` (a .mat.json: the one material every user of that asset shares)
-  // or described in place as a .mat.json describes it (see MaterialDescription).
-  std::shared_ptr<Material> FindMaterial(const nlohmann::json& value, std::string& error) const;
+  // or described in place as a .mat.json describes it (see MaterialDescription), then named
+  // `name` unless it names itself.
+  std::shared_ptr<Material> FindMaterial(const nlohmann::json& value, std::string& error,
+                                         const std::string& name = {}) const;
 
  private:
   Finder finder_;

@@ -84,6 +84,9 @@ TEST_F(AssetFieldsTest, NamedAndDescribedMaterialsMeshesAndSprites) {
   EXPECT_FLOAT_EQ(sprite->sharedMaterial->color.a, 1.0f);
   ASSERT_TRUE(sprite->sprite);
   EXPECT_FLOAT_EQ(sprite->sprite->pivot().x, sprite->sprite->rect().width / 2);
+  // Unnamed, it is named after its object (so that copies of one template batch together).
+  auto e = Build("MeshRenderer", R"({"sharedMaterial": {"shader": "Unlit/Texture"}})");
+  EXPECT_EQ(e->GetComponent<MeshRenderer>()->sharedMaterial()->name(), "o");
   auto d = Build("MeshFilter", R"({"mesh": {"vertices": [[0, 0, 0], [1, 0, 0], [0, 1, 0]],
                                             "uv": [[0, 0], [1, 0], [0, 1]], "triangles": [0, 2, 1]}})");
   const auto& mesh = d->GetComponent<MeshFilter>()->mesh;
