@@ -5,12 +5,13 @@
 # folders, a flooding peer).
 # Usage: velhost_run.sh VELHOST DEMO_DIR
 set -u
-velhost=$1
+velhost=$(realpath "$1")
 demo=$2
 fixtures=$(cd "$(dirname "$0")/fixtures" && pwd)
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 fail() { echo "FAIL: $*"; exit 1; }
+. "$(dirname "$0")/jail.sh"
 run() { "$velhost" run "$demo" --data-dir "$tmp/data" "$@"; }
 
 # A full run: lifecycle entries and the scripted key press reach the scripts.
@@ -302,11 +303,18 @@ done
 [ $? -eq 1 ] || fail "memory bomb with --fail-on-error: expected exit code 1"
 
 # Deleting the working directory, what holds it or the data folder is refused; the preferences
-# and the project's files survive for the next run.
+# and the project's files survive for the next run. In a jail: were a refusal broken, "/" would
+# be the jail and this test's folder all it could delete.
 project delete
 for n in 1 2; do
-  out=$("$velhost" run "$tmp/delete" --data-dir "$tmp/delete-data" --frames 3 --fixed-dt 0.01 2>&1) \
-    || fail "delete: exited with $?: $out"
+  out=$(jailed "$tmp/jail" "$tmp" "$velhost" run "$tmp/delete" --data-dir "$tmp/delete-data" \
+        --frames 3 --fixed-dt 0.01 2>&1)
+  code=$?
+  if [ $code -eq 125 ]; then
+    echo "deletions not run: no jail ($out)"
+    break
+  fi
+  [ $code -eq 0 ] || fail "delete: exited with $code: $out"
   echo "$out" | grep -qF "delete: run $n" || fail "delete: preferences lost: $out"
   for line in "delete .: false DeleteDirectoryOrFile: refusing to delete .: it is the working directory" \
               "delete ..: false DeleteDirectoryOrFile: refusing to delete ..: it holds the working directory" \

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "Jail.h"
 #include "ScriptFixture.h"
 #include "host/VelGlobal.h"
 #include "script/BrotliCodec.h"
@@ -74,19 +75,16 @@ TEST_F(GameUtilFiles, DeletingFilesAndDirectories) {
 }
 
 // The working directory, the folders holding it and the persistent data folder are refused, by
-// any spelling, and nothing in them is touched; what lies inside them can still go.
+// any spelling, and nothing in them is touched; what lies inside them can still go. Run in a
+// jail whose root is a folder of this test: were a refusal broken, "/" would be that folder.
 TEST_F(GameUtilFiles, DeletingTheWorkingDirectoryOrWhatHoldsItIsRefused) {
-  const fs::path work = temp.path() / "work";
-  const fs::path persistent = temp.path() / "persistent";
-  fs::create_directories(work / "inner");
-  fs::create_directories(persistent / "userdoc");
-  Write("work/inner/keep.txt", "k");
-  Write("persistent/prefs.db", "p");
-  fs::create_directory_symlink(work, temp.path() / "worklink");
-  const fs::path savedCwd = fs::current_path();
-  const std::string savedPersistent = host::VelGlobal::persistentDataPath;
-  fs::current_path(work);
-  host::VelGlobal::persistentDataPath = persistent.string();
+  const fs::path jail = temp.path() / "jail";
+  fs::create_directories(jail / "t/work/inner");
+  fs::create_directories(jail / "t/persistent/userdoc");
+  Write("jail/t/work/inner/keep.txt", "k");
+  Write("jail/t/persistent/prefs.db", "p");
+  fs::create_directory_symlink("work", jail / "t/worklink");
+  // The paths as the jailed script sees them.
   const struct {
     std::string path;
     std::string why;
@@ -94,33 +92,42 @@ TEST_F(GameUtilFiles, DeletingTheWorkingDirectoryOrWhatHoldsItIsRefused) {
       {".", "it is the working directory"},
       {"./", "it is the working directory"},
       {"inner/..", "it is the working directory"},
-      {work.string(), "it is the working directory"},
-      {(temp.path() / "worklink/").string(), "it is the working directory"},
+      {"/t/work", "it is the working directory"},
+      {"/t/worklink/", "it is the working directory"},
       {"..", "it holds the working directory"},
-      {temp.path().string(), "it holds the working directory"},
+      {"/t", "it holds the working directory"},
       {"/", "it is the filesystem root"},
       {"/..", "it is the filesystem root"},
-      {persistent.string(), "it is the persistent data folder"},
+      {"/t/persistent", "it is the persistent data folder"},
       {"../persistent/", "it is the persistent data folder"},
   };
-  for (const auto& c : refused) {
-    EXPECT_EQ(Eval("GameUtil.DeleteDirectoryOrFile('" + c.path + "')"),
-              "error: DeleteDirectoryOrFile: refusing to delete " + c.path + ": " + c.why)
-        << c.path;
-  }
-  EXPECT_EQ(Read("work/inner/keep.txt"), "k");
-  EXPECT_EQ(Read("persistent/prefs.db"), "p");
-  EXPECT_TRUE(fs::is_symlink(temp.path() / "worklink"));
-  Check({
-      {"GameUtil.DeleteDirectoryOrFile('inner')", "true"},
-      {"GameUtil.DeleteDirectoryOrFile('../persistent/userdoc')", "true"},
-      {"GameUtil.DeleteDirectoryOrFile('../worklink')", "true"},  // the link only
+  const testsupport::Jail::Outcome outcome = testsupport::Jail::Run(jail, [&] {
+    fs::current_path("/t/work");
+    host::VelGlobal::persistentDataPath = "/t/persistent";
+    std::vector<std::string> seen;
+    for (const auto& c : refused) {
+      seen.push_back(Eval("GameUtil.DeleteDirectoryOrFile('" + c.path + "')"));
+    }
+    const auto read = [](const char* path) { return testsupport::TempDir::Read(path); };
+    seen.push_back(read("/t/work/inner/keep.txt"));
+    seen.push_back(read("/t/persistent/prefs.db"));
+    seen.push_back(fs::is_symlink("/t/worklink") ? "link" : "no link");
+    for (const char* path : {"inner", "../persistent/userdoc", "../worklink"})
+      seen.push_back(Eval(std::string("GameUtil.DeleteDirectoryOrFile('") + path + "')"));
+    seen.push_back(fs::is_directory("/t/work") ? "work" : "no work");
+    seen.push_back(fs::exists("/t/work/inner") ? "inner" : "no inner");
+    seen.push_back(read("/t/persistent/prefs.db"));
+    return seen;
   });
-  EXPECT_TRUE(fs::is_directory(work));
-  EXPECT_FALSE(fs::exists(work / "inner"));
-  EXPECT_EQ(Read("persistent/prefs.db"), "p");
-  fs::current_path(savedCwd);
-  host::VelGlobal::persistentDataPath = savedPersistent;
+  if (!outcome.jailed) GTEST_SKIP() << "no jail for the deletions: " << outcome.problem;
+  ASSERT_EQ(outcome.problem, "");
+  std::vector<std::string> expected;
+  for (const auto& c : refused)
+    expected.push_back("error: DeleteDirectoryOrFile: refusing to delete " + c.path + ": " + c.why);
+  // Untouched; then what lies inside goes (the link only, not its target).
+  for (const char* line : {"k", "p", "link", "true", "true", "true", "work", "no inner", "p"})
+    expected.push_back(line);
+  EXPECT_EQ(outcome.report, expected);
 }
 
 TEST_F(GameUtilFiles, ReadingBytesAndText) {
