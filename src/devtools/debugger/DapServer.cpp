@@ -13,6 +13,7 @@
 #include <cstring>
 
 #include "devtools/debugger/DapFramer.h"
+#include "engine/core/JsonDocument.h"
 #include "engine/log/Log.h"
 
 namespace devtools {
@@ -220,7 +221,8 @@ bool DapServer::Read(std::string& reason) {
       reason = "it sent " + error;
       return false;
     }
-    nlohmann::json message = nlohmann::json::parse(body, nullptr, false);
+    std::string notJson;
+    nlohmann::json message = engine::ParseJsonDocument(body, notJson);
     if (!message.is_object()) {
       reason = "it sent a message that is not a JSON object";
       return false;
