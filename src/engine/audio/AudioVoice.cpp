@@ -10,6 +10,9 @@ namespace {
 // sum below 2^64.
 constexpr std::size_t kMaxVoiceFrames = std::size_t{1} << 31;
 constexpr float kFractionScale = 1.0f / (1 << 24);
+// How far (fixed point) the positions of one piece mixed may spread: with the frame before the
+// first's fraction and the one after the last, they stay within a reader's window.
+constexpr std::uint64_t kWindowSpan = std::uint64_t{AudioClipReader::kWindowFrames - 3} << 32;
 
 // Four floats in one register: two output frames, left and right, worked on at once.
 typedef float Float4 __attribute__((vector_size(16)));
@@ -69,7 +72,7 @@ void AddDirect(const float* a, std::size_t channels, float* o, std::size_t n, fl
 
 AudioVoice::AudioVoice(std::shared_ptr<const AudioClipAsset> clip, bool loop)
     : clip_(std::move(clip)),
-      samples_(clip_->pcm().data()),
+      reader_(*clip_),
       length_(std::min(clip_->samples(), kMaxVoiceFrames)),
       channels_(static_cast<std::size_t>(clip_->channels())),
       loop_(loop),
@@ -104,11 +107,11 @@ void AudioVoice::Advance(std::size_t frames, int rate) {
   }
 }
 
-void AudioVoice::MixLastFrame(float* o, float gain) const {
+void AudioVoice::MixLastFrame(float* o, float gain) {
   const float t = Fraction(position_);
   const std::size_t right = channels_ > 1 ? 1 : 0;
-  const float* a = samples_ + (length_ - 1) * channels_;
-  const float* b = loop_ ? samples_ : nullptr;
+  const float* a = reader_.Frames(length_ - 1, 1);
+  const float* b = loop_ ? reader_.FirstFrame() : nullptr;
   o[0] += gain * (a[0] + t * ((b ? b[0] : 0.0f) - a[0]));
   o[1] += gain * (a[right] + t * ((b ? b[right] : 0.0f) - a[right]));
 }
@@ -126,26 +129,31 @@ void AudioVoice::MixInto(float* out, std::size_t frames, int rate, float gain) {
       PastEnd();
       continue;
     }
-    // The output frames whose next clip frame is still inside the clip.
-    const std::size_t n = static_cast<std::size_t>(
-        std::min<std::uint64_t>(want, (interior_ - position_ + step - 1) / step));
-    const float* s = samples_;
+    // The output frames whose next clip frame is still inside the clip, as many as read from
+    // one window of the clip: frames first .. last + 1.
+    const std::size_t n = static_cast<std::size_t>(std::min<std::uint64_t>(
+        {want, (interior_ - position_ + step - 1) / step, kWindowSpan / step + 1}));
+    const std::size_t first = static_cast<std::size_t>(position_ >> 32);
+    const std::size_t last = static_cast<std::size_t>((position_ + (n - 1) * step) >> 32);
+    const float* s = reader_.Frames(first, last + 2 - first);
+    // Positions within the window read.
+    const std::uint64_t base = std::uint64_t{first} << 32;
+    const std::uint64_t at = position_ - base;
     if (step == kOne && (position_ & (kOne - 1)) == 0) {
-      const float* a = s + (position_ >> 32) * channels_;
       if (channels_ == 1) {
-        AddDirect<1>(a, 1, o, n, gain);
+        AddDirect<1>(s, 1, o, n, gain);
       } else if (channels_ == 2) {
-        AddDirect<2>(a, 2, o, n, gain);
+        AddDirect<2>(s, 2, o, n, gain);
       } else {
-        AddDirect<0>(a, channels_, o, n, gain);
+        AddDirect<0>(s, channels_, o, n, gain);
       }
       position_ += n * kOne;
     } else if (channels_ == 1) {
-      position_ = AddInterpolated<1>(s, 1, o, n, position_, step, gain);
+      position_ = base + AddInterpolated<1>(s, 1, o, n, at, step, gain);
     } else if (channels_ == 2) {
-      position_ = AddInterpolated<2>(s, 2, o, n, position_, step, gain);
+      position_ = base + AddInterpolated<2>(s, 2, o, n, at, step, gain);
     } else {
-      position_ = AddInterpolated<0>(s, channels_, o, n, position_, step, gain);
+      position_ = base + AddInterpolated<0>(s, channels_, o, n, at, step, gain);
     }
     done += n;
     PastEnd();

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "engine/audio/AudioClipReader.h"
 #include "engine/resources/AudioClipAsset.h"
 
 namespace engine {
@@ -35,10 +36,10 @@ class AudioVoice {
   void PastEnd();
   // The output frame at the last clip frame, which leans towards the first when looping and
   // towards silence otherwise.
-  void MixLastFrame(float* out, float gain) const;
+  void MixLastFrame(float* out, float gain);
 
   std::shared_ptr<const AudioClipAsset> clip_;
-  const float* samples_;
+  AudioClipReader reader_;
   std::size_t length_;  // sample frames
   std::size_t channels_;
   bool loop_;

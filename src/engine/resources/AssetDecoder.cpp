@@ -93,7 +93,7 @@ std::shared_ptr<Asset> AssetDecoder::Decode(std::string_view name, std::vector<s
       asset = AudioClipAsset::FromWav(bytes, error);
       break;
     case Kind::Ogg:
-      asset = AudioClipAsset::FromOgg(bytes, error);
+      asset = AudioClipAsset::FromOgg(std::move(bytes), error);
       break;
   }
   if (asset) asset->setName(ObjectName(name));

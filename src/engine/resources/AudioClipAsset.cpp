@@ -26,11 +26,17 @@ constexpr std::uint16_t kFormatExtensible = 0xFFFE;
 }  // namespace
 
 std::size_t AudioClipAsset::samples() const {
+  if (format_ == Format::Vorbis) return vorbisFrames_;
   return data_.size() / (static_cast<std::size_t>(channels_) * (bitsPerSample_ / 8));
 }
 
+std::uint64_t AudioClipAsset::decodedBytes() const {
+  if (format_ == Format::Vorbis) return 0;
+  return std::uint64_t{samples()} * static_cast<std::uint64_t>(channels_) * sizeof(float);
+}
+
 const std::vector<float>& AudioClipAsset::pcm() const {
-  if (converted_) return pcm_;
+  if (converted_ || format_ == Format::Vorbis) return pcm_;
   converted_ = true;
   const std::size_t count = samples() * static_cast<std::size_t>(channels_);
   pcm_.resize(count);

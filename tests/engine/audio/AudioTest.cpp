@@ -6,10 +6,14 @@
 #include "EngineFixture.h"
 #include "TempDir.h"
 #include "ToneMeter.h"
+#include <cstring>
+
+#include "engine/audio/AudioClipReader.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioVoice.h"
 #include "engine/audio/wav/WavFileOutput.h"
+#include "engine/resources/OggStream.h"
 #include "engine/scene/GameObject.h"
 
 namespace {
@@ -73,17 +77,81 @@ TEST(AudioClip, SamplesOfEveryFormatBecomeFloats) {
   }
 }
 
+// The whole Ogg Vorbis stream read from its start in one go.
+std::vector<float> DecodeWhole(const std::vector<std::uint8_t>& bytes) {
+  std::string error;
+  const auto stream = engine::OggStream::Open(bytes, error);
+  EXPECT_NE(stream, nullptr) << error;
+  if (!stream) return {};
+  std::vector<float> samples(stream->frames() * static_cast<std::size_t>(stream->channels()));
+  EXPECT_EQ(stream->Read(samples.data(), stream->frames()), stream->frames());
+  return samples;
+}
+
 TEST(AudioClip, OggVorbisDecodesWithItsLengthAndPitch) {
   std::string error;
-  const auto clip = AudioClipAsset::FromOgg(
-      ReadBytes(std::string(VELHOST_TEST_DATA_DIR) + "/audio/tone-330.ogg"), error);
+  const auto bytes = ReadBytes(std::string(VELHOST_TEST_DATA_DIR) + "/audio/tone-330.ogg");
+  const auto clip = AudioClipAsset::FromOgg(bytes, error);
   ASSERT_NE(clip, nullptr) << error;
   EXPECT_EQ(clip->channels(), 1);
   EXPECT_EQ(clip->frequency(), 22050);
   EXPECT_NEAR(clip->length(), 0.5, 0.01);
-  const auto tone = MeasureTone(clip->pcm().data(), clip->samples(), 1, clip->frequency());
+  // Kept compressed: nothing decoded is held.
+  EXPECT_EQ(clip->data().size(), bytes.size());
+  EXPECT_EQ(clip->decodedBytes(), 0u);
+  // Read as a voice reads it, a window at a time.
+  engine::AudioClipReader reader(*clip);
+  std::vector<float> samples;
+  for (std::size_t at = 0; at < clip->samples(); at += 1000) {
+    const std::size_t n = std::min<std::size_t>(1000, clip->samples() - at);
+    const float* s = reader.Frames(at, n);
+    samples.insert(samples.end(), s, s + n);
+  }
+  EXPECT_EQ(samples.size(), DecodeWhole(bytes).size());
+  const auto tone = MeasureTone(samples.data(), clip->samples(), 1, clip->frequency());
   EXPECT_NEAR(tone.frequency, 330, 1);
   EXPECT_NEAR(tone.peak, 0.5, 0.05);
+}
+
+// A streamed Vorbis clip mixes to exactly what the same samples held whole mix to: at the clip's
+// rate and resampled, looping past its end, after jumps made without mixing, in pieces of any
+// size. The samples are compared as bits: both paths must do the same arithmetic on the same
+// inputs.
+TEST(AudioClip, AStreamedVorbisClipMixesToTheSameSamplesAsTheWholeDecode) {
+  const std::string folder = std::string(VELHOST_TEST_DATA_DIR) + "/audio/";
+  for (const char* file : {"tone-330.ogg", "chord-stereo.ogg"}) {
+    SCOPED_TRACE(file);
+    std::string error;
+    const auto bytes = ReadBytes(folder + file);
+    const auto streamed = AudioClipAsset::FromOgg(bytes, error);
+    ASSERT_NE(streamed, nullptr) << error;
+    const std::vector<float> whole = DecodeWhole(bytes);
+    std::vector<std::uint8_t> floats(whole.size() * sizeof(float));
+    std::memcpy(floats.data(), whole.data(), floats.size());
+    const auto held = std::make_shared<AudioClipAsset>(
+        AudioClipAsset::Format::Float, streamed->channels(), streamed->frequency(), 32, floats);
+    for (const int rate : {streamed->frequency(), 48000, 8000}) {
+      SCOPED_TRACE(rate);
+      engine::AudioVoice a(streamed, true);
+      engine::AudioVoice b(held, true);
+      // Pieces of 1 to 7000 frames; every fourth piece is skipped over without mixing.
+      const std::size_t pieces[] = {1, 800, 7000, 333, 4096, 2, 5000, 1201};
+      for (int round = 0; round < 12; ++round) {
+        const std::size_t n = pieces[round % 8];
+        if (round % 4 == 3) {
+          a.Advance(n, rate);
+          b.Advance(n, rate);
+          continue;
+        }
+        std::vector<float> outA(2 * n, 0.0f), outB(2 * n, 0.0f);
+        a.MixInto(outA.data(), n, rate, 0.7f);
+        b.MixInto(outB.data(), n, rate, 0.7f);
+        ASSERT_EQ(std::memcmp(outA.data(), outB.data(), outA.size() * sizeof(float)), 0)
+            << "piece " << round;
+        ASSERT_EQ(a.position(), b.position());
+      }
+    }
+  }
 }
 
 TEST(AudioClip, BadOggIsRefusedWithAReason) {
