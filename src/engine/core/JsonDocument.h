@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
@@ -14,6 +15,11 @@ inline constexpr int kMaxJsonDepth = 256;
 // Empty, or why `text` is not to be parsed: its brackets nest deeper than kMaxJsonDepth
 // (counted outside strings; for any text, JSON or not).
 std::string JsonNestingRefusal(std::string_view text);
+
+// About what the parsed form of `text` takes in memory: its values, strings, arrays and
+// objects' members as the JSON library and the allocator lay them out (a document of many
+// small values takes ten times its text). Read from the text, before anything is parsed.
+std::uint64_t ParsedJsonBytes(std::string_view text);
 
 // The JSON document `text`, or a discarded value (is_discarded()) with the reason in `error`:
 // not JSON, or nested deeper than kMaxJsonDepth.

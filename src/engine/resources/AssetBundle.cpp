@@ -180,18 +180,9 @@ std::shared_ptr<Asset> AssetBundle::LoadAsset(std::string_view assetName, AssetT
   std::vector<std::uint8_t> bytes;
   std::string error;
   std::shared_ptr<Asset> asset;
+  // Many assets each within their own caps could still hold far more than the pack's size.
   if (ReadEntry(static_cast<std::uint64_t>(index), bytes, error))
-    asset = AssetDecoder::Decode(assetName, std::move(bytes), limits_, error);
-  // Many images each within the image cap could still hold far more than the pack's size.
-  if (const auto texture = std::dynamic_pointer_cast<TextureAsset>(asset)) {
-    if (texture->decodedBytes() > unpackBudget_) {
-      error = "the pack's entries and images take more than the " +
-              std::to_string(limits_.maxUncompressedBytes) + " bytes a pack may hold";
-      asset.reset();
-    } else {
-      unpackBudget_ -= texture->decodedBytes();
-    }
-  }
+    asset = AssetDecoder::Decode(assetName, std::move(bytes), limits_, unpackBudget_, error);
   // An atlas comes with its image, the entry of that name in the atlas's folder.
   if (const auto atlas = std::dynamic_pointer_cast<AtlasAsset>(asset)) {
     const std::string_view folder = assetName.substr(0, assetName.rfind('/') + 1);

@@ -33,8 +33,9 @@ class AssetBundle : public Object {
 
   // Opens the archive in `bytes`, which the pack keeps and reads in place. Null, with the reason
   // in `error`, when the bytes are not a readable zip archive or its entries unpack to more than
-  // `limits` allow. Images are refused when they are loaded if one decodes past the image cap or
-  // if, with the entries and the images decoded before, they take more than the pack's cap.
+  // `limits` allow. Assets are refused when they are loaded if an image decodes past the image
+  // cap or if, with the entries and what the assets loaded before hold, they would take more
+  // than the pack's cap (JSON documents are refused before they are parsed).
   static std::shared_ptr<AssetBundle> LoadFromMemory(std::vector<std::uint8_t> bytes,
                                                      std::string name, std::string& error,
                                                      const PackLimits& limits = {});
@@ -71,7 +72,8 @@ class AssetBundle : public Object {
   std::string CheckSize();
 
   PackLimits limits_;
-  // What decoded images may still take: the cap less the entries' sizes and the images decoded.
+  // What decoded assets may still take: the cap less the entries' sizes and what the assets
+  // loaded hold (pixels, samples, parsed documents).
   std::uint64_t unpackBudget_ = 0;
   std::vector<std::uint8_t> bytes_;  // the archive, read in place by libzip
   std::unique_ptr<zip, ZipClose> archive_;

@@ -33,10 +33,22 @@ Kind KindOf(std::string_view name) {
   return Kind::Unknown;
 }
 
+std::string_view TextOf(const std::vector<std::uint8_t>& bytes) {
+  return std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+}
+
+std::string Mebibytes(std::uint64_t bytes) {
+  return std::to_string((bytes + (1 << 20) - 1) >> 20) + " MiB";
+}
+
+std::string OverCap(const PackLimits& limits) {
+  return "the pack's entries and decoded assets take more than the " +
+         std::to_string(limits.maxUncompressedBytes) + " bytes a pack may hold";
+}
+
 std::shared_ptr<Asset> Json(const std::vector<std::uint8_t>& bytes, Kind kind, std::string& error) {
   std::string notJson;
-  nlohmann::json doc = ParseJsonDocument(
-      std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), notJson);
+  nlohmann::json doc = ParseJsonDocument(TextOf(bytes), notJson);
   if (doc.is_discarded() || !doc.is_object()) {
     error = notJson.empty() ? "not a JSON object" : "not a JSON object: " + notJson;
     return nullptr;
@@ -64,14 +76,31 @@ bool AssetDecoder::IsKnownKind(std::string_view name) {
 
 std::shared_ptr<Asset> AssetDecoder::Decode(std::string_view name, std::vector<std::uint8_t> bytes,
                                             const PackLimits& limits, std::string& error) {
+  std::uint64_t budget = limits.maxUncompressedBytes;
+  return Decode(name, std::move(bytes), limits, budget, error);
+}
+
+std::shared_ptr<Asset> AssetDecoder::Decode(std::string_view name, std::vector<std::uint8_t> bytes,
+                                            const PackLimits& limits, std::uint64_t& budget,
+                                            std::string& error) {
+  const Kind kind = KindOf(name);
+  std::uint64_t held = 0;
+  // A document of many small values parses to ten or more times its text.
+  if (kind == Kind::Manifest || kind == Kind::Template || kind == Kind::Material ||
+      kind == Kind::Atlas) {
+    held = ParsedJsonBytes(TextOf(bytes));
+    if (held > budget) {
+      error = "parsed, it would take about " + Mebibytes(held) + ": " + OverCap(limits);
+      return nullptr;
+    }
+  }
   std::shared_ptr<Asset> asset;
-  switch (KindOf(name)) {
+  switch (kind) {
     case Kind::Unknown:
       error = "no asset kind has this file name's extension";
       return nullptr;
     case Kind::Manifest:
-      asset = AssetBundleManifest::Parse(
-          std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), error);
+      asset = AssetBundleManifest::Parse(TextOf(bytes), error);
       break;
     case Kind::Template:
       asset = Json(bytes, Kind::Template, error);
@@ -80,8 +109,7 @@ std::shared_ptr<Asset> AssetDecoder::Decode(std::string_view name, std::vector<s
       asset = Json(bytes, Kind::Material, error);
       break;
     case Kind::Atlas:
-      asset = AtlasAsset::Parse(
-          std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), error);
+      asset = AtlasAsset::Parse(TextOf(bytes), error);
       break;
     case Kind::Text:
       asset = std::make_shared<TextAsset>(std::move(bytes));
@@ -96,7 +124,18 @@ std::shared_ptr<Asset> AssetDecoder::Decode(std::string_view name, std::vector<s
       asset = AudioClipAsset::FromOgg(std::move(bytes), error);
       break;
   }
-  if (asset) asset->setName(ObjectName(name));
+  if (!asset) return nullptr;
+  if (const auto texture = std::dynamic_pointer_cast<TextureAsset>(asset)) {
+    held = texture->decodedBytes();
+  } else if (const auto clip = std::dynamic_pointer_cast<AudioClipAsset>(asset)) {
+    held = clip->decodedBytes();
+  }
+  if (held > budget) {
+    error = OverCap(limits);
+    return nullptr;
+  }
+  budget -= held;
+  asset->setName(ObjectName(name));
   return asset;
 }
 

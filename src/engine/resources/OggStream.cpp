@@ -36,7 +36,9 @@ int MemorySeek(void* source, ogg_int64_t offset, int whence) {
   return 0;
 }
 
-long MemoryTell(void* source) { return static_cast<long>(static_cast<Memory*>(source)->at); }
+long MemoryTell(void* source) {
+  return static_cast<long>(static_cast<Memory*>(source)->at);
+}
 
 }  // namespace
 

@@ -4,6 +4,7 @@
 #include "EngineFixture.h"
 #include "LogCapture.h"
 #include "TestZip.h"
+#include "engine/core/JsonDocument.h"
 #include "engine/resources/AssetBundle.h"
 #include "engine/resources/AssetBundleCreateRequest.h"
 #include "engine/resources/AssetBundleManifest.h"
@@ -239,8 +240,54 @@ TEST(AssetBundleTest, DecodedImagesTakeFromThePacksCap) {
   EXPECT_TRUE(bundle->LoadAsset("Assets/2.png", AssetType::Sprite));
   EXPECT_TRUE(bundle->LoadAsset("Assets/1.png"));  // loaded once, counted once
   EXPECT_FALSE(bundle->LoadAsset("Assets/3.png"));
-  EXPECT_TRUE(log.Contains("Assets/3.png does not load: the pack's entries and images take more "
-                           "than the " + std::to_string(entries + 64) + " bytes a pack may hold"));
+  EXPECT_TRUE(log.Contains("Assets/3.png does not load: the pack's entries and decoded assets "
+                           "take more than the " + std::to_string(entries + 64) +
+                           " bytes a pack may hold"));
+}
+
+// Decoded samples and parsed documents count too: a WAV clip by the floats it plays from, a JSON
+// document by what it takes parsed (refused before it is parsed); an Ogg clip, played from its
+// compressed bytes, by nothing.
+TEST(AssetBundleTest, DecodedSoundAndParsedJsonTakeFromThePacksCap) {
+  const Bytes wav = ReadData("resources/tone.wav");
+  const Bytes ogg = ReadData("audio/tone-330.ogg");
+  std::string many = "{\"name\": \"Grid\", \"cells\": [1";
+  for (int i = 0; i < 5000; ++i) many += ",1";
+  many += "]}";
+  const std::string atlas = R"({"texture": "a.png", "width": 4, "height": 4, "sprites": [)" +
+                            std::string(R"({"name": "a", "x": 0, "y": 0, "w": 4, "h": 4}]})");
+  std::string error;
+  const std::uint64_t floats = AudioClipAsset::FromWav(wav, error)->decodedBytes();
+  ASSERT_GT(floats, 0u);
+  struct Case {
+    const char* name;
+    Bytes bytes;
+    std::uint64_t held;  // what loading it takes from the cap beyond its entry
+    const char* refusal;
+  };
+  const std::vector<Case> cases = {
+      {"Assets/tone.wav", wav, floats, "the pack's entries and decoded assets take more than"},
+      {"Assets/tone.ogg", ogg, 0, ""},
+      {"Assets/grid.prefab.json", ToBytes(many), ParsedJsonBytes(many),
+       "parsed, it would take about 1 MiB: the pack's entries and decoded assets take more than"},
+      {"Assets/a.atlas.json", ToBytes(atlas), ParsedJsonBytes(atlas), "parsed, it would take"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Bytes zip = MakeZip({{c.name, c.bytes}});
+    const std::uint64_t entry = c.bytes.size();
+    // One byte short of what it holds is refused (with the reason); exactly enough loads.
+    if (c.held > 0) {
+      testsupport::LogCapture log;
+      auto tight = Open(zip, nullptr, {.maxUncompressedBytes = entry + c.held - 1});
+      ASSERT_TRUE(tight);
+      EXPECT_FALSE(tight->LoadAsset(c.name));
+      EXPECT_TRUE(log.Contains(c.refusal)) << (log.Errors().empty() ? "" : log.Errors()[0]);
+    }
+    auto enough = Open(zip, nullptr, {.maxUncompressedBytes = entry + c.held});
+    ASSERT_TRUE(enough);
+    EXPECT_TRUE(enough->LoadAsset(c.name) || std::string(c.name).ends_with(".atlas.json"));
+  }
 }
 
 class AssetBundleAsyncTest : public testsupport::EngineFixture {};
