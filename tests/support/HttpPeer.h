@@ -6,6 +6,8 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <condition_variable>
 #include <cstdlib>
@@ -21,12 +23,17 @@ namespace testsupport {
 
 // An HTTP server on 127.0.0.1 for what a static server cannot do: it reads each request whole
 // (head and Content-Length body), hands it to the handler and sends the answer's bytes; then it
-// closes the connection, or keeps it open without another byte until the client leaves.
+// closes the connection, or keeps it open without another byte until the client leaves, or goes
+// on sending a chunk at a pace (a trickling or an endless body) until the client leaves.
 class HttpPeer {
  public:
   struct Answer {
     std::string bytes;
     bool close = true;
+    // When not empty: after `bytes`, `chunk` again every `every` (as fast as the client takes it
+    // for 0) until the client leaves; `close` is then ignored.
+    std::string chunk;
+    std::chrono::milliseconds every{0};
   };
   using Handler = std::function<Answer(const std::string& request)>;
 
@@ -42,6 +49,17 @@ class HttpPeer {
   static std::string Partial(std::string_view body, std::size_t sent) {
     return "HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(body.size()) + "\r\n\r\n" +
            std::string(body.substr(0, sent));
+  }
+  // A 200 head announcing `length` bytes of body, or no length (the body ends with the
+  // connection) when negative.
+  static std::string Head(long long length = -1) {
+    return "HTTP/1.1 200 OK\r\n" +
+           (length >= 0 ? "Content-Length: " + std::to_string(length) + "\r\n" : std::string()) +
+           "\r\n";
+  }
+  // `chunk` every `every` after `head`, for as long as the client reads.
+  static Answer Paced(std::string head, std::string chunk, std::chrono::milliseconds every) {
+    return {std::move(head), false, std::move(chunk), every};
   }
   // The request's path, query included: "/a/b?t=1".
   static std::string PathOf(const std::string& request) {
@@ -95,32 +113,68 @@ class HttpPeer {
   }
 
  private:
+  using Clock = std::chrono::steady_clock;
   struct Client {
     int fd = -1;
     std::string received;
     bool answered = false;
+    std::string unsent;  // answer bytes the socket has not taken yet
+    bool closeWhenSent = false;
+    std::string chunk;  // of a paced answer
+    std::chrono::milliseconds every{0};
+    Clock::time_point due{};
   };
 
   void Run() {
     for (;;) {
       std::vector<pollfd> fds = {{wake_[0], POLLIN, 0}, {listener_, POLLIN, 0}};
-      for (const Client& client : clients_) fds.push_back({client.fd, POLLIN, 0});
-      if (::poll(fds.data(), fds.size(), -1) < 0) continue;
+      int timeout = -1;
+      const Clock::time_point now = Clock::now();
+      for (Client& client : clients_) {
+        if (!client.chunk.empty() && client.unsent.empty() && client.due <= now) {
+          client.unsent = client.chunk;
+          client.due = now + client.every;
+        }
+        if (!client.chunk.empty() && client.unsent.empty()) {
+          const auto wait =
+              std::chrono::duration_cast<std::chrono::milliseconds>(client.due - now).count() + 1;
+          timeout =
+              timeout < 0 ? static_cast<int>(wait) : std::min(timeout, static_cast<int>(wait));
+        }
+        const short events = client.unsent.empty() ? POLLIN : short(POLLIN | POLLOUT);
+        fds.push_back({client.fd, events, 0});
+      }
+      if (::poll(fds.data(), fds.size(), timeout) < 0) continue;
       if (fds[0].revents != 0) return;
       if (fds[1].revents != 0) {
-        const int fd = ::accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
+        const int fd = ::accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
         if (fd >= 0) clients_.push_back({fd});
       }
       for (std::size_t i = 2; i < fds.size(); ++i) {
-        if (fds[i].revents != 0) Read(clients_[i - 2]);
+        Client& client = clients_[i - 2];
+        if ((fds[i].revents & POLLOUT) != 0) Send(client);
+        if (client.fd >= 0 && (fds[i].revents & ~POLLOUT) != 0) Read(client);
       }
       std::erase_if(clients_, [](const Client& c) { return c.fd < 0; });
     }
   }
 
+  // Sends what the socket takes now; a client that left is closed.
+  void Send(Client& client) {
+    while (!client.unsent.empty()) {
+      const ssize_t w = ::send(client.fd, client.unsent.data(), client.unsent.size(), MSG_NOSIGNAL);
+      if (w < 0 && errno == EINTR) continue;
+      if (w < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return;
+      if (w <= 0) return Close(client);
+      client.unsent.erase(0, static_cast<std::size_t>(w));
+    }
+    if (client.closeWhenSent) Close(client);
+  }
+
   void Read(Client& client) {
     char buffer[16384];
     const ssize_t n = ::read(client.fd, buffer, sizeof buffer);
+    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)) return;
     if (n <= 0) return Close(client);
     client.received.append(buffer, static_cast<std::size_t>(n));
     const std::size_t headEnd = client.received.find("\r\n\r\n");
@@ -140,14 +194,13 @@ class HttpPeer {
       requests_.push_back(request);
       changed_.notify_all();
     }
-    const Answer answer = handler_(request);
-    std::size_t sent = 0;
-    while (sent < answer.bytes.size()) {
-      const ssize_t w = ::write(client.fd, answer.bytes.data() + sent, answer.bytes.size() - sent);
-      if (w <= 0) break;
-      sent += static_cast<std::size_t>(w);
-    }
-    if (answer.close) Close(client);
+    Answer answer = handler_(request);
+    client.unsent = std::move(answer.bytes);
+    client.chunk = std::move(answer.chunk);
+    client.every = answer.every;
+    client.due = Clock::now() + answer.every;
+    client.closeWhenSent = answer.close && client.chunk.empty();
+    Send(client);
   }
 
   void Close(Client& client) {

@@ -34,6 +34,7 @@ class WebRequest {
   bool succeeded() const { return done_ && !isHttpError() && !networkError_; }
   // Why it failed; empty on success.
   const std::string& error() const { return error_; }
+  // The answer's body; empty after a network error, so a body cut short is never taken for one.
   const std::vector<std::uint8_t>& bytes() const { return body_; }
   // With a body file (WebRequestSpec::bodyFile): the answer's validator for a later If-Range
   // (known once its first bytes arrive), the bytes the file kept ahead of this answer's, and

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -14,8 +15,14 @@ namespace engine {
 struct WebTimeouts {
   double connectSeconds = 10;
   double totalSeconds = 0;
-  // The transfer ends as a network error when no byte moves for this long.
+  // The transfer ends as a network error when fewer than `minBytesPerSecond` bytes a second (at
+  // least 1) move over this many seconds (whole seconds, at least 1).
   double stallSeconds = 30;
+  double minBytesPerSecond = 1;
+  // A limit on the whole transfer from its size: it ends as a network error once it has taken
+  // longer than `stallSeconds` + its size over this rate. The size is the announced length, or
+  // the body cap when none is announced.
+  double minAverageBytesPerSecond = 0;
 };
 
 // What to send: a GET, a POST of a form, or a POST of a raw body with no header but the caller's.
@@ -28,6 +35,8 @@ struct WebRequestSpec {
   WebForm form;                         // PostForm
   std::vector<std::uint8_t> body;       // PostRaw
   std::optional<WebTimeouts> timeouts;  // the layer's defaults when absent
+  // An answer longer than this ends as a network error; the layer's cap when absent.
+  std::optional<std::size_t> maxBodyBytes;
 
   // A GET whose body goes to a file as it arrives instead of into memory, so that what arrived
   // survives a transfer cut off or a process killed. The file keeps its first `resumeFrom` bytes

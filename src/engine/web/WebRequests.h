@@ -20,7 +20,8 @@ class WebRequests {
  public:
   struct Options {
     WebTimeouts timeouts;
-    // An answer longer than this ends as a network error.
+    // An answer longer than this ends as a network error (its bytes dropped), unless the request
+    // sets a cap of its own.
     std::size_t maxBodyBytes = std::size_t{512} << 20;
   };
 

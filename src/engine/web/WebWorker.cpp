@@ -7,6 +7,8 @@
 #include <cerrno>
 #include <cstring>
 #include <cctype>
+#include <chrono>
+#include <cstdio>
 #include <iterator>
 #include <stdexcept>
 #include <string_view>
@@ -60,7 +62,7 @@ std::string Refusal(const WebRequestSpec& spec) {
 
 struct WebWorker::Transfer {
   Transfer(std::uint64_t id, WebRequestSpec spec, std::size_t maxBody)
-      : id(id), spec(std::move(spec)), maxBody(maxBody) {}
+      : id(id), spec(std::move(spec)), maxBody(this->spec.maxBodyBytes.value_or(maxBody)) {}
   ~Transfer() {
     if (easy != nullptr) curl_easy_cleanup(easy);
     curl_mime_free(mime);  // only after the handle that used it
@@ -74,6 +76,18 @@ struct WebWorker::Transfer {
     auto& self = *static_cast<Transfer*>(user);
     const size_t n = size * count;
     if (self.spec.bodyFile && !self.fileDecided && !self.OpenBodyFile()) return 0;
+    if (!self.lengthChecked) {
+      // An announced length is known before the first byte: one that does not fit is refused at
+      // once, one that does is held without the copies growing the buffer would make.
+      self.lengthChecked = true;
+      curl_off_t length = -1;
+      curl_easy_getinfo(self.easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
+      if (length > 0 && self.Received() + static_cast<std::uint64_t>(length) > self.maxBody) {
+        self.tooLarge = true;
+        return 0;
+      }
+      if (length > 0 && self.fileFd < 0) self.body.reserve(static_cast<std::size_t>(length));
+    }
     if (self.Received() + n > self.maxBody) {
       self.tooLarge = true;
       return 0;  // ends the transfer with a write error
@@ -154,6 +168,17 @@ struct WebWorker::Transfer {
     return true;
   }
 
+  // Ends the transfer once it has taken longer than its size allows.
+  static int OnProgress(void* user, curl_off_t total, curl_off_t, curl_off_t, curl_off_t) {
+    auto& self = *static_cast<Transfer*>(user);
+    const double size = total > 0 ? static_cast<double>(total) : static_cast<double>(self.maxBody);
+    const double allowed = self.graceSeconds + size / self.minAverageBytesPerSecond;
+    const std::chrono::duration<double> taken = std::chrono::steady_clock::now() - self.started;
+    if (taken.count() <= allowed) return 0;
+    self.allowedSeconds = allowed;
+    return 1;  // ends the transfer as aborted by this callback
+  }
+
   const std::uint64_t id;
   const WebRequestSpec spec;  // owns the bytes curl reads for a POST
   const std::size_t maxBody;
@@ -172,6 +197,11 @@ struct WebWorker::Transfer {
   std::string etag;
   std::string lastModified;
   std::string contentRange;
+  bool lengthChecked = false;
+  std::chrono::steady_clock::time_point started = std::chrono::steady_clock::now();
+  double graceSeconds = 0;
+  double minAverageBytesPerSecond = 0;
+  double allowedSeconds = 0;  // set when the size limit ended the transfer
   char errorBuffer[CURL_ERROR_SIZE] = {};
   std::uint64_t reportedReceived = 0;
   std::int64_t reportedTotal = -1;
@@ -228,7 +258,8 @@ void WebWorker::Run() {
     }
     // Submissions first: a cancel taken in the same pass may be for one of them.
     for (auto& [id, spec] : in.submitted) Begin(id, std::move(spec), out);
-    // No callback of ours aborts a transfer, so that code marks a cancel.
+    // This code marks a cancel; the size limit's callback, the only one that aborts, is told
+    // apart by the limit it records.
     for (const std::uint64_t id : in.cancelled) {
       if (transfers_.contains(id)) End(id, CURLE_ABORTED_BY_CALLBACK, out);
     }
@@ -288,9 +319,17 @@ void WebWorker::Begin(std::uint64_t id, WebRequestSpec spec, std::vector<Event>&
   curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, Milliseconds(timeouts.connectSeconds));
   curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, Milliseconds(timeouts.totalSeconds));
   if (timeouts.stallSeconds > 0) {
-    curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT,
+                     std::max(1L, static_cast<long>(timeouts.minBytesPerSecond)));
     curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME,
                      std::max(1L, static_cast<long>(timeouts.stallSeconds + 0.5)));
+  }
+  if (timeouts.minAverageBytesPerSecond > 0) {
+    t.graceSeconds = timeouts.stallSeconds;
+    t.minAverageBytesPerSecond = timeouts.minAverageBytesPerSecond;
+    curl_easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, &Transfer::OnProgress);
+    curl_easy_setopt(easy, CURLOPT_XFERINFODATA, &t);
+    curl_easy_setopt(easy, CURLOPT_NOPROGRESS, 0L);
   }
 
   bool callerContentType = false;
@@ -372,7 +411,12 @@ void WebWorker::End(std::uint64_t id, CURLcode result, std::vector<Event>& out) 
   if (t.spec.bodyFile && !t.fileDecided && result == CURLE_OK && !t.OpenBodyFile())
     result = CURLE_WRITE_ERROR;
   event.networkError = result != CURLE_OK;
-  if (result == CURLE_ABORTED_BY_CALLBACK) {
+  if (t.allowedSeconds > 0) {
+    char seconds[32];
+    std::snprintf(seconds, sizeof seconds, "%.1f", t.allowedSeconds);
+    event.error =
+        std::string("the transfer took longer than the ") + seconds + " s its size allows";
+  } else if (result == CURLE_ABORTED_BY_CALLBACK) {
     event.error = "aborted";
   } else if (!t.fileError.empty()) {
     event.error = t.fileError;
@@ -384,7 +428,7 @@ void WebWorker::End(std::uint64_t id, CURLcode result, std::vector<Event>& out) 
     event.error = "HTTP error " + std::to_string(event.responseCode);
   }
   event.received = t.Received();
-  event.body = std::move(t.body);
+  if (!event.networkError) event.body = std::move(t.body);
   event.validator = t.Validator();
   event.resumedFrom = t.resumedFrom;
   event.bodyInFile = t.fileFd >= 0;

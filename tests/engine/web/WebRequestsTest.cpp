@@ -139,7 +139,49 @@ TEST_F(WebRequestsTest, TransferCutShortIsANetworkError) {
   dying.Kill();
   Await(web_, *request);
   EXPECT_TRUE(request->isNetworkError());
-  EXPECT_LT(request->bytes().size(), 300u * 1024);
+  EXPECT_TRUE(request->bytes().empty());  // what arrived is no answer
+}
+
+// Endless, oversized, trickling and too slow answers, all at once: each ends as a network error
+// with its reason and none of its bytes, the rate limits scaled down to a second.
+TEST_F(WebRequestsTest, AnswersPastTheCapOrTooSlowEndWithoutTheirBytes) {
+  HttpPeer peer([](const std::string& request) {
+    const std::string path = HttpPeer::PathOf(request);
+    if (path == "/endless") return HttpPeer::Paced(HttpPeer::Head(), std::string(16384, 'e'), 0ms);
+    if (path == "/announced") return HttpPeer::Paced(HttpPeer::Head(10 << 20), "a", 10ms);
+    if (path == "/trickle") return HttpPeer::Paced(HttpPeer::Head(), std::string(10, 't'), 100ms);
+    return HttpPeer::Paced(HttpPeer::Head(4500), std::string(150, 's'), 100ms);  // 1500 B/s
+  });
+  engine::WebTimeouts limits;
+  limits.stallSeconds = 1;
+  limits.minBytesPerSecond = 1000;
+  limits.minAverageBytesPerSecond = 3000;  // 4500 bytes in at most 1 + 1.5 s
+  struct Case {
+    std::string path;
+    std::string reason;
+  };
+  const std::vector<Case> cases = {
+      {"endless", "the answer is larger than 65536 bytes"},
+      {"announced", "the answer is larger than 65536 bytes"},
+      {"trickle", "too slow"},
+      {"slow", "the transfer took longer than the 2.5 s its size allows"}};
+  std::vector<std::shared_ptr<WebRequest>> requests;
+  for (const Case& c : cases) {
+    auto spec = WebRequestSpec::Get(peer.Url(c.path));
+    spec.timeouts = limits;
+    spec.maxBodyBytes = 64 * 1024;
+    requests.push_back(web_.Send(std::move(spec)));
+  }
+  for (std::size_t i = 0; i < cases.size(); ++i) {
+    SCOPED_TRACE(cases[i].path);
+    Await(web_, *requests[i]);
+    EXPECT_TRUE(requests[i]->isNetworkError());
+    EXPECT_NE(requests[i]->error().find(cases[i].reason), std::string::npos)
+        << requests[i]->error();
+    EXPECT_TRUE(requests[i]->bytes().empty());
+  }
+  // An announced length past the cap is refused before its body is taken in.
+  EXPECT_EQ(requests[1]->downloadedBytes(), 0u);
 }
 
 TEST_F(WebRequestsTest, TimeoutsAndSizeLimit) {
