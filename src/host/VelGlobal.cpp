@@ -91,6 +91,11 @@ const std::vector<Setting>& Settings() {
       {"m_gamecfgAssetBundle", &G::m_gamecfgAssetBundle},
       {"MaxPackMegabytes", IntField{&G::MaxPackMegabytes, 1, kMaxMegabytes}},
       {"MaxImageMegabytes", IntField{&G::MaxImageMegabytes, 1, kMaxMegabytes}},
+      {"DownloadMinBytesPerSecond", IntField{&G::DownloadMinBytesPerSecond, 1, kIntMax}},
+      {"DownloadRateWindowSeconds", IntField{&G::DownloadRateWindowSeconds, 1, kIntMax}},
+      {"DownloadMinAverageBytesPerSecond",
+       IntField{&G::DownloadMinAverageBytesPerSecond, 1, kIntMax}},
+      {"HttpMaxBodyMegabytes", IntField{&G::HttpMaxBodyMegabytes, 1, kMaxMegabytes}},
       {"platformName", &G::platformName},
       {"LuaMemoryLimitMB", IntField{&G::LuaMemoryLimitMB, 1, 1 << 20}},
       {"TcpMaxQueuedBytes", IntField{&G::TcpMaxQueuedBytes, 1, kIntMax}},
@@ -353,6 +358,18 @@ std::string VelGlobal::AssetBundlesSecret() {
 
 engine::PackLimits VelGlobal::PackLimits() {
   return {std::uint64_t(MaxPackMegabytes) << 20, std::uint64_t(MaxImageMegabytes) << 20};
+}
+
+engine::WebTimeouts VelGlobal::DownloadTimeouts() {
+  engine::WebTimeouts timeouts;
+  timeouts.stallSeconds = DownloadRateWindowSeconds;
+  timeouts.minBytesPerSecond = DownloadMinBytesPerSecond;
+  timeouts.minAverageBytesPerSecond = DownloadMinAverageBytesPerSecond;
+  return timeouts;
+}
+
+std::size_t VelGlobal::HttpMaxBodyBytes() {
+  return std::size_t(HttpMaxBodyMegabytes) << 20;
 }
 
 std::string VelGlobal::Set(std::string_view name, std::string_view value) {

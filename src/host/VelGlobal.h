@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <nlohmann/json_fwd.hpp>
 #include <optional>
@@ -7,6 +8,7 @@
 #include <string_view>
 
 #include "engine/resources/PackLimits.h"
+#include "engine/web/WebRequestSpec.h"
 #include "host/ResourceMode.h"
 
 namespace host {
@@ -86,6 +88,16 @@ class VelGlobal {
   // one of its images (width x height x 4), in MiB.
   static inline int MaxPackMegabytes = 512;
   static inline int MaxImageMegabytes = 64;
+  // Limits of the downloads of the update phase (the update configuration, the version list,
+  // the packs): one that moves fewer than `DownloadMinBytesPerSecond` bytes a second over
+  // `DownloadRateWindowSeconds` ends, and so does one that takes longer than that window and its
+  // size over `DownloadMinAverageBytesPerSecond`.
+  static inline int DownloadMinBytesPerSecond = 1024;
+  static inline int DownloadRateWindowSeconds = 30;
+  static inline int DownloadMinAverageBytesPerSecond = 4096;
+  // The largest answer, in MiB, of a script's HTTP request, the update configuration and the
+  // version list (a pack may be as large as `MaxPackMegabytes`).
+  static inline int HttpMaxBodyMegabytes = 16;
   // Limits of the script state and of each game-server connection.
   static inline int LuaMemoryLimitMB = 1024;      // script allocations in all
   static inline int TcpMaxQueuedBytes = 4 << 20;  // received, not yet delivered, per connection
@@ -119,6 +131,10 @@ class VelGlobal {
   static std::string AssetBundlesSecret();
   // The pack caps above, in bytes.
   static engine::PackLimits PackLimits();
+  // The download limits above, for the web layer.
+  static engine::WebTimeouts DownloadTimeouts();
+  // `HttpMaxBodyMegabytes` in bytes.
+  static std::size_t HttpMaxBodyBytes();
 
   // Overrides one setting, named exactly as its field, from text: booleans as true/false/1/0,
   // integers in decimal, `mChannelType` by name or number, strings as given. Returns an error

@@ -95,6 +95,13 @@ void ResourceDownloader::WriteToFile(const std::string& path, std::string_view t
   data::FileBytes::Write(path, MarkedText(text));
 }
 
+engine::WebRequestSpec ResourceDownloader::Fetch(std::string url, std::size_t maxBodyBytes) {
+  engine::WebRequestSpec spec = engine::WebRequestSpec::Get(std::move(url));
+  spec.timeouts = VelGlobal::DownloadTimeouts();
+  spec.maxBodyBytes = maxBodyBytes;
+  return spec;
+}
+
 void ResourceDownloader::Uninstall(const std::string& folder, const std::string& pack) {
   const std::string path = folder + VelGlobal::VersionFileName;
   try {
@@ -155,7 +162,8 @@ engine::Task ResourceDownloader::UpdateResources(std::function<void(bool)> ondow
   };
   const std::string versionUrl =
       VelGlobal::CreateRandomUrl(VelGlobal::BaseDownloadResourceURL() + VelGlobal::VersionFileName);
-  const std::shared_ptr<engine::WebRequest> request = engine().web().Get(versionUrl);
+  const std::shared_ptr<engine::WebRequest> request =
+      engine().web().Send(Fetch(versionUrl, VelGlobal::HttpMaxBodyBytes()));
   co_await engine::WaitForRequest(request);
   if (superseded()) co_return;
   Log::Info("请求资源版本文件:" + versionUrl + " " + Log::Flag(request->isHttpError()) + " " +
@@ -169,7 +177,8 @@ engine::Task ResourceDownloader::UpdateResources(std::function<void(bool)> ondow
     const std::string signatureUrl = VelGlobal::CreateRandomUrl(
         VelGlobal::BaseDownloadResourceURL() + VelGlobal::VersionFileName +
         std::string(VersionListSigner::kSuffix));
-    const std::shared_ptr<engine::WebRequest> signature = engine().web().Get(signatureUrl);
+    const std::shared_ptr<engine::WebRequest> signature =
+        engine().web().Send(Fetch(signatureUrl, VelGlobal::HttpMaxBodyBytes()));
     co_await engine::WaitForRequest(signature);
     if (superseded()) co_return;
     const std::string why = signature->succeeded()
@@ -290,12 +299,15 @@ engine::Task ResourceDownloader::FetchPatchList(std::uint64_t run,
                                                 const data::OrnLanguage& installed) {
   const std::string listUrl = VelGlobal::CreateRandomUrl(VelGlobal::BaseDownloadResourceURL() +
                                                          std::string(PatchList::kFileName));
-  const std::shared_ptr<engine::WebRequest> list = engine().web().Get(listUrl);
+  const std::shared_ptr<engine::WebRequest> list =
+      engine().web().Send(Fetch(listUrl, VelGlobal::HttpMaxBodyBytes()));
   std::shared_ptr<engine::WebRequest> signature;
   if (!VelGlobal::m_versionListPublicKey.empty()) {
-    signature = engine().web().Get(VelGlobal::CreateRandomUrl(
-        VelGlobal::BaseDownloadResourceURL() + std::string(PatchList::kFileName) +
-        std::string(VersionListSigner::kSuffix)));
+    signature = engine().web().Send(
+        Fetch(VelGlobal::CreateRandomUrl(VelGlobal::BaseDownloadResourceURL() +
+                                         std::string(PatchList::kFileName) +
+                                         std::string(VersionListSigner::kSuffix)),
+              VelGlobal::HttpMaxBodyBytes()));
   }
   co_await engine::WaitForRequest(list);
   if (signature) co_await engine::WaitForRequest(signature);
@@ -405,7 +417,8 @@ void ResourceDownloader::StartDownload(Entry entry) {
   std::string url = VelGlobal::CreateRandomUrl(
       VelGlobal::BaseDownloadResourceURL() +
       PackPath::UrlPath(patch ? PatchList::PathOf(*patch) : entry.first));
-  engine::WebRequestSpec spec = engine::WebRequestSpec::Get(url);
+  // A pack, or a patch to one, is never larger than what the pack caps let a pack hold.
+  engine::WebRequestSpec spec = Fetch(url, VelGlobal::PackLimits().maxUncompressedBytes);
   std::optional<PartialDownload> partial;
   if (!patch && (url.starts_with("http://") || url.starts_with("https://"))) {
     partial.emplace(folder, entry.first);

@@ -17,6 +17,7 @@
 #include "engine/io/FileWriteWorker.h"
 #include "engine/scene/Component.h"
 #include "engine/task/Task.h"
+#include "engine/web/WebRequestSpec.h"
 
 namespace engine {
 class Engine;
@@ -64,6 +65,10 @@ class ResourceDownloader : public engine::Component {
   // Replaces the file with `text` as UTF-8 with a byte-order mark, whole or not at all. Throws
   // std::system_error.
   static void WriteToFile(const std::string& path, std::string_view text);
+
+  // A GET as the update phase sends one: the download limits of the settings and a cap on the
+  // answer's size.
+  static engine::WebRequestSpec Fetch(std::string url, std::size_t maxBodyBytes);
 
   // Drops `pack` from the local version list in `folder` when the list names it: a pack that
   // does not open is no longer installed, and the next update fetches it. For the pack manager,

@@ -53,12 +53,17 @@ engine::Task UpdatePhase::Initialize(std::function<void()> onInitFinished) {
 
   const std::string url =
       VelGlobal::CreateRandomUrl(VelGlobal::BaseDownloadResourceURL() + VelGlobal::UpdateFileName);
-  const std::shared_ptr<engine::WebRequest> request = engine.web().Get(url);
+  const std::shared_ptr<engine::WebRequest> request =
+      engine.web().Send(ResourceDownloader::Fetch(url, VelGlobal::HttpMaxBodyBytes()));
   co_await engine::WaitForRequest(request);
   Log::Info("请求更新配置文件:" + url + " " + Log::Flag(request->isHttpError()) + " " +
             Log::Flag(request->isNetworkError()));
   if (!request->succeeded()) {
     Log::Error("请求更新配置文件失败:" + url);
+    Log::Error(VelGlobal::UpdateFileName + ": " +
+               (request->isHttpError() ? "HTTP " + std::to_string(request->responseCode())
+                                       : request->error()) +
+               " at " + url);
     host::AnalyticsEvents::ReportInstallStep("请求更新配置文件失败");
     ShowRetryBox("请检查网络", onInitFinished);
     co_return;

@@ -11,6 +11,7 @@
 #include "engine/scene/ComponentSingleton.h"
 #include "engine/web/WebRequest.h"
 #include "engine/web/WebRequests.h"
+#include "host/VelGlobal.h"
 
 namespace services {
 namespace {
@@ -18,12 +19,19 @@ namespace {
 using engine::Log;
 using engine::WebRequest;
 
+// Why a request failed (a body cut off at the cap among them), beside the operation's own line.
+void LogReason(const WebRequest& request) {
+  if (!request.succeeded())
+    Log::Warning("HTTP request " + request.url() + " failed: " + request.error());
+}
+
 // The completion lines of the file and text operations. A failure is the caller's to handle
 // (its callback hears it), so it is a warning: a game that handles it logs no error.
 void LogCompletion(const WebRequest& request) {
   Log::Info("http请求完成:" + request.url() + " " + Log::Flag(request.isHttpError()) + " " +
             Log::Flag(request.isNetworkError()));
   if (!request.succeeded()) Log::Warning("http请求失败:" + request.url());
+  LogReason(request);
 }
 
 // A failed request a callback hears is a warning; one nobody hears is an error.
@@ -33,6 +41,13 @@ void LogFailure(bool heard, const std::string& line) {
   } else {
     Log::Error(line);
   }
+}
+
+// Every request of the service takes at most the settings' body cap: an answer past it fails,
+// and none of it reaches a script.
+engine::WebRequestSpec Capped(engine::WebRequestSpec spec) {
+  spec.maxBodyBytes = host::VelGlobal::HttpMaxBodyBytes();
+  return spec;
 }
 
 bool IsPng(const OrnHttpRequest::Bytes& bytes) {
@@ -65,7 +80,8 @@ OrnHttpRequest& OrnHttpRequest::Instance(engine::Engine& engine) {
 }
 
 engine::Task OrnHttpRequest::GET(std::string url, Finished onfinished) {
-  const std::shared_ptr<WebRequest> request = engine().web().Get(std::move(url));
+  const std::shared_ptr<WebRequest> request =
+      engine().web().Send(Capped(engine::WebRequestSpec::Get(std::move(url))));
   co_await engine::WaitForRequest(request);
   if (onfinished) onfinished(*request);
 }
@@ -82,7 +98,7 @@ engine::Task OrnHttpRequest::POST(std::string url, Pairs fields, Parts parts, Pa
   }
   engine::WebRequestSpec spec = engine::WebRequestSpec::Post(std::move(url), std::move(form));
   for (auto& [name, value] : headers) spec.SetRequestHeader(std::move(name), std::move(value));
-  const std::shared_ptr<WebRequest> request = engine().web().Send(std::move(spec));
+  const std::shared_ptr<WebRequest> request = engine().web().Send(Capped(std::move(spec)));
   co_await engine::WaitForRequest(request);
   if (onfinished) onfinished(*request);
 }
@@ -91,7 +107,7 @@ engine::Task OrnHttpRequest::POSTString(std::string url, Bytes body, Pairs heade
                                         Finished onfinished) {
   engine::WebRequestSpec spec = engine::WebRequestSpec::PostRaw(std::move(url), std::move(body));
   for (auto& [name, value] : headers) spec.SetRequestHeader(std::move(name), std::move(value));
-  const std::shared_ptr<WebRequest> request = engine().web().Send(std::move(spec));
+  const std::shared_ptr<WebRequest> request = engine().web().Send(Capped(std::move(spec)));
   co_await engine::WaitForRequest(request);
   if (onfinished) onfinished(*request);
 }
@@ -177,7 +193,10 @@ engine::Task OrnHttpRequest::HttpPostDownload(std::string url, Pairs fields, std
 engine::Task OrnHttpRequest::HttpGet(std::string url, ResultCallback callback) {
   co_await GET(std::move(url), [&](const WebRequest& request) {
     const bool ok = request.succeeded();
-    if (!ok) LogFailure(static_cast<bool>(callback), "###### HttpGet Err : \n" + request.url());
+    if (!ok) {
+      LogFailure(static_cast<bool>(callback), "###### HttpGet Err : \n" + request.url());
+      LogReason(request);
+    }
     if (callback) callback(ok, request.text());
   });
 }

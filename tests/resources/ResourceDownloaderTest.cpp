@@ -777,6 +777,37 @@ TEST_F(ResourceDownloaderTest, WithOpaqueTagsOnlyBytesThatOpenAsAPackAreInstalle
   }
 }
 
+// A server streaming without end is cut off at the cap of what it should be sending: a pack at
+// the pack cap, the version list at the body cap (both settings, 1 MiB here). The run fails
+// saying why, and nothing installed changes.
+TEST_F(ResourceDownloaderTest, EndlessAnswersStopAtTheirCaps) {
+  VelGlobal::MaxPackMegabytes = 1;
+  VelGlobal::HttpMaxBodyMegabytes = 1;
+  const std::vector<PackFile> old = {TextPack("Android", "m1", "manifest 1")};
+  std::string endless;
+  HttpPeer peer([&](const std::string& request) {
+    const std::string path = HttpPeer::PathOf(request);
+    if (path.find("/" + endless + "?") != std::string::npos)
+      return HttpPeer::Paced(HttpPeer::Head(), std::string(65536, 'e'), 0ms);
+    if (path.find(VelGlobal::VersionFileName) != std::string::npos)
+      return HttpPeer::Answer{HttpPeer::Response(200, "Android = m2\n")};
+    return HttpPeer::Answer{HttpPeer::Response(404, "")};
+  });
+  VelGlobal::m_baseDownloadResourceURL = peer.Url();
+  for (const auto& [file, logged] :
+       {std::pair<std::string, std::string>{"version.txt", "请求资源版本文件失败:"},
+        {"Android", "Pack Android: the answer is larger than 1048576 bytes"}}) {
+    SCOPED_TRACE(file);
+    SeedLocal(old);
+    const std::map<std::string, std::string> before = Installed();
+    endless = file;
+    testsupport::LogCapture log;
+    EXPECT_EQ(Run(), std::optional<bool>(false));
+    EXPECT_TRUE(log.Contains(logged)) << testing::PrintToString(log.Errors());
+    EXPECT_EQ(Installed(), before);
+  }
+}
+
 // Each path segment is escaped, so a static server finds the file under its own name: an
 // unescaped "q#frag" would fetch "q", and "sub/a?b" would fetch "sub/a".
 TEST_F(ResourceDownloaderTest, KeysWithSpaceHashAndQuestionMarkAreFetchedUnderTheirOwnNames) {

@@ -2,6 +2,7 @@
 #include <optional>
 #include <regex>
 
+#include "HttpPeer.h"
 #include "LogCapture.h"
 #include "UpdateFixture.h"
 #include "engine/core/Engine.h"
@@ -14,6 +15,7 @@ namespace resourcestest {
 namespace {
 
 using host::ResourceMode;
+using testsupport::HttpPeer;
 using testsupport::NginxServer;
 
 // Stands in for the resource facade: keeps what the phase asks of the UI and the pack manager.
@@ -241,6 +243,9 @@ TEST_F(UpdatePhaseTest, FailuresOfferARetryThatRunsThePhaseAgain) {
     EXPECT_EQ(host_.boxes[0].yes, "L:重试");
   }
   EXPECT_TRUE(log.Contains("请求更新配置文件失败:" + server.Url(ServerDir()) + "update.json?t="));
+  // Why, in words a newcomer can act on: the file and the URL it was looked for at.
+  EXPECT_TRUE(
+      log.Contains("update.json: HTTP 404 at " + server.Url(ServerDir()) + "update.json?t="));
   EXPECT_EQ(host_.updateJson, "<html>maintenance page</html>");
 
   // A pack that cannot be fetched: the download message box; the panel stays.
@@ -273,6 +278,50 @@ TEST_F(UpdatePhaseTest, FailuresOfferARetryThatRunsThePhaseAgain) {
   EXPECT_FALSE(engine().application().IsQuitRequested());
   retry(false);  // the second button of an old box quits
   EXPECT_TRUE(engine().application().IsQuitRequested());
+}
+
+// A trickling server no longer holds the update for ever: a download below the minimum rate, or
+// too slow for its size, fails and the phase ends in its retry box (the limits scaled down to a
+// second).
+TEST_F(UpdatePhaseTest, TricklingDownloadsEndInTheRetryBox) {
+  VelGlobal::DownloadRateWindowSeconds = 1;
+  VelGlobal::DownloadMinBytesPerSecond = 1000;
+  VelGlobal::DownloadMinAverageBytesPerSecond = 4000;
+  const PackFile manifest = TextPack("Android", "m1", "manifest");
+  std::string slow;  // the file that answers slowly
+  HttpPeer peer([&](const std::string& request) {
+    std::string path = HttpPeer::PathOf(request);
+    path = path.substr(0, path.find('?')).substr(ServerDir().size() + 1);
+    if (path == slow && path == VelGlobal::UpdateFileName)
+      return HttpPeer::Paced(HttpPeer::Head(), " ", 200ms);  // 5 bytes a second
+    if (path == slow)  // 1500 bytes a second: above the minimum, too slow for 6000 bytes
+      return HttpPeer::Paced(HttpPeer::Head(6000), std::string(150, 'x'), 100ms);
+    if (path == VelGlobal::UpdateFileName) return HttpPeer::Answer{HttpPeer::Response(200, "{}")};
+    if (path == VelGlobal::VersionFileName)
+      return HttpPeer::Answer{HttpPeer::Response(200, VersionText({manifest}))};
+    return HttpPeer::Answer{HttpPeer::Response(200, manifest.bytes)};
+  });
+  VelGlobal::m_baseDownloadResourceURL = peer.Url();
+  struct Case {
+    std::string slow;
+    std::string box;
+    std::string logged;
+  };
+  const std::vector<Case> cases = {
+      {VelGlobal::UpdateFileName, "L:请检查网络", "update.json: Operation too slow"},
+      {"Android", "L:资源下载失败", "Pack Android: the transfer took longer than the"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.slow);
+    slow = c.slow;
+    host_.boxes.clear();
+    testsupport::LogCapture log;
+    Start();
+    Run();
+    ASSERT_EQ(host_.boxes.size(), 1u);
+    EXPECT_EQ(host_.boxes[0].message, c.box);
+    EXPECT_TRUE(log.Contains(c.logged)) << testing::PrintToString(log.Errors());
+  }
+  EXPECT_EQ(finished_, 0);
 }
 
 TEST_F(UpdatePhaseTest, MissingPackagedFilesAreLoggedAndFetched) {

@@ -22,8 +22,9 @@ std::string BodyOf(const std::string& request) {
   return at == std::string::npos ? "" : request.substr(at + 4);
 }
 
-// A peer answering by path: "/missing" 404, "/broken" 500 with a body, anything else 200 with
-// the request echoed. Callbacks record into the script list Log.
+// A peer answering by path: "/missing" 404, "/broken" 500 with a body, "/endless" a body without
+// end, "/huge" one announced at 1 GiB, anything else 200 with the request echoed. Callbacks record
+// into the script list Log.
 class GameUtilHttpTest : public scripttest::ScriptFixture {
  protected:
   GameUtilHttpTest() {
@@ -45,6 +46,8 @@ class GameUtilHttpTest : public scripttest::ScriptFixture {
     const std::string path = HttpPeer::PathOf(request);
     if (path == "/missing") return {HttpPeer::Response(404, "no such page")};
     if (path == "/broken") return {HttpPeer::Response(500, "it broke")};
+    if (path == "/endless") return HttpPeer::Paced(HttpPeer::Head(), std::string(65536, 'e'), 0ms);
+    if (path == "/huge") return HttpPeer::Paced(HttpPeer::Head(1 << 30), "h", 10ms);
     return HttpPeer::Echo(request);
   }
   // Frames until the script list Log holds `count` lines (at most 5 s).
@@ -196,6 +199,28 @@ TEST_F(GameUtilHttpTest, GetAndPostAlwaysCallBack) {
   // Failures the scripts' callbacks heard are warnings: a game that handles them logs no error
   // (and passes --fail-on-error).
   EXPECT_TRUE(capture.Errors().empty()) << capture.Errors().front();
+}
+
+// A server that streams without end, or announces more than a phone should hold: the request
+// stops at the body cap (a setting, 1 MiB here) and the script is called back with a failure and
+// no part of the body; the log says why.
+TEST_F(GameUtilHttpTest, AnswersPastTheBodyCapFailWithoutTheirBytes) {
+  host::VelGlobal::HttpMaxBodyMegabytes = 1;
+  const std::string reason = "failed: the answer is larger than 1048576 bytes";
+  for (const std::string path : {"endless", "huge"}) {
+    SCOPED_TRACE(path);
+    ASSERT_TRUE(Run("Log = {} GameUtil.HttpGet(Server .. '" + path +
+                    "', function(ok, t) Record(ok, #t) end)"));
+    ASSERT_TRUE(FramesUntilLogged(1));
+    EXPECT_EQ(Eval("return Log[1]"), "false 0");
+    EXPECT_TRUE(capture.Contains("HTTP request " + peer.Url(path) + " " + reason));
+
+    ASSERT_TRUE(Run("Log = {} GameUtil.HttpPost(Server .. '" + path +
+                    "', 'body', {}, function(ok, t) Record(ok, #t) end)"));
+    ASSERT_TRUE(FramesUntilLogged(1));
+    EXPECT_EQ(Eval("return Log[1]"), "false 0");
+    EXPECT_TRUE(capture.Contains("###### HttpPost Err : the answer is larger than 1048576 bytes"));
+  }
 }
 
 }  // namespace

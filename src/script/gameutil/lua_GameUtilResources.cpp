@@ -135,8 +135,11 @@ void NewestVersion(lua_State* L, ScriptContext& context) {
   static std::mt19937 random{std::random_device{}()};
   const int salt = std::uniform_int_distribution<int>(100000, 999999)(random);
   engine::Engine& engine = context.engine();
-  auto request = engine.web().Get(host::VelGlobal::BaseDownloadResourceURL() +
+  engine::WebRequestSpec spec =
+      engine::WebRequestSpec::Get(host::VelGlobal::BaseDownloadResourceURL() +
                                   host::VelGlobal::VersionFileName + "?t=" + std::to_string(salt));
+  spec.maxBodyBytes = host::VelGlobal::HttpMaxBodyBytes();
+  auto request = engine.web().Send(std::move(spec));
   ResourcesManager& facade = ResourcesManager::GetInstance(engine);
   facade.StartTask(FetchNewestVersion(std::move(request), std::move(callback)));
 }
