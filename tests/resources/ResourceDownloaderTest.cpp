@@ -264,7 +264,7 @@ TEST_F(ResourceDownloaderTest, OnlyChangedFilesAreFetchedAndLocalOnlyFilesStay) 
 
   testsupport::LogCapture log;
   EXPECT_EQ(Run(), std::optional<bool>(true));
-  EXPECT_EQ(Fetched(server),
+  EXPECT_EQ(FetchedPacksSorted(server),
             (std::vector<std::string>{"version.txt", "Android", "changed", "unlisted"}));
   EXPECT_EQ(RecordedAndWhole(remote), remote.size());
   EXPECT_EQ(ReadFile(DownloadDir() / "localonly"), old[3].bytes);
@@ -822,8 +822,9 @@ TEST_F(ResourceDownloaderTest, KeysWithSpaceHashAndQuestionMarkAreFetchedUnderTh
   server.Write(ServerDir() + "sub/a", "the wrong file");
 
   EXPECT_EQ(Run(), std::optional<bool>(true));
-  EXPECT_EQ(Fetched(server), (std::vector<std::string>{"version.txt", "x%20y", "q%23frag",
-                                                       "sub/a%3Fb", "%C3%BC%20100%25", "Android"}));
+  EXPECT_EQ(FetchedPacksSorted(server),
+            (std::vector<std::string>{"version.txt", "%C3%BC%20100%25", "Android", "q%23frag",
+                                      "sub/a%3Fb", "x%20y"}));
   EXPECT_EQ(RecordedAndWhole(remote), remote.size());
   EXPECT_FALSE(std::filesystem::exists(DownloadDir() / "q"));
 }

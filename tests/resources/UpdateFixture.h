@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -108,6 +109,17 @@ class UpdateFixture : public testsupport::EngineFixture {
       line = line.substr(0, line.find('?'));
       if (line.starts_with(prefix)) paths.push_back(line.substr(prefix.size()));
     }
+    return paths;
+  }
+  // Fetched, with the packs after the last update configuration or version list in name order:
+  // a run fetches several at a time, and the server logs each as it finishes.
+  static std::vector<std::string> FetchedPacksSorted(const testsupport::NginxServer& server) {
+    std::vector<std::string> paths = Fetched(server);
+    auto packs = paths.begin();
+    for (auto it = paths.begin(); it != paths.end(); ++it) {
+      if (*it == VelGlobal::UpdateFileName || *it == VelGlobal::VersionFileName) packs = it + 1;
+    }
+    std::sort(packs, paths.end());
     return paths;
   }
   static data::OrnLanguage LocalVersions() {

@@ -129,7 +129,7 @@ TEST_F(UpdatePhaseTest, FirstRunSeedsFromThePackagedPacksAndFetchesOnlyChanges) 
   Run();
   EXPECT_EQ(finished_, 1);
   EXPECT_TRUE(host_.boxes.empty());
-  EXPECT_EQ(Fetched(server),
+  EXPECT_EQ(FetchedPacksSorted(server),
             (std::vector<std::string>{"update.json", "version.txt", "Android", "extra"}));
   for (const PackFile& f : published)
     EXPECT_EQ(ReadFile(DownloadDir() / f.path), f.bytes) << f.path;
@@ -337,7 +337,7 @@ TEST_F(UpdatePhaseTest, MissingPackagedFilesAreLoggedAndFetched) {
   Run();
   EXPECT_EQ(finished_, 1);
   EXPECT_TRUE(log.Contains("本地资源文件不存在 " + PackagedDir().string() + "ab_lua"));
-  EXPECT_EQ(Fetched(server),
+  EXPECT_EQ(FetchedPacksSorted(server),
             (std::vector<std::string>{"update.json", "version.txt", "Android", "ab_lua", "extra"}));
 
   // Without a packaged version file the phase goes on and fetches everything.
