@@ -285,7 +285,6 @@ TEST_F(UpdatePhaseTest, FailuresOfferARetryThatRunsThePhaseAgain) {
 // second).
 TEST_F(UpdatePhaseTest, TricklingDownloadsEndInTheRetryBox) {
   VelGlobal::DownloadRateWindowSeconds = 1;
-  VelGlobal::DownloadMinBytesPerSecond = 1000;
   VelGlobal::DownloadMinAverageBytesPerSecond = 4000;
   const PackFile manifest = TextPack("Android", "m1", "manifest");
   std::string slow;  // the file that answers slowly
@@ -294,7 +293,7 @@ TEST_F(UpdatePhaseTest, TricklingDownloadsEndInTheRetryBox) {
     path = path.substr(0, path.find('?')).substr(ServerDir().size() + 1);
     if (path == slow && path == VelGlobal::UpdateFileName)
       return HttpPeer::Paced(HttpPeer::Head(), " ", 200ms);  // 5 bytes a second
-    if (path == slow)  // 1500 bytes a second: above the minimum, too slow for 6000 bytes
+    if (path == slow)  // 1500 bytes a second: too slow for 6000 bytes
       return HttpPeer::Paced(HttpPeer::Head(6000), std::string(150, 'x'), 100ms);
     if (path == VelGlobal::UpdateFileName) return HttpPeer::Answer{HttpPeer::Response(200, "{}")};
     if (path == VelGlobal::VersionFileName)
@@ -304,15 +303,17 @@ TEST_F(UpdatePhaseTest, TricklingDownloadsEndInTheRetryBox) {
   VelGlobal::m_baseDownloadResourceURL = peer.Url();
   struct Case {
     std::string slow;
+    int minRate;  // 1 leaves the size limit alone, so an uneven pace does not trip the rate
     std::string box;
     std::string logged;
   };
   const std::vector<Case> cases = {
-      {VelGlobal::UpdateFileName, "L:请检查网络", "update.json: Operation too slow"},
-      {"Android", "L:资源下载失败", "Pack Android: the transfer took longer than the"}};
+      {VelGlobal::UpdateFileName, 1000, "L:请检查网络", "update.json: Operation too slow"},
+      {"Android", 1, "L:资源下载失败", "Pack Android: the transfer took longer than the"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.slow);
     slow = c.slow;
+    VelGlobal::DownloadMinBytesPerSecond = c.minRate;
     host_.boxes.clear();
     testsupport::LogCapture log;
     Start();
