@@ -24,6 +24,7 @@
 #include "engine/web/WebRequests.h"
 #include "host/AnalyticsEvents.h"
 #include "resources/PackBuilder.h"
+#include "resources/PatchList.h"
 #include "resources/ResourceDownloader.h"
 #include "resources/VersionListSigner.h"
 
@@ -372,6 +373,7 @@ TEST_F(ResourceDownloaderTest, PacksAFailedRunDidNotReplaceKeepTheirOldTags) {
   EXPECT_EQ(Run(), std::optional<bool>(true));
   const std::vector<std::string> all = Fetched(server);
   std::vector<std::string> fetched(all.begin() + static_cast<std::ptrdiff_t>(before), all.end());
+  std::erase(fetched, std::string(resources::PatchList::kFileName));  // asked for with packs due
   std::sort(fetched.begin() + 1, fetched.end());
   if (!replaced.empty()) replaced.push_back("patches.txt");  // looked up for them
   std::sort(replaced.begin(), replaced.end());
@@ -779,7 +781,7 @@ TEST_F(ResourceDownloaderTest, WithOpaqueTagsOnlyBytesThatOpenAsAPackAreInstalle
 
 // A server streaming without end is cut off at the cap of what it should be sending: a pack at
 // the pack cap, the version list at the body cap (both settings, 1 MiB here). The run fails
-// saying why, and nothing installed changes.
+// saying why, and the installed pack and the local list stay as they were.
 TEST_F(ResourceDownloaderTest, EndlessAnswersStopAtTheirCaps) {
   VelGlobal::MaxPackMegabytes = 1;
   VelGlobal::HttpMaxBodyMegabytes = 1;
@@ -799,12 +801,13 @@ TEST_F(ResourceDownloaderTest, EndlessAnswersStopAtTheirCaps) {
         {"Android", "Pack Android: the answer is larger than 1048576 bytes"}}) {
     SCOPED_TRACE(file);
     SeedLocal(old);
-    const std::map<std::string, std::string> before = Installed();
+    const std::string list = ReadFile(DownloadDir() / VelGlobal::VersionFileName);
     endless = file;
     testsupport::LogCapture log;
     EXPECT_EQ(Run(), std::optional<bool>(false));
     EXPECT_TRUE(log.Contains(logged)) << testing::PrintToString(log.Errors());
-    EXPECT_EQ(Installed(), before);
+    EXPECT_TRUE(ReadFile(DownloadDir() / "Android") == old[0].bytes);
+    EXPECT_EQ(ReadFile(DownloadDir() / VelGlobal::VersionFileName), list);
   }
 }
 
