@@ -109,6 +109,14 @@ bool UIPanel::WidgetState::operator==(const WidgetState& o) const {
          fillKey == o.fillKey;
 }
 
+bool UIPanel::PixelsKey::operator==(const PixelsKey& o) const {
+  // Exactly the same: pixels made for a view that moved by a bit are made again.
+  return build == o.build && std::equal(panelToCamera.m, panelToCamera.m + 16, o.panelToCamera.m) &&
+         std::equal(cameraToScreen.m, cameraToScreen.m + 16, o.cameraToScreen.m) &&
+         nearPlane == o.nearPlane && farPlane == o.farPlane && clipped == o.clipped &&
+         clipRegion == o.clipRegion && clipSoftness == o.clipSoftness;
+}
+
 void UIPanel::OnEnable() {
   UIRect::OnEnable();
   engine::Drawable::Register(engine(), this);
@@ -128,7 +136,7 @@ void UIPanel::GatherWidgets(engine::GameObject& object) {
       GatherWidgets(*child);
 }
 
-const UIGeometry& UIPanel::GeometryOf(const UIWidget& widget) {
+UIPanel::CachedWidget& UIPanel::GeometryOf(const UIWidget& widget) {
   // The widget's own colour is in its geometry; the rectangles above fade it.
   const UIRect* above = widget.parentRect();
   float parentAlpha = above != nullptr ? above->finalAlpha() : 1.0f;
@@ -144,7 +152,7 @@ const UIGeometry& UIPanel::GeometryOf(const UIWidget& widget) {
   CachedWidget& cached = it->second;
   cached.seen = collections_;
   if (added || !(cached.state == state)) {
-    ++builds_;
+    cached.build = ++builds_;
     cached.state = state;
     cached.geometry.Clear();
     widget.OnFill(cached.geometry);
@@ -153,41 +161,54 @@ const UIGeometry& UIPanel::GeometryOf(const UIWidget& widget) {
       v.color.a *= parentAlpha;
     }
   }
-  return cached.geometry;
+  return cached;
 }
 
-void UIPanel::Emit(const UIGeometry& geometry, const engine::DrawKey& key,
-                   const engine::Matrix4x4& panelToCamera, const engine::RenderView& view,
-                   engine::DrawList& list) {
-  // Text samples the glyph atlas's pages; a quad on another page starts another item.
-  const engine::Texture2D* texture = geometry.texture;
+void UIPanel::MakePixels(const UIGeometry& geometry, const engine::Matrix4x4& panelToCamera,
+                         const engine::RenderView& view, Pixels& pixels) {
+  pixels.vertices.clear();
+  pixels.indices.clear();
+  pixels.runs.clear();
+  pixels.made = true;
+  // Text samples the glyph atlas's pages; a quad on another page starts another run.
   engine::GlyphTextures* glyphs =
       geometry.fontPages.empty() ? nullptr : &engine().Service<engine::GlyphTextures>();
   const engine::text::GlyphAtlas* atlas =
       glyphs != nullptr ? &engine().Service<engine::text::FontLibrary>().atlas() : nullptr;
-  bool begun = false;
+  std::size_t runStart = 0;
   const auto begin = [&](std::size_t q) {
     const engine::Texture2D* t =
-        glyphs != nullptr ? glyphs->Page(*atlas, geometry.fontPages[q / 4]) : texture;
-    if (begun && t == texture) return;
-    texture = t;
-    begun = true;
-    list.Begin(key, texture);
+        glyphs != nullptr ? glyphs->Page(*atlas, geometry.fontPages[q / 4]) : geometry.texture;
+    if (!pixels.runs.empty() && pixels.runs.back().texture == t) return;
+    runStart = pixels.vertices.size();
+    pixels.runs.push_back({t, runStart, pixels.indices.size()});
   };
   const auto add = [&](const UIVertex& v, int& index) {
     float x = 0;
     float y = 0;
     if (!view.CameraToPixels(panelToCamera.MultiplyPoint3x4(v.position), x, y)) return false;
-    index = list.AddVertex(engine::MakeVertex(x, y, engine::Color32::FromColor(v.color), v.u, v.v));
+    index = static_cast<int>(pixels.vertices.size() - runStart);
+    pixels.vertices.push_back(
+        engine::MakeVertex(x, y, engine::Color32::FromColor(v.color), v.u, v.v));
     return true;
+  };
+  const auto triangle = [&](int a, int b, int c) {
+    pixels.indices.insert(pixels.indices.end(), {a, b, c});
   };
   const std::vector<UIVertex>& vs = geometry.vertices;
   if (!hasClipping()) {
     for (std::size_t q = 0; q + 3 < vs.size(); q += 4) {
       begin(q);
       int i[4];
-      if (add(vs[q], i[0]) && add(vs[q + 1], i[1]) && add(vs[q + 2], i[2]) && add(vs[q + 3], i[3]))
-        list.AddQuad(i[0], i[1], i[2], i[3]);
+      if (add(vs[q], i[0]) && add(vs[q + 1], i[1]) && add(vs[q + 2], i[2]) &&
+          add(vs[q + 3], i[3])) {
+        int t[6];
+        engine::DrawList::QuadTriangles(pixels.vertices.data() + runStart, i, t);
+        triangle(t[0], t[1], t[2]);
+        triangle(t[3], t[4], t[5]);
+      }
+      pixels.runs.back().vertexEnd = pixels.vertices.size();
+      pixels.runs.back().indexEnd = pixels.indices.size();
     }
     return;
   }
@@ -208,11 +229,25 @@ void UIPanel::Emit(const UIGeometry& geometry, const engine::DrawKey& key,
       for (int k = 2; ok && k < n; ++k) {
         int next = 0;
         ok = add(clipped_[at + static_cast<std::size_t>(k)], next);
-        if (ok) list.AddTriangle(first, previous, next);
+        if (ok) triangle(first, previous, next);
         previous = next;
       }
       at += static_cast<std::size_t>(n);
     }
+    pixels.runs.back().vertexEnd = pixels.vertices.size();
+    pixels.runs.back().indexEnd = pixels.indices.size();
+  }
+}
+
+void UIPanel::Emit(const Pixels& pixels, const engine::DrawKey& key, engine::DrawList& list) {
+  std::size_t vertex = 0;
+  std::size_t index = 0;
+  for (const Pixels::Run& run : pixels.runs) {
+    list.Begin(key, run.texture);
+    list.Append(std::span(pixels.vertices).subspan(vertex, run.vertexEnd - vertex),
+                std::span(pixels.indices).subspan(index, run.indexEnd - index));
+    vertex = run.vertexEnd;
+    index = run.indexEnd;
   }
 }
 
@@ -223,11 +258,26 @@ void UIPanel::CollectDraws(const engine::RenderView& view, engine::DrawList& lis
   GatherWidgets(gameObject());
   const engine::Matrix4x4 panelToCamera = view.worldToCamera * transform().localToWorldMatrix();
   const float distance = panelToCamera.MultiplyPoint3x4({}).z;
+  PixelsKey key;
+  key.panelToCamera = panelToCamera;
+  key.cameraToScreen = view.cameraToScreen;
+  key.nearPlane = view.nearPlane;
+  key.farPlane = view.farPlane;
+  key.clipped = hasClipping();
+  if (key.clipped) {
+    key.clipRegion = finalClipRegion();
+    key.clipSoftness = clipSoftness;
+  }
   for (const UIWidget* w : widgets_) {
     if (!view.Sees(w->gameObject()) || w->finalAlpha() <= 0.001f) continue;
-    const UIGeometry& g = GeometryOf(*w);
-    if (g.vertices.empty()) continue;
-    Emit(g, {sortingOrder, distance, depth, w->depth}, panelToCamera, view, list);
+    CachedWidget& cached = GeometryOf(*w);
+    if (cached.geometry.vertices.empty()) continue;
+    key.build = cached.build;
+    if (!cached.pixels.made || !(cached.pixels.key == key)) {
+      MakePixels(cached.geometry, panelToCamera, view, cached.pixels);
+      cached.pixels.key = key;
+    }
+    Emit(cached.pixels, {sortingOrder, distance, depth, w->depth}, list);
   }
   // Widgets gone from the panel leave the cache now and then.
   if (cache_.size() > 2 * widgets_.size() + 16)

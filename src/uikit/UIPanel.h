@@ -23,8 +23,9 @@ class UIWidget;
 //
 // It draws the widgets below it that have no nearer panel, in widget depth order: it keeps each
 // widget's geometry in the panel's space and builds it again only when the widget changes
-// (moves relative to the panel, is resized, recoloured, or what it shows changes). Soft clipping
-// cuts the geometry to the region and fades it over the softness.
+// (moves relative to the panel, is resized, recoloured, or what it shows changes), and keeps it
+// in the view's pixels too while the panel's place in the view and the clip region stay. Soft
+// clipping cuts the geometry to the region and fades it over the softness.
 class UIPanel : public UIRect, public engine::Drawable {
  public:
   static constexpr std::string_view kTypeName = "UIPanel";
@@ -88,17 +89,45 @@ class UIPanel : public UIRect, public engine::Drawable {
     std::uint64_t fillKey = 0;
     bool operator==(const WidgetState& o) const;
   };
+  // What the pixels of a widget's geometry were made for.
+  struct PixelsKey {
+    std::uint64_t build = 0;  // of the geometry
+    engine::Matrix4x4 panelToCamera;
+    engine::Matrix4x4 cameraToScreen;
+    float nearPlane = 0;
+    float farPlane = 0;
+    bool clipped = false;
+    engine::Vector4 clipRegion;
+    engine::Vector2 clipSoftness;
+    bool operator==(const PixelsKey& o) const;
+  };
+  // A widget's geometry in the view's pixels: runs of one texture each, their indices relative
+  // to the run's first vertex.
+  struct Pixels {
+    struct Run {
+      const engine::Texture2D* texture;
+      std::size_t vertexEnd;
+      std::size_t indexEnd;
+    };
+    PixelsKey key;
+    bool made = false;
+    std::vector<engine::RenderVertex> vertices;
+    std::vector<int> indices;
+    std::vector<Run> runs;
+  };
   struct CachedWidget {
     WidgetState state;
     UIGeometry geometry;  // panel space, tinted
+    std::uint64_t build = 0;  // when the geometry was last built
+    Pixels pixels;
     std::uint64_t seen = 0;
   };
 
   void GatherWidgets(engine::GameObject& object);
-  const UIGeometry& GeometryOf(const UIWidget& widget);
-  void Emit(const UIGeometry& geometry, const engine::DrawKey& key,
-            const engine::Matrix4x4& panelToCamera, const engine::RenderView& view,
-            engine::DrawList& list);
+  CachedWidget& GeometryOf(const UIWidget& widget);
+  void MakePixels(const UIGeometry& geometry, const engine::Matrix4x4& panelToCamera,
+                  const engine::RenderView& view, Pixels& pixels);
+  static void Emit(const Pixels& pixels, const engine::DrawKey& key, engine::DrawList& list);
 
   std::unordered_map<std::uint64_t, CachedWidget> cache_;  // by widget instance id
   std::vector<UIWidget*> widgets_;

@@ -30,11 +30,24 @@ void DrawList::AddTriangle(int a, int b, int c) {
 }
 
 void DrawList::AddQuad(int a, int b, int c, int d) {
+  int triangles[6];
+  QuadTriangles(vertices_.data() + items_.back().firstVertex, {a, b, c, d}, triangles);
+  AddTriangle(triangles[0], triangles[1], triangles[2]);
+  AddTriangle(triangles[3], triangles[4], triangles[5]);
+}
+
+void DrawList::Append(std::span<const RenderVertex> vertices, std::span<const int> indices) {
+  Item& item = items_.back();
+  const int base = static_cast<int>(vertices_.size() - item.firstVertex);
+  vertices_.insert(vertices_.end(), vertices.begin(), vertices.end());
+  for (const int i : indices) indices_.push_back(i + base);
+  item.indexCount += static_cast<std::uint32_t>(indices.size());
+}
+
+void DrawList::QuadTriangles(const RenderVertex* v, const int (&ring)[4], int (&triangles)[6]) {
   // SDL's software renderer draws an axis-aligned textured quad as a rectangle copy, and gets
   // the texture's orientation right only when the first triangle starts at the top-left corner
   // and runs down the left edge. Quads are therefore split from that corner.
-  const int ring[4] = {a, b, c, d};
-  const RenderVertex* v = vertices_.data() + items_.back().firstVertex;
   int k = 0;
   for (int i = 1; i < 4; ++i) {
     const RenderVertex& p = v[ring[i]];
@@ -49,8 +62,12 @@ void DrawList::AddQuad(int a, int b, int c, int d) {
   const int second = nextIsBelow ? next : previous;
   const int fourth = nextIsBelow ? previous : next;
   const int opposite = ring[(k + 2) % 4];
-  AddTriangle(ring[k], second, opposite);
-  AddTriangle(ring[k], opposite, fourth);
+  triangles[0] = ring[k];
+  triangles[1] = second;
+  triangles[2] = opposite;
+  triangles[3] = ring[k];
+  triangles[4] = opposite;
+  triangles[5] = fourth;
 }
 
 void DrawList::Submit(Renderer& renderer) {

@@ -34,6 +34,11 @@ class DrawList {
   void AddTriangle(int a, int b, int c);
   // A quad of four vertices going round (either way), as two triangles.
   void AddQuad(int a, int b, int c, int d);
+  // Vertices and the triangles over them (three indices each into `vertices`) added to the
+  // current item at once.
+  void Append(std::span<const RenderVertex> vertices, std::span<const int> indices);
+  // The two triangles AddQuad makes of the quad `ring` (indices into `v`, going round).
+  static void QuadTriangles(const RenderVertex* v, const int (&ring)[4], int (&triangles)[6]);
 
   std::size_t itemCount() const { return items_.size(); }
   // Sorts the items and hands them to the backend, batched by texture.
