@@ -1,5 +1,6 @@
 #include "resources/PackOutput.h"
 
+#include <fcntl.h>
 #include <signal.h>
 #include <unistd.h>
 
@@ -8,7 +9,6 @@
 #include <set>
 #include <system_error>
 
-#include "data/FileBytes.h"
 
 namespace resources {
 namespace {
@@ -116,11 +116,21 @@ bool PackOutput::Stage(const std::string& name, std::span<const std::uint8_t> by
                        std::string& error) {
   if (!Open(error)) return false;
   const fs::path path = staging_ / name;
-  try {
-    fs::create_directories(path.parent_path());
-    data::FileBytes::Write(path, bytes);
-  } catch (const std::exception& e) {
-    error = e.what();
+  std::error_code ec;
+  fs::create_directories(path.parent_path(), ec);
+  // Written once and flushed together at the commit: the staging folder is this build's own.
+  const int fd = ec ? -1 : ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  bool ok = fd >= 0;
+  for (std::size_t done = 0; ok && done < bytes.size();) {
+    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    ok = n > 0;
+    if (ok) done += static_cast<std::size_t>(n);
+  }
+  const int reason = ec ? ec.value() : errno;
+  if (fd >= 0 && ::close(fd) != 0) ok = false;
+  if (!ok) {
+    error = path.string() + ": " + std::generic_category().message(reason);
     return false;
   }
   staged_.push_back(name);
@@ -128,6 +138,18 @@ bool PackOutput::Stage(const std::string& name, std::span<const std::uint8_t> by
 }
 
 bool PackOutput::Commit(std::string& error) {
+  // Every staged file reaches the disk before the first one is put in place.
+  if (!staging_.empty()) {
+    const int fd = ::open(staging_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const bool synced = fd >= 0 && ::syncfs(fd) == 0;
+    const int reason = errno;
+    if (fd >= 0) ::close(fd);
+    if (!synced) {
+      error = staging_.string() + " could not be flushed to disk (" +
+              std::generic_category().message(reason) + "); nothing is changed";
+      return false;
+    }
+  }
   for (std::size_t i = 0; i < staged_.size(); ++i) {
     const fs::path target = folder_ / staged_[i];
     std::error_code ec;

@@ -10,7 +10,8 @@ namespace resources {
 
 // The output folder of a pack build, written so that a failed build leaves it as it was: every
 // file goes first into a staging folder inside it (".pack-build-<pid>", on the same file system),
-// and only once all are there are they moved into place, in the order they were staged. Files of
+// and only once all are there, and on the disk, are they moved into place, in the order they
+// were staged. Files of
 // the folder that the build does not write stay as they are.
 class PackOutput {
  public:

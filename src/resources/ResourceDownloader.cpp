@@ -333,8 +333,16 @@ engine::Task ResourceDownloader::FetchPatchList(std::uint64_t run,
   for (const Entry& entry : m_webFileNames) {
     const std::string* base = installed.Find(entry.first);
     if (base == nullptr) continue;
-    if (const PatchList::Patch* patch = patches.Find(entry.first, *base, entry.second))
-      m_patches.emplace(entry.first, *patch);
+    const PatchList::Patch* patch = patches.Find(entry.first, *base, entry.second);
+    if (patch == nullptr) continue;
+    // A patch counts against the caps of a pack.
+    if (const std::uint64_t cap = VelGlobal::PackLimits().maxUncompressedBytes; patch->size > cap) {
+      Log::Warning("Patch of pack " + entry.first + " not used, fetching the whole pack: it is " +
+                   std::to_string(patch->size) + " bytes, more than the " + std::to_string(cap) +
+                   " bytes a pack may hold");
+      continue;
+    }
+    m_patches.emplace(entry.first, *patch);
   }
   Log::Info("Pack patches: " + std::to_string(m_patches.size()) + " of " +
             std::to_string(m_webFileNames.size()) + " packs");

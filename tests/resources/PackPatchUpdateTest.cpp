@@ -145,6 +145,17 @@ TEST_F(PackPatchUpdateTest, ABrokenPatchFallsBackToTheWholePackLoggedOnce) {
        false},
       {"missing", [](const auto& tree, const auto& patch) { std::filesystem::remove(tree / patch); },
        false},
+      {"listed larger than a pack may be",
+       [](const auto& tree, const auto&) {
+         PatchList list;
+         const PatchList published(ReadFile(tree / "patches.txt"));
+         for (PatchList::Patch entry : published.patches()) {
+           entry.size = (std::uint64_t{512} << 20) + 1;
+           list.Add(entry);
+         }
+         WriteFile(tree / "patches.txt", list.Format());
+       },
+       false},
       {"the patch list without its signature",
        [](const auto& tree, const auto&) { std::filesystem::remove(tree / "patches.txt.sig"); },
        true},

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -44,19 +45,20 @@ class ResumedDownloadTest : public ReleaseFixture {
   }
 };
 
-// The server goes at 60%: what arrived stays in the side file; then the same server resumes it
-// with a Range request (206), a server that ignores Range sends it whole (200), and a new
-// release of the pack starts it from zero. Each ends with the right pack installed.
+// The server goes at 60%: what arrived stays in the side file; then the same server, back,
+// resumes it with a Range request (206), a server that ignores Range (its copy of the files has
+// another ETag, too) sends it whole (200), and a new release of the pack starts it from zero.
+// Each ends with the right pack installed.
 TEST_F(ResumedDownloadTest, ADownloadCutAt60PercentResumesOrStartsAgainWhereItMust) {
   struct Case {
     const char* name;
-    const char* resumingConfig;
+    const char* resumingConfig;  // null: the same server again
     bool newRelease;
     int status;  // of the pack's answer
     double atMost;  // of the pack, moved by the run after the cut
   };
   const Case cases[] = {
-      {"the same server", kSlowAfter60, false, 206, 0.45},
+      {"the same server", nullptr, false, 206, 0.45},
       {"a server that ignores Range", "max_ranges 0;", false, 200, 1.1},
       {"a new release of the pack", "", true, 200, 1.1},
   };
@@ -81,13 +83,20 @@ TEST_F(ResumedDownloadTest, ADownloadCutAt60PercentResumesOrStartsAgainWhereItMu
     EXPECT_LT(kept, PackSize(Out()));
 
     if (c.newRelease) Build(std::string(c.name) + " again", kBig);
-    NginxServer resuming(c.resumingConfig);
+    std::optional<NginxServer> other;
+    if (c.resumingConfig != nullptr) {
+      other.emplace(c.resumingConfig);
+      Serve(*other, Out());
+    } else {
+      cutting.Start();
+    }
+    const NginxServer& resuming = other ? *other : cutting;
     UseServer(resuming);
-    Serve(resuming, Out());
+    const std::size_t before = resuming.Answers().size();
     EXPECT_EQ(Update(), std::optional<bool>(true));
     ExpectInstalled(Out());
-    EXPECT_EQ(StatusOf(resuming, 0, "game"), c.status);
-    const Moved moved = MovedSince(resuming, 0);
+    EXPECT_EQ(StatusOf(resuming, before, "game"), c.status);
+    const Moved moved = MovedSince(resuming, before);
     EXPECT_LE(static_cast<double>(moved.bytes), c.atMost * static_cast<double>(PackSize(Out())))
         << moved.bytes << " of " << PackSize(Out());
     EXPECT_FALSE(std::filesystem::exists(DownloadDir() / "game.part"));
