@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <limits>
 
 #include "engine/resources/PackCipher.h"
 
@@ -60,23 +61,8 @@ bool ReadAt(int fd, std::uint64_t offset, std::vector<std::uint8_t>& out, std::s
 
 bool PackFile::Read(const std::string& path, std::string_view key, std::vector<std::uint8_t>& out,
                     std::string& error) {
-  out.clear();
-  struct stat st {};
-  const int fd = OpenRegular(path, st, error);
-  if (fd < 0) return false;
-  out.resize(static_cast<std::size_t>(st.st_size));
-  const bool ok = ReadAt(fd, 0, out, error);
-  ::close(fd);
-  if (!ok) {
-    out.clear();
-    return false;
-  }
-  std::string reason;
-  if (!PackCipher::Decrypt(out, key, reason)) {
-    error = "does not decrypt: " + reason;
-    return false;
-  }
-  return true;
+  std::uint64_t size = 0;
+  return ReadEnd(path, key, std::numeric_limits<std::size_t>::max(), out, size, error);
 }
 
 bool PackFile::ReadEnd(const std::string& path, std::string_view key, std::size_t maxBytes,
