@@ -341,6 +341,8 @@ class RunningGame(DebugSession):
 
     def test_garbage_on_the_port_and_a_second_client_leave_the_game_going(self):
         self.client.close()
+        # Until the server has seen the client go, a new connection is refused as a second one.
+        self.wait_log("debugger: dropped the client: ")
         port = self.port()
         for garbage in (b"hello there\r\n\r\n", b"Content-Length: 5\r\n\r\n[1,2]",
                         b"Content-Length: 3\r\n\r\n{{{", b"x" * 10000):
