@@ -181,10 +181,15 @@ void* LuaState::Allocate(void* ud, void* block, std::size_t oldSize, std::size_t
   }
   if (newSize > oldSize && self->callDepth_ > 0 &&
       self->memoryUsed_ + (newSize - oldSize) > self->memoryLimit_) {
+    self->refusal_ = {true, newSize, self->memoryUsed_};
     return nullptr;
   }
   void* grown = std::realloc(block, newSize);
-  if (grown != nullptr) self->memoryUsed_ = self->memoryUsed_ - oldSize + newSize;
+  if (grown == nullptr) {
+    self->refusal_ = {false, newSize, self->memoryUsed_};
+    return nullptr;
+  }
+  self->memoryUsed_ = self->memoryUsed_ - oldSize + newSize;
   return grown;
 }
 
@@ -295,6 +300,7 @@ void LuaState::CheckStop(lua_State* L) {
 void LuaState::EnterCall() {
   if (callDepth_++ == 0) {
     ++callSerial_;
+    refusal_ = {};
     stoppingCallStart_ = engine::StopRequest::Requested() ? SteadyMs() : 0;
   }
 }
@@ -312,8 +318,19 @@ void LuaState::LeaveCall(int status) {
 void LuaState::LogError(int status) {
   lua_State* L = state_.get();
   if (status == LUA_ERRMEM) {
-    engine::Log::Error("script ran out of memory: its limit is " +
-                       std::to_string(memoryLimit_ >> 20) + " MiB");
+    if (refusal_.byLimit) {
+      engine::Log::Error("script ran out of memory: its limit is " +
+                         std::to_string(memoryLimit_ >> 20) + " MiB");
+    } else {
+      // Not our limit: the system had no more to give (or the VM none of its own room left).
+      const std::string asked =
+          refusal_.bytes != 0 ? " (" + std::to_string(refusal_.bytes) + " bytes)" : "";
+      const std::size_t inUse = refusal_.bytes != 0 ? refusal_.inUse : memoryUsed_;
+      engine::Log::Error("script ran out of memory: the system refused an allocation" + asked +
+                         " with " + std::to_string(inUse >> 20) +
+                         " MiB in use, below the limit of " +
+                         std::to_string(memoryLimit_ >> 20) + " MiB");
+    }
     return;
   }
   if (const char* text = lua_tostring(L, -1)) {

@@ -147,6 +147,13 @@ class LuaState {
   int callDepth_ = 0;
   std::size_t memoryLimit_ = kDefaultMemoryLimit;
   std::size_t memoryUsed_ = 0;
+  // The last growth the allocator refused in the current call (bytes asked for, 0 when none; in
+  // use then): past the limit, or by the system, so that the memory error says which it was.
+  struct Refusal {
+    bool byLimit = false;
+    std::size_t bytes = 0;
+    std::size_t inUse = 0;
+  } refusal_;
   // Steady milliseconds at which an outermost call began that started after a stop request; 0
   // when it began before. Such a call (a release entry) gets a grace period before it is ended.
   std::int64_t stoppingCallStart_ = 0;

@@ -290,15 +290,20 @@ code=$?
 [ $code -eq 0 ] || fail "endless frame, SIGTERM: expected exit code 0, got $code: $(cat "$tmp/endless.log")"
 grep -qF "endless: released" "$tmp/endless.log" || fail "endless frame, SIGTERM: no release"
 
-# A script past its memory limit gets Lua's memory error; the run goes on.
+# A script past its memory limit gets Lua's memory error; the run goes on. Under an address-space
+# cap of 2 GiB (not under AddressSanitizer, which reserves terabytes): a limit no longer enforced
+# fails there, with the system's refusal in the log, instead of taking the machine's memory.
+capped() {
+  if ldd "$velhost" | grep -q libasan; then "$@"; else (ulimit -v 2097152 && "$@"); fi
+}
 project membomb
-out=$("$velhost" run "$tmp/membomb" --data-dir "$tmp/membomb-data" --frames 8 --fixed-dt 0.01 \
-  --set LuaMemoryLimitMB=64 2>&1)
+out=$(capped "$velhost" run "$tmp/membomb" --data-dir "$tmp/membomb-data" --frames 8 \
+  --fixed-dt 0.01 --set LuaMemoryLimitMB=64 2>&1)
 [ $? -eq 0 ] || fail "memory bomb: expected exit code 0: $out"
 for line in "script ran out of memory: its limit is 64 MiB" "membomb: still ticking"; do
   echo "$out" | grep -qF "$line" || fail "memory bomb: no '$line' in: $out"
 done
-"$velhost" run "$tmp/membomb" --data-dir "$tmp/membomb-data" --frames 8 --fixed-dt 0.01 \
+capped "$velhost" run "$tmp/membomb" --data-dir "$tmp/membomb-data" --frames 8 --fixed-dt 0.01 \
   --set LuaMemoryLimitMB=64 --fail-on-error >/dev/null 2>&1
 [ $? -eq 1 ] || fail "memory bomb with --fail-on-error: expected exit code 1"
 

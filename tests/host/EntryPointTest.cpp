@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "AddressSpaceCap.h"
 #include "SessionRecorder.h"
 #include "ScriptHostFixture.h"
 #include "engine/input/InputEvent.h"
@@ -247,8 +248,12 @@ TEST_F(ScriptHost, LimitsComeFromTheSettingsAndAMemoryErrorOnlyCostsItsFrame) {
   EXPECT_EQ(network.MaxQueued().messages, 10u);
   EXPECT_EQ(network.DisconnectWait(), 1234);
   testsupport::LogCapture log;
-  Frame();
-  Frame();
+  {
+    // A limit no longer applied fails at the cap instead of taking the machine's memory.
+    const testsupport::AddressSpaceCap cap(std::size_t(512) << 20);
+    Frame();
+    Frame();
+  }
   EXPECT_EQ(TakeCalls(), (Strings{"tick 1", "LateTickGame", "tick 2", "LateTickGame"}));
   EXPECT_EQ(log.Errors(), Strings{"script ran out of memory: its limit is 32 MiB"});
 }

@@ -1,6 +1,8 @@
 #include <chrono>
 #include <string>
+#include <vector>
 
+#include "AddressSpaceCap.h"
 #include "LuaFixture.h"
 #include "engine/app/StopRequest.h"
 #include "luabind/LuaState.h"
@@ -90,7 +92,10 @@ TEST_F(ScriptLimits, WallClockDeadlineEndsTheCallThatIsRunning) {
   EXPECT_TRUE(ErrorLogged("script stopped: the wall-clock limit"));
 }
 
+// Under an address-space cap of a little more than the limit: a limit no longer enforced fails
+// at the cap, with the system's refusal in the log, instead of taking the machine's memory.
 TEST_F(ScriptLimits, MemoryLimitRaisesTheMemoryErrorAndTheStateGoesOn) {
+  const testsupport::AddressSpaceCap cap(std::size_t(512) << 20);
   state->SetMemoryLimit(std::size_t(64) << 20);
   ASSERT_TRUE(
       Run("function Doubling() local s = 'x' for i = 1, 40 do s = s .. s end end\n"
@@ -101,7 +106,7 @@ TEST_F(ScriptLimits, MemoryLimitRaisesTheMemoryErrorAndTheStateGoesOn) {
     capture.Clear();
     lua_getglobal(L(), name);
     state->Call(0);
-    EXPECT_TRUE(ErrorLogged("script ran out of memory: its limit is 64 MiB"));
+    EXPECT_EQ(capture.Errors(), std::vector<std::string>{"script ran out of memory: its limit is 64 MiB"});
     // What the failed call held is reclaimed at once.
     EXPECT_LT(state->MemoryUsed(), std::size_t(24) << 20);
     state->CallGlobal("Fine");
@@ -110,6 +115,21 @@ TEST_F(ScriptLimits, MemoryLimitRaisesTheMemoryErrorAndTheStateGoesOn) {
   // A script that catches the error goes on with its own work.
   ASSERT_TRUE(Run("Caught = tostring(pcall(Doubling))"));
   EXPECT_EQ(Global("Caught"), "false");
+}
+
+// Memory the system refuses below the scripts' limit is told apart from the limit.
+TEST_F(ScriptLimits, TheSystemsRefusalIsNotTakenForTheLimit) {
+  const testsupport::AddressSpaceCap cap(std::size_t(256) << 20);
+  if (!cap.active()) GTEST_SKIP() << "no address-space cap here";
+  ASSERT_EQ(state->MemoryLimit(), std::size_t(1) << 30);
+  ASSERT_TRUE(Run("function Doubling() local s = 'x' for i = 1, 40 do s = s .. s end end"));
+  state->CallGlobal("Doubling");
+  ASSERT_EQ(capture.Errors().size(), 1u);
+  const std::string error = capture.Errors()[0];
+  EXPECT_EQ(error.rfind("script ran out of memory: the system refused an allocation (", 0), 0u)
+      << error;
+  EXPECT_TRUE(error.ends_with(" MiB in use, below the limit of 1024 MiB")) << error;
+  EXPECT_EQ(Run("Fine = string.rep('y', 1000)"), true);
 }
 
 
