@@ -56,7 +56,7 @@ function ClipsLoaded() return clips["tone440.wav"] ~= nil and clips["tone1000.og
 function StartGame() print("StartGame") end
 
 -- At 0.5 s of game time the WAV as an effect at half volume, at 2 s the Ogg as music at 0.25;
--- the music calls back after its length.
+-- the music calls back after its length. At 3.5 s five effects at full volume at once.
 function TickGame(dt)
   local sounds = VelSoundManager.GetInstance()
   if not played.effect and Time.time >= 0.5 then
@@ -70,6 +70,10 @@ function TickGame(dt)
     sounds:PlayBackgroundMusic(clips["tone1000.ogg"], false, 0.25, function()
       print("music ended at " .. Time.time)
     end)
+  end
+  if not played.loud and Time.time >= 3.5 then
+    played.loud = true
+    for _ = 1, 5 do sounds:PlaySound(clips["tone440.wav"], 1) end
   end
 end
 
@@ -125,5 +129,11 @@ check 1.6 0.3 "Maximum amplitude" 0 0.0001 "between the two"
 check 2.1 0.8 "Rough   frequency" 990 1010 "the music"
 check 2.1 0.8 "Maximum amplitude" 0.18 0.22 "the music"
 check 2.1 0.8 "RMS     amplitude" 0.13 0.155 "the music"
-check 3.1 1.8 "Maximum amplitude" 0 0.0001 "after the music"
+check 3.1 0.3 "Maximum amplitude" 0 0.0001 "after the music"
+# The five loud effects sum to four times full scale; the mix holds them inside it, so no sample
+# of the file lies past full scale (sox would count it clipped).
+loud=$(sox "$tmp/out.wav" -n remix 1 trim 3.6 0.8 stat 2>&1)
+echo "$loud" | grep -qi "clip" && fail "the loud effects: samples past full scale: $loud"
+check 3.6 0.8 "Maximum amplitude" 0.99 1.0 "the loud effects"
+check 4.6 0.38 "Maximum amplitude" 0 0.0001 "after the loud effects"
 echo "PASS"

@@ -78,6 +78,19 @@ echo "$out" | grep -qF 'stopped at the message "资源下载失败"' || fail "no
 mv "$tmp/ab_lua.published" "$content/ab_lua"
 out=$(update) || fail "update after the tree came back exited with $?: $out"
 cmp -s "$installed/ab_lua" "$content/ab_lua" || fail "ab_lua not installed again: $out"
+# Bytes that do not match their MD5 tag (here another pack, which opens as a pack) are not
+# installed: the update names both digests and fails.
+head -c 100 "$content/ab_lua" > "$installed/ab_lua"
+mv "$content/ab_lua" "$tmp/ab_lua.published"
+cp "$content/Android" "$content/ab_lua"
+out=$(update)
+[ $? -eq 1 ] || fail "a pack that is not its tag's: expected exit code 1: $out"
+echo "$out" | grep -qF "Pack ab_lua refused: its bytes have the MD5 $(md5sum < "$content/Android" | cut -c1-32)" \
+  || fail "a pack that is not its tag's: no digests: $out"
+cmp -s "$installed/ab_lua" "$content/ab_lua" && fail "a pack that is not its tag's was installed"
+mv "$tmp/ab_lua.published" "$content/ab_lua"
+out=$(update) || fail "update after the right pack came back exited with $?: $out"
+cmp -s "$installed/ab_lua" "$content/ab_lua" || fail "ab_lua not installed the third time: $out"
 
 # A signed content tree: with the public key in the settings, the update takes only the list the
 # key signed. A bad key is refused before anything is built.
@@ -136,13 +149,18 @@ out=$(run --fixed-dt 0.01 --frames 5 --set NoSuchField=1 2>&1)
 
 # The sign-in path is a setting: the command line (or velhost.json) chooses the silent SDK
 # sign-in over the update scene's own switch; left alone, the login screen waits for the player.
-out=$(run --scene Start --fixed-dt 0.016666 --frames 20 --set IsUseSDK=true 2>&1)
-echo "$out" | grep -qF "LM_ISBIND = 0" || fail "--set IsUseSDK=true: no SDK sign-in: $out"
+for on in true 1; do
+  out=$(run --scene Start --fixed-dt 0.016666 --frames 20 --set IsUseSDK=$on 2>&1)
+  echo "$out" | grep -qF "LM_ISBIND = 0" || fail "--set IsUseSDK=$on: no SDK sign-in: $out"
+done
 mkdir -p "$tmp/sdkproject" && cp -r "$demo/Lua" "$tmp/sdkproject/"
 echo '{"IsUseSDK": true}' > "$tmp/sdkproject/velhost.json"
 out=$("$velhost" run "$tmp/sdkproject" --data-dir "$tmp/data" --scene Start --fixed-dt 0.016666 \
   --frames 20 2>&1)
 echo "$out" | grep -qF "LM_ISBIND = 0" || fail "velhost.json IsUseSDK: no SDK sign-in: $out"
+out=$("$velhost" run "$tmp/sdkproject" --data-dir "$tmp/data" --scene Start --fixed-dt 0.016666 \
+  --frames 20 --set IsUseSDK=0 2>&1)
+echo "$out" | grep -qF "LM_ISBIND" && fail "--set IsUseSDK=0 over velhost.json: SDK sign-in: $out"
 out=$(run --scene Start --fixed-dt 0.016666 --frames 20 2>&1)
 echo "$out" | grep -qF "LM_ISBIND" && fail "without the setting: SDK sign-in: $out"
 

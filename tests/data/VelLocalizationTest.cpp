@@ -104,4 +104,18 @@ TEST(VelLocalization, UnreadableTableIsLoggedAndFallsBack) {
   EXPECT_NE(capture.Errors()[0].find("Bad/built_in.txt"), std::string::npos);
 }
 
+// An entry whose translation is empty answers with its key, formatted like a translated one.
+TEST(VelLocalization, AnEmptyTranslationShowsTheKey) {
+  testsupport::TempDir dir;
+  const std::string table = "开始 =\n剩余{0}次 = \n关闭 = Close\n";
+  std::filesystem::create_directories(dir.path() / "languages" / "English");
+  data::FileBytes::Write(dir.path() / "languages" / "English" / "built_in.txt",
+                         std::vector<std::uint8_t>(table.begin(), table.end()));
+  VelLocalization loc;
+  loc.Init(Choose("English", ""), dir.path());
+  EXPECT_EQ(loc.Format("开始"), "开始");
+  EXPECT_EQ(loc.Format("剩余{0}次", Args{"2"}), "剩余2次");
+  EXPECT_EQ(loc.Format("关闭"), "Close");
+}
+
 }  // namespace

@@ -80,6 +80,15 @@ TEST_F(DataConfigScriptTest, LookupsAnswerPairListsAndTriples) {
   EXPECT_TRUE(capture.Errors().empty());
 }
 
+// The last cell of a table that ends without a line break reaches the script like any other.
+TEST_F(DataConfigScriptTest, TheLastCellOfATableWithoutAFinalBreakIsRead) {
+  WriteFile(temp.path() / "Assets/Data/tail.CSV",
+            "a\nb\nc\nID,Name,Power\nint,string,int\n1,axe,4\n2,spear,9");
+  EXPECT_EQ(Eval("local t = DataConfig.CreateDataConfig('tail.CSV') "
+                 "return t:GetCount(), t:GetDataByID(2, 'Power')[1], J(t:GetFullDataByIndex(1))"),
+            "2|9|[ID,2,Name,spear,Power,9]");
+}
+
 TEST_F(DataConfigScriptTest, FilesDecodeAsGb2312UnlessMarked) {
   WriteFile(temp.path() / "Assets/Data/gb.CSV", "a\nb\nc\nID,Name\nint,string\n1,\xbd\xa3\n");
   WriteFile(temp.path() / "Assets/Data/utf8.CSV",

@@ -37,6 +37,25 @@ TEST_F(TweenScriptTest, NumberLabelBeginCountsTheLabel) {
   EXPECT_EQ(Eval("return tween.enabled"), "false");
 }
 
+// A script's tween with a delay and an easing: nothing moves for the delay, then the factor
+// follows EaseIn, 1 - cos(pi t / 2): 1 - cos(pi / 8) a quarter of the way, 1 - cos(pi / 4) half way.
+TEST_F(TweenScriptTest, ADelayedEaseInWaitsThenEasesIn) {
+  ASSERT_TRUE(Run("tw = TweenScale.Begin(go, 1, Vector3.New(1, 1, 1))\n"
+                  "tw.from = Vector3.New(0, 0, 0) tw.method = 1 tw.delay = 0.5"));
+  EXPECT_EQ(Eval("return tw.method, tw.delay"), "1|0.5");
+  const auto scale = [&] { return go->transform().localScale().x; };
+  Frame();  // the start
+  Frame(0.25);
+  EXPECT_FLOAT_EQ(scale(), 1.0f);  // still waiting: not sampled
+  Frame(0.5);                      // a quarter of a second past the delay
+  EXPECT_NEAR(scale(), 0.07612047f, 1e-4f);
+  Frame(0.25);
+  EXPECT_NEAR(scale(), 0.29289322f, 1e-4f);
+  Frame(0.75);  // past the end
+  EXPECT_NEAR(scale(), 1.0f, 1e-4f);
+  EXPECT_EQ(Eval("return tw.enabled"), "false");
+}
+
 TEST_F(TweenScriptTest, UVAnimMembersAndBadTypes) {
   auto material = std::make_shared<engine::Material>("clip");
   go->AddComponent<engine::MeshRenderer>().setSharedMaterial(material);
