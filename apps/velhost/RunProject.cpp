@@ -231,6 +231,7 @@ int RunProject(const RunOptions& options) {
   engine::Application& app = engine.application();
   engine.screen().SetResolution(viewOptions.width, viewOptions.height);
   if (windowInput != nullptr) view->Connect(engine, *windowInput);
+  view->ShowOverlay(host::VelGlobal::ShowStatsOverlay);
 
   RunView* shown = view.get();
   const std::unique_ptr<ScriptTools> tools =

@@ -10,6 +10,7 @@
 #include "engine/input/sdl/SdlWindowInput.h"
 #include "engine/log/Log.h"
 #include "engine/trace/TraceScope.h"
+#include "luabind/wLua.h"
 #include "engine/render/PngFile.h"
 
 namespace velhost {
@@ -86,7 +87,19 @@ void RunView::Connect(engine::Engine& engine, engine::SdlWindowInput& input) {
   engine.application().SetClipboardWriter(engine::SdlWindowInput::SetClipboardText);
 }
 
+void RunView::Draw(engine::Engine& engine) {
+  {
+    const engine::TraceScope trace("render");
+    scene_.Render(engine, *renderer_);
+  }
+  if (overlayShown_) overlay_.Draw(*renderer_, luabind::wLua::L ? luabind::wLua::L->MemoryUsed() : 0);
+}
+
 void RunView::AfterFrame(engine::Engine& engine, long frame) {
+  const auto now = std::chrono::steady_clock::now();
+  if (frame > 1) overlay_.NoteFrame(std::chrono::duration<double, std::milli>(now - lastFrame_).count());
+  lastFrame_ = now;
+  if (options_.window && engine.input().GetKeyDown(engine::KeyCode::F3)) overlayShown_ = !overlayShown_;
   const bool due = options_.screenshotEvery && frame % *options_.screenshotEvery == 0;
   if (!options_.window && !due) return;
   if (!renderer_) {
@@ -94,10 +107,7 @@ void RunView::AfterFrame(engine::Engine& engine, long frame) {
                                                     engine.screen().height());
     if (!renderer_) return;
   }
-  {
-    const engine::TraceScope trace("render");
-    scene_.Render(engine, *renderer_);
-  }
+  Draw(engine);
   if (due) {
     char name[32];
     std::snprintf(name, sizeof name, "frame-%06ld.png", frame);
@@ -118,7 +128,7 @@ bool RunView::Finish(engine::Engine& engine) {
                                                     engine.screen().height());
     if (!renderer_) return false;
   }
-  scene_.Render(engine, *renderer_);
+  Draw(engine);
   const bool ok = Screenshot(*options_.screenshot);
   if (ok) engine::Log::Info("velhost run: screenshot " + *options_.screenshot);
   return ok;

@@ -1,9 +1,11 @@
 #pragma once
 
+#include <chrono>
 #include <memory>
 #include <optional>
 #include <string>
 
+#include "devtools/overlay/StatsOverlay.h"
 #include "engine/render/SceneRenderer.h"
 #include "engine/render/sdl/SdlRenderer.h"
 
@@ -48,16 +50,23 @@ class RunView {
   // While the game is held between frames (the debugger): the window keeps answering its system
   // (moving, redrawing its frame) with the game's input left queued.
   void KeepAnswering();
+  // Whether the stats overlay is drawn over the frames (F3 in a window toggles it).
+  void ShowOverlay(bool shown) { overlayShown_ = shown; }
 
  private:
   RunView() = default;
   bool Screenshot(const std::string& path);
+  // The scene, then the overlay when it is shown.
+  void Draw(engine::Engine& engine);
 
   ViewOptions options_;
   std::unique_ptr<engine::SdlRenderer> renderer_;
   engine::SceneRenderer scene_;
   engine::Image image_;
   bool vsyncActive_ = false;
+  devtools::StatsOverlay overlay_;
+  bool overlayShown_ = false;
+  std::chrono::steady_clock::time_point lastFrame_;
 };
 
 }  // namespace velhost

@@ -42,6 +42,7 @@ using G = VelGlobal;
 const std::vector<Setting>& Settings() {
   static const std::vector<Setting> settings = {
       {"IsDebug", &G::IsDebug},
+      {"ShowStatsOverlay", &G::ShowStatsOverlay},
       {"MultiLanguage", &G::MultiLanguage},
       {"DefaultLanguage", &G::DefaultLanguage},
       {"UCToken", &G::UCToken, true},

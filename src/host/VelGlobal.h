@@ -32,6 +32,8 @@ class VelGlobal {
   static constexpr std::string_view IMPORT_NAME = "Kestrune";
 
   static inline bool IsDebug = false;
+  // The stats overlay over the frames `velhost run` draws (F3 in a window toggles it).
+  static inline bool ShowStatsOverlay = false;
   static inline bool MultiLanguage = true;
   static inline std::string DefaultLanguage = "English";
   static inline std::string UCToken;

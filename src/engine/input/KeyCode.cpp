@@ -67,6 +67,7 @@ constexpr std::array kNamedKeys = {
     KeyName{"DownArrow", KeyCode::DownArrow},
     KeyName{"RightArrow", KeyCode::RightArrow},
     KeyName{"LeftArrow", KeyCode::LeftArrow},
+    KeyName{"F3", KeyCode::F3},
     KeyName{"RightShift", KeyCode::RightShift},
     KeyName{"LeftShift", KeyCode::LeftShift},
     KeyName{"RightControl", KeyCode::RightControl},

@@ -65,6 +65,7 @@ enum class KeyCode : int {
   DownArrow = 274,
   RightArrow = 275,
   LeftArrow = 276,
+  F3 = 284,
   RightShift = 303,
   LeftShift = 304,
   RightControl = 305,

@@ -21,6 +21,7 @@ KeyCode KeyOf(SDL_Keycode key) {
     case SDLK_LALT: return KeyCode::LeftAlt;
     case SDLK_RALT: return KeyCode::RightAlt;
     case SDLK_KP_ENTER: return KeyCode::KeypadEnter;
+    case SDLK_F3: return KeyCode::F3;
     case SDLK_KP_0: return KeyCode::Keypad0;
     default: break;
   }
