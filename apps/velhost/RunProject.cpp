@@ -281,7 +281,7 @@ int RunProject(const RunOptions& options) {
       ++frame;
       view->AfterFrame(engine, frame);
     }
-    tools->AfterFrame();
+    tools->AfterFrame(view->renderStats());
     if (frame == 1 && options.window) {
       const double ms =
           std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - runStart)

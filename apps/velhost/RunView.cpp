@@ -101,6 +101,7 @@ void RunView::AfterFrame(engine::Engine& engine, long frame) {
   lastFrame_ = now;
   if (options_.window && engine.input().GetKeyDown(engine::KeyCode::F3)) overlayShown_ = !overlayShown_;
   const bool due = options_.screenshotEvery && frame % *options_.screenshotEvery == 0;
+  drew_ = false;
   if (!options_.window && !due) return;
   if (!renderer_) {
     renderer_ = engine::SdlRenderer::CreateHeadless(engine.screen().width(),
@@ -108,6 +109,7 @@ void RunView::AfterFrame(engine::Engine& engine, long frame) {
     if (!renderer_) return;
   }
   Draw(engine);
+  drew_ = true;
   if (due) {
     char name[32];
     std::snprintf(name, sizeof name, "frame-%06ld.png", frame);

@@ -50,6 +50,10 @@ class RunView {
   // While the game is held between frames (the debugger): the window keeps answering its system
   // (moving, redrawing its frame) with the game's input left queued.
   void KeepAnswering();
+  // What the renderer did in the frame just passed; null when it drew nothing.
+  const engine::RenderStats* renderStats() const {
+    return drew_ ? &renderer_->stats() : nullptr;
+  }
   // Whether the stats overlay is drawn over the frames (F3 in a window toggles it).
   void ShowOverlay(bool shown) { overlayShown_ = shown; }
 
@@ -66,6 +70,7 @@ class RunView {
   bool vsyncActive_ = false;
   devtools::StatsOverlay overlay_;
   bool overlayShown_ = false;
+  bool drew_ = false;  // in the last AfterFrame
   std::chrono::steady_clock::time_point lastFrame_;
 };
 

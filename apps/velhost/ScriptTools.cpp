@@ -51,8 +51,12 @@ void ScriptTools::BeforeScripts() {
   if (debugger_ && wait_) debugger_->WaitForConfiguration();
 }
 
-void ScriptTools::AfterFrame() {
+void ScriptTools::AfterFrame(const engine::RenderStats* render) {
   if (debugger_) debugger_->Poll();
+  if (profiler_ && render != nullptr) {
+    profiler_->Counter("draw calls", static_cast<double>(render->drawCalls));
+    profiler_->Counter("textures", static_cast<double>(render->textures));
+  }
 }
 
 bool ScriptTools::Finish() {

@@ -7,6 +7,7 @@
 #include "RunOptions.h"
 #include "devtools/debugger/Debugger.h"
 #include "devtools/profiler/Profiler.h"
+#include "engine/render/Renderer.h"
 
 namespace velhost {
 
@@ -23,8 +24,9 @@ class ScriptTools {
                                             std::function<void()> whileHeld);
   // Before the first scene: with --debug-wait, holds until the client is ready.
   void BeforeScripts();
-  // After every frame: the debugger's requests.
-  void AfterFrame();
+  // After every frame: the debugger's requests, the renderer's counts (when it drew) in the
+  // trace.
+  void AfterFrame(const engine::RenderStats* render);
   // Ends them when the run ends: the trace completed, the summary printed. False (error logged)
   // when the trace could not be written.
   bool Finish();

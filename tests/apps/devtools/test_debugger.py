@@ -256,6 +256,27 @@ class Stepping(DebugSession):
         named = self.client.request("variables", variablesReference=ref,
                                     filter="named")["variables"]
         self.assertEqual({v["name"]: v["value"] for v in named}, {"x": '"a"', "[true]": "4"})
+        # A vector reads as itself; a bound object lists its readable properties.
+        vector = self.client.request("evaluate", expression="Vector3.New(1, 2, 3)",
+                                     frameId=top, context="watch")
+        self.assertEqual(vector["result"], "Vector3(1.0, 2.0, 3.0)")
+        fields = self.client.request("variables", variablesReference=vector["variablesReference"])
+        self.assertEqual({v["name"]: v["value"] for v in fields["variables"]
+                          if v["name"] in "xyz"}, {"x": "1", "y": "2", "z": "3"})
+        probe = self.client.request("evaluate", expression='GameObject.New("probe")',
+                                    frameId=top, context="watch")
+        self.assertEqual(probe["result"], "GameObject: probe")
+        properties = {v["name"]: v for v in self.client.request(
+            "variables", variablesReference=probe["variablesReference"])["variables"]}
+        self.assertEqual(properties["name"]["value"], '"probe"')
+        self.assertEqual(properties["activeSelf"]["value"], "true")
+        self.assertEqual(properties["isnil"]["value"], "false")
+        transform = properties["transform"]
+        self.assertTrue(transform["value"].startswith("Transform"), transform)
+        self.assertGreater(transform["variablesReference"], 0)
+        position = {v["name"]: v for v in self.client.request(
+            "variables", variablesReference=transform["variablesReference"])["variables"]}
+        self.assertEqual(position["position"]["value"], "Vector3(0.0, 0.0, 0.0)")
         self.client.request("setBreakpoints", source={"path": self.util}, breakpoints=[])
         self.client.request("continue", threadId=1)
         self.client.stopped("exception")  # the timer of frame 3 fails; uncaught errors stop
