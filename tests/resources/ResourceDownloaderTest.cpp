@@ -24,7 +24,6 @@
 #include "engine/web/WebRequests.h"
 #include "host/AnalyticsEvents.h"
 #include "resources/PackBuilder.h"
-#include "resources/PatchList.h"
 #include "resources/ResourceDownloader.h"
 #include "resources/VersionListSigner.h"
 
@@ -373,7 +372,6 @@ TEST_F(ResourceDownloaderTest, PacksAFailedRunDidNotReplaceKeepTheirOldTags) {
   EXPECT_EQ(Run(), std::optional<bool>(true));
   const std::vector<std::string> all = Fetched(server);
   std::vector<std::string> fetched(all.begin() + static_cast<std::ptrdiff_t>(before), all.end());
-  std::erase(fetched, std::string(resources::PatchList::kFileName));  // asked for with packs due
   std::sort(fetched.begin() + 1, fetched.end());
   if (!replaced.empty()) replaced.push_back("patches.txt");  // looked up for them
   std::sort(replaced.begin(), replaced.end());
