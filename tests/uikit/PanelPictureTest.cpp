@@ -211,6 +211,28 @@ TEST_F(PanelPictureTest, PanelKeepsGeometryUntilAWidgetChanges) {
   EXPECT_TRUE(PixelIs(151, 50, kBlue));
 }
 
+TEST_F(PanelPictureTest, WidgetsFollowTheCameraAndTheScreenWithoutBeingBuiltAgain) {
+  UIPanel& panel = Panel("panel");
+  Widget(panel, {-40, 0, 0}, 20, 20, Color::Red);  // pixels 50..69 by 40..59
+  Render();
+  const auto built = panel.geometryBuilds();
+  EXPECT_TRUE(PixelIs(52, 50, kRed));
+  // The camera 10 to the right: the widget 10 pixels to the left.
+  engine::Camera& camera = *engine::Camera::allCameras(engine()).front();
+  camera.transform().setLocalPosition({10, 0, 0});
+  Render();
+  EXPECT_TRUE(PixelIs(42, 50, kRed));
+  EXPECT_TRUE(PixelIs(62, 50, kWhite));
+  // The camera drawing to the right half of the screen only: the view moves by half the screen.
+  camera.transform().setLocalPosition({});
+  camera.rect = {0.5f, 0, 0.5f, 1};
+  Render();
+  int red = 0;
+  for (int x = 0; x < 200; ++x) red += PixelIs(x, 50, kRed) ? (x >= 100 ? 1 : -1000) : 0;
+  EXPECT_GT(red, 0);  // on the right half only
+  EXPECT_EQ(panel.geometryBuilds(), built);
+}
+
 // A name too long for its one-line label (a stage title, a list row): as it stands it runs over
 // the rectangle's top and bottom; shrunk to fit it stays inside, at a smaller size.
 TEST_F(PanelPictureTest, LongTextRunsOverItsLabelUnlessShrunkToFit) {
