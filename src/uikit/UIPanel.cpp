@@ -141,16 +141,25 @@ UIPanel::CachedWidget& UIPanel::GeometryOf(const UIWidget& widget) {
   const UIRect* above = widget.parentRect();
   float parentAlpha = above != nullptr ? above->finalAlpha() : 1.0f;
   if (&widget.gameObject() == &gameObject()) parentAlpha *= panelAlpha;
-  const WidgetState state{transform().worldToLocalMatrix() * widget.transform().localToWorldMatrix(),
+  auto [it, added] = cache_.try_emplace(widget.instanceId());
+  CachedWidget& cached = it->second;
+  cached.seen = collections_;
+  // Neither world matrix computed anew: the widget's place in the panel is the one kept.
+  const std::uint64_t panelStamp = transform().worldStamp();
+  const std::uint64_t widgetStamp = widget.transform().worldStamp();
+  const bool placed =
+      !added && cached.panelStamp == panelStamp && cached.widgetStamp == widgetStamp;
+  cached.panelStamp = panelStamp;
+  cached.widgetStamp = widgetStamp;
+  const WidgetState state{placed ? cached.state.toPanel
+                                 : transform().worldToLocalMatrix() *
+                                       widget.transform().localToWorldMatrix(),
                           widget.color,
                           parentAlpha,
                           widget.width,
                           widget.height,
                           static_cast<int>(widget.pivot),
                           widget.fillKey()};
-  auto [it, added] = cache_.try_emplace(widget.instanceId());
-  CachedWidget& cached = it->second;
-  cached.seen = collections_;
   if (added || !(cached.state == state)) {
     cached.build = ++builds_;
     cached.state = state;

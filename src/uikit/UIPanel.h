@@ -119,6 +119,8 @@ class UIPanel : public UIRect, public engine::Drawable {
     WidgetState state;
     UIGeometry geometry;  // panel space, tinted
     std::uint64_t build = 0;  // when the geometry was last built
+    std::uint64_t panelStamp = 0;  // the world matrices' stamps when last gathered
+    std::uint64_t widgetStamp = 0;
     Pixels pixels;
     std::uint64_t seen = 0;
   };
