@@ -93,6 +93,20 @@ TEST_F(MapGestureHandlerTest, ADragPaintsEveryCellItPassesOver) {
   EXPECT_EQ(calls, expected);
 }
 
+// A finger that moves a little is still a tap on its cell; one that moves 25 pixels is neither a
+// tap nor a drag, though it stays over the cell (72 pixels wide).
+TEST_F(MapGestureHandlerTest, ATapMayMoveALittle) {
+  Touch(InputEventType::TouchBegin, Over(0));
+  Touch(InputEventType::TouchEnd, Over(0) + Vector2{5, 0});
+  EXPECT_EQ(calls, std::vector<std::string>{"click cell_a"});
+  calls.clear();
+  Frames(60);
+  Touch(InputEventType::TouchBegin, Over(0));
+  Touch(InputEventType::TouchMove, Over(0) + Vector2{25, 0});
+  Touch(InputEventType::TouchEnd, Over(0) + Vector2{25, 0});
+  EXPECT_EQ(calls, std::vector<std::string>{});
+}
+
 TEST_F(MapGestureHandlerTest, SwitchedOffTheInputReachesNobody) {
   mapeditor::MapGestureHandler::SetInputEnabled(engine(), false);
   Touch(InputEventType::TouchBegin, Over(0));
