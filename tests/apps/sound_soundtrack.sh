@@ -1,7 +1,9 @@
 #!/bin/sh
 # A soundtrack costs what its files do: a pack of eight ten-minute Ogg Vorbis tracks, all eight
-# loaded from the installed pack and one playing as looping music, keeps the process's peak
-# memory under 100 MB (the tracks decoded whole took over 800 MB), and the music is heard.
+# loaded from the installed pack and one playing as looping music, raises the process's peak
+# memory by less than 75 MB over its peak before they load (the tracks decoded whole took over
+# 800 MB), and the music is heard. The rise, not the peak itself, is measured: under
+# AddressSanitizer the process starts at over 250 MB.
 # Usage: sound_soundtrack.sh VELHOST DEMO_DIR
 set -u
 velhost=$1
@@ -28,6 +30,7 @@ local asked = false
 return function()
   if not asked then
     asked = true
+    print("soundtrack: peak memory before loading " .. PeakMemory() .. " kB")
     LoadTracks()
   end
   return TracksLoaded()
@@ -61,11 +64,15 @@ function OnDragScreen() end
 function OnEngineLog(message, trace, type) end
 function OnKeyUp(key) end
 
-function ReleaseGame()
+function PeakMemory()
   local status = io.open("/proc/self/status")
   local peak = status and status:read("*a"):match("VmHWM:%s*(%d+)")
   if status then status:close() end
-  print("soundtrack: peak memory " .. tostring(peak) .. " kB")
+  return tostring(peak)
+end
+
+function ReleaseGame()
+  print("soundtrack: peak memory " .. PeakMemory() .. " kB")
 end
 LUA
 
@@ -82,9 +89,11 @@ out=$("$velhost" run "$game" --resources internet --data-dir "$tmp/data" --fixed
   || fail "the run exited with $?: $out"
 [ "$(echo "$out" | grep -c "loaded track[1-8]: 600 s")" -eq 8 ] \
   || fail "not all eight tracks loaded: $out"
+before=$(echo "$out" | sed -n 's/.*soundtrack: peak memory before loading \([0-9]*\) kB.*/\1/p')
 peak=$(echo "$out" | sed -n 's/.*soundtrack: peak memory \([0-9]*\) kB.*/\1/p')
-echo "peak memory: $peak kB"
-[ -n "$peak" ] && [ "$peak" -lt 100000 ] || fail "peak memory ${peak} kB with the eight tracks"
+echo "peak memory: $before kB before the tracks, $peak kB at the end"
+[ -n "$before" ] && [ -n "$peak" ] && [ $((peak - before)) -lt 75000 ] \
+  || fail "peak memory ${before} kB before the eight tracks, ${peak} kB with them"
 # The music: 0.8 full scale at half volume.
 level=$(sox "$tmp/out.wav" -n remix 1 trim 1 4 stat 2>&1 | sed -n 's/^Rough   frequency: *//p')
 awk -v v="$level" 'BEGIN { exit !(v >= 325 && v <= 335) }' || fail "the music is at ${level} Hz"
