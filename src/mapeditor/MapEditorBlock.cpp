@@ -110,7 +110,14 @@ void MapEditorBlock::Refresh() {
   if (!sprite)
     if (auto* view = gameObject().GetComponentInChildren<engine::SpriteRenderer>(true))
       sprite = engine::Ref<engine::SpriteRenderer>(view);
+  // A cell the new stage has as the old one had it keeps its drawing.
+  if (sprite && drawn_ && *drawn_ == Current()) return;
   UpdateBlock();
+}
+
+MapEditorBlock::Drawn MapEditorBlock::Current() const {
+  return {blockID,   blockGroup, blockHP,       blockEdge,    blockLock,
+          blockState, blockPlus,  blockItemPlus, isShowUISub, isMapTest};
 }
 
 void MapEditorBlock::Reset() {
@@ -146,6 +153,7 @@ void MapEditorBlock::UpdateBlock() {
     if (!isMapTest) UpdateLabels();
   }
   UpdateEdges();
+  drawn_ = Current();
 }
 
 void MapEditorBlock::UpdateLabels() {
@@ -222,6 +230,7 @@ void MapEditorBlock::UpdateEdges() {
   }
   engine::SpriteRenderer* view = sprite.get();
   if (view == nullptr || drawingHeld_) return;
+  drawn_.reset();  // the pieces change: the drawing is no longer the one UpdateBlock made
   engine::GameObject& holder = view->gameObject();
   // Copied: destroying detaches the children.
   const auto pieces = holder.children();

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -86,7 +87,18 @@ class MapEditorBlock : public engine::Component {
   engine::Ref<engine::GameObject> objHP, objGroup, objLock, objPlus, objItemPlus, objColorful,
       objRewardActive, objRewardBlack, objReward;
   engine::Ref<uikit::UILabel> labelHP, labelGroup, labelLock, labelPlus, labelItemPlus;
+  // What the drawing shows: a block that Refresh finds as it was drawn is not drawn again.
+  struct Drawn {
+    int blockID, blockGroup, blockHP, blockEdge, blockLock;
+    BlockState blockState;
+    std::string blockPlus, blockItemPlus;
+    std::array<bool, 5> labelParts;  // isShowUISub
+    bool mapTest;                    // isMapTest
+    bool operator==(const Drawn&) const = default;
+  };
+  Drawn Current() const;
   bool drawingHeld_ = false;  // between Reset and Refresh
+  std::optional<Drawn> drawn_;  // what the last UpdateBlock drew
 };
 
 }  // namespace mapeditor
