@@ -193,14 +193,16 @@ void* LuaState::Allocate(void* ud, void* block, std::size_t oldSize, std::size_t
   return grown;
 }
 
+// Never destroyed: a state still held when the process exits (wLua's, when the run ends before
+// the scripts have started) is closed after every function-local static, and must still find them.
 std::vector<ScriptHook*>& LuaState::Hooks() {
-  static std::vector<ScriptHook*> hooks;
-  return hooks;
+  static auto* const hooks = new std::vector<ScriptHook*>();
+  return *hooks;
 }
 
 std::vector<LuaState*>& LuaState::OpenStates() {
-  static std::vector<LuaState*> states;
-  return states;
+  static auto* const states = new std::vector<LuaState*>();
+  return *states;
 }
 
 void LuaState::ApplyHooks() {

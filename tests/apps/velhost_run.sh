@@ -189,8 +189,8 @@ project() {
 fingerprint() { (cd "$1" && find . | sort && find . -type f | sort | xargs md5sum) | md5sum; }
 
 # Command-line usage: errors exit 2 with the usage line; bare velhost prints the help.
-"$velhost" run "$demo" --data-dir "$tmp/data" --frames 2 --fixed-dt 0.01 >/dev/null 2>&1 \
-  || fail "seeding the data folder failed"
+out=$("$velhost" run "$demo" --data-dir "$tmp/data" --frames 2 --fixed-dt 0.01 2>&1) \
+  || fail "seeding the data folder failed: $out"
 data_before=$(fingerprint "$tmp/data")
 demo_before=$(fingerprint "$demo")
 while IFS='|' read -r code text args; do
