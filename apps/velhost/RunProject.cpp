@@ -31,6 +31,7 @@
 #include "resources/AssetBundleManager.h"
 #include "resources/ResourcesManager.h"
 #include "resources/UpdatePhase.h"
+#include "sdk/PhoneSimulator.h"
 
 namespace velhost {
 namespace {
@@ -300,9 +301,16 @@ int RunProject(const RunOptions& options) {
     sound = wav->Finish(error);
     if (!sound) Log::Error("--audio-out: " + error);
   }
+  bool journaled = true;
+  if (auto* phone = dynamic_cast<sdk::PhoneSimulator*>(&sdk::Phone::Current())) {
+    if (const std::string& failed = phone->journal().failure(); !failed.empty()) {
+      Log::Error("--platform-journal: " + failed);
+      journaled = false;
+    }
+  }
   Log::Info("velhost run: stopped after " + std::to_string(frame) + " frames");
   if (timedOut) return kExitTimeout;
-  if (!shot || !sound || !profiled) return kExitErrorLogged;
+  if (!shot || !sound || !profiled || !journaled) return kExitErrorLogged;
   const bool errors =
       Log::Count(engine::LogType::Error) + Log::Count(engine::LogType::Exception) > 0;
   return options.failOnError && errors ? kExitErrorLogged : kExitOk;

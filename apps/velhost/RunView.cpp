@@ -106,14 +106,17 @@ void RunView::AfterFrame(engine::Engine& engine, long frame) {
   if (!renderer_) {
     renderer_ = engine::SdlRenderer::CreateHeadless(engine.screen().width(),
                                                     engine.screen().height());
-    if (!renderer_) return;
+    if (!renderer_) {
+      if (due) shotMissed_ = true;
+      return;
+    }
   }
   Draw(engine);
   drew_ = true;
   if (due) {
     char name[32];
     std::snprintf(name, sizeof name, "frame-%06ld.png", frame);
-    Screenshot((fs::path(options_.screenshotDir) / name).string());
+    if (!Screenshot((fs::path(options_.screenshotDir) / name).string())) shotMissed_ = true;
   }
   const engine::TraceScope trace("present");
   renderer_->Present();
@@ -124,7 +127,7 @@ void RunView::KeepAnswering() {
 }
 
 bool RunView::Finish(engine::Engine& engine) {
-  if (!options_.screenshot) return true;
+  if (!options_.screenshot) return !shotMissed_;
   if (!renderer_) {
     renderer_ = engine::SdlRenderer::CreateHeadless(engine.screen().width(),
                                                     engine.screen().height());
@@ -133,7 +136,7 @@ bool RunView::Finish(engine::Engine& engine) {
   Draw(engine);
   const bool ok = Screenshot(*options_.screenshot);
   if (ok) engine::Log::Info("velhost run: screenshot " + *options_.screenshot);
-  return ok;
+  return ok && !shotMissed_;
 }
 
 bool RunView::Screenshot(const std::string& path) {

@@ -44,7 +44,8 @@ class RunView {
   // After each frame (1-based count): draws and shows it in the window, writes the numbered
   // screenshot when one is due.
   void AfterFrame(engine::Engine& engine, long frame);
-  // When the run ends: the last frame as the screenshot; false (error logged) when it can't.
+  // When the run ends: the last frame as the screenshot; false (error logged) when it can't or
+  // when a numbered screenshot was not written.
   bool Finish(engine::Engine& engine);
   bool vsync() const { return vsyncActive_; }
   // While the game is held between frames (the debugger): the window keeps answering its system
@@ -72,6 +73,7 @@ class RunView {
   bool overlayShown_ = false;
   bool drew_ = false;  // in the last AfterFrame
   std::chrono::steady_clock::time_point lastFrame_;
+  bool shotMissed_ = false;  // a --screenshot-every frame was not written
 };
 
 }  // namespace velhost

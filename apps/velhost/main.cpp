@@ -2,6 +2,7 @@
 #include <charconv>
 #include <cmath>
 #include <iostream>
+#include <limits>
 #include <string>
 
 #include "NewCommand.h"
@@ -23,6 +24,20 @@ const CLI::Validator kPositiveNumber(
     },
     "POSITIVE");
 
+// A wall-clock limit: a positive number of seconds, at most about 31 years (the deadline taken
+// from the clock must not overflow, which would end the run at once).
+const CLI::Validator kSeconds(
+    [](std::string& text) -> std::string {
+      constexpr double kMax = 1e9;
+      double value = 0;
+      if (!CLI::detail::lexical_cast(text, value) || !std::isfinite(value) || value <= 0) {
+        return "must be a finite number above 0, got " + text;
+      }
+      if (value > kMax) return "at most 1000000000 seconds (about 31 years), got " + text;
+      return {};
+    },
+    "SECONDS");
+
 // A whole number from 1 up that fits a long: "0", "-5", "2.5", "abc" and overflows are refused
 // with the text given.
 const CLI::Validator kCount(
@@ -31,7 +46,8 @@ const CLI::Validator kCount(
       const char* end = text.data() + text.size();
       const auto [stop, error] = std::from_chars(text.data(), end, value);
       if (text.empty() || error != std::errc() || stop != end || value < 1) {
-        return "must be a whole number of at least 1, got " + text;
+        return "must be a whole number from 1 to " +
+               std::to_string(std::numeric_limits<long>::max()) + ", got " + text;
       }
       return {};
     },
@@ -83,7 +99,7 @@ int main(int argc, char** argv) {
   runCmd->add_option("--input", run.inputFile, "Scripted input, JSON lines");
   runCmd->add_option("--data-dir", run.dataDir, "Persistent data folder")->check(kNonEmpty);
   runCmd->add_option("--timeout", run.timeout, "Wall-clock limit in seconds (exit code 3)")
-      ->check(kPositiveNumber);
+      ->check(kSeconds);
   runCmd
       ->add_option("--resources", run.resources,
                    "local: scripts from PROJECT/Lua; internet: from the packs installed in the "
@@ -134,7 +150,7 @@ int main(int argc, char** argv) {
   updateCmd->add_option("--data-dir", update.dataDir, "Persistent data folder")->check(kNonEmpty);
   updateCmd->add_option("--set", update.sets, "Override a setting: FIELD=VALUE (repeatable)");
   updateCmd->add_option("--timeout", update.timeout, "Wall-clock limit in seconds (exit code 3)")
-      ->check(kPositiveNumber);
+      ->check(kSeconds);
 
   velhost::NewCommand newProject(app);
   velhost::PackCommand pack(app);

@@ -5,6 +5,7 @@
 #include <cctype>
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 
 namespace sdk {
 namespace {
@@ -24,8 +25,15 @@ bool NamesSecret(std::string_view name) {
 
 std::string Journal::Open(const std::string& path) {
   Close();
+  std::error_code ec;
+  const auto status = std::filesystem::status(path, ec);
+  if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status))
+    return path + ": not a regular file";
   out_.open(path, std::ios::binary | std::ios::trunc);
   if (!out_) return std::string("cannot write ") + path + ": " + std::strerror(errno);
+  path_ = path;
+  written_ = 0;
+  failure_.clear();
   return {};
 }
 
@@ -54,10 +62,20 @@ void Journal::Record(std::string_view sdk, std::string_view call, nlohmann::json
     return value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
   };
   // Members in this order, for people reading the file.
-  out_ << "{\"frame\":" << frame_ << ",\"sdk\":" << text(sdk) << ",\"call\":" << text(call)
-       << ",\"args\":" << text(Redacted(args)) << "}\n";
+  const std::string line = "{\"frame\":" + std::to_string(frame_) + ",\"sdk\":" + text(sdk) +
+                           ",\"call\":" + text(call) + ",\"args\":" + text(Redacted(args)) + "}\n";
   // Flushed per line: a journal is read while (or after) a run ends in any way.
+  errno = 0;
+  out_.write(line.data(), static_cast<std::streamsize>(line.size()));
   out_.flush();
+  if (out_) {
+    written_ += line.size();
+    return;
+  }
+  failure_ = "cannot write " + path_ + ": " + std::strerror(errno != 0 ? errno : EIO);
+  out_.close();
+  std::error_code ec;
+  std::filesystem::resize_file(path_, written_, ec);  // no line cut in the middle
 }
 
 }  // namespace sdk

@@ -217,12 +217,14 @@ done <<CASES
 2|Usage: velhost tools [OPTIONS] SUBCOMMAND|tools languge-export "\$demo"
 2|--fps: must be a finite number above 0, got nan|run "\$demo" --data-dir "\$tmp/data" --fps nan
 2|--fixed-dt: must be a finite number above 0, got NaN|run "\$demo" --data-dir "\$tmp/data" --fixed-dt NaN
-2|--frames: must be a whole number of at least 1, got 0|run "\$demo" --data-dir "\$tmp/data" --frames 0
-2|--frames: must be a whole number of at least 1, got -5|run "\$demo" --data-dir "\$tmp/data" --frames -5
-2|--frames: must be a whole number of at least 1, got 2.5|run "\$demo" --data-dir "\$tmp/data" --frames 2.5
-2|--frames: must be a whole number of at least 1, got ten|run "\$demo" --data-dir "\$tmp/data" --frames ten
-2|--frames: must be a whole number of at least 1, got 99999999999999999999|run "\$demo" --data-dir "\$tmp/data" --frames 99999999999999999999
+2|--frames: must be a whole number from 1 to 9223372036854775807, got 0|run "\$demo" --data-dir "\$tmp/data" --frames 0
+2|--frames: must be a whole number from 1 to 9223372036854775807, got -5|run "\$demo" --data-dir "\$tmp/data" --frames -5
+2|--frames: must be a whole number from 1 to 9223372036854775807, got 2.5|run "\$demo" --data-dir "\$tmp/data" --frames 2.5
+2|--frames: must be a whole number from 1 to 9223372036854775807, got ten|run "\$demo" --data-dir "\$tmp/data" --frames ten
+2|--frames: must be a whole number from 1 to 9223372036854775807, got 99999999999999999999|run "\$demo" --data-dir "\$tmp/data" --frames 99999999999999999999
 2|--timeout: must be a finite number above 0, got inf|run "\$demo" --data-dir "\$tmp/data" --timeout inf
+2|--timeout: at most 1000000000 seconds (about 31 years), got 1e300|run "\$demo" --data-dir "\$tmp/data" --timeout 1e300
+2|--timeout: at most 1000000000 seconds (about 31 years), got 99999999999999|update "\$demo" --data-dir "\$tmp/data" --timeout 99999999999999
 2|--timeout: must be a finite number above 0, got nan|update "\$demo" --data-dir "\$tmp/data" --timeout nan
 2|--data-dir: must not be empty|run "\$demo" --data-dir ""
 2|--data-dir: must not be empty|update "\$demo" --data-dir ""
@@ -402,5 +404,22 @@ echo '{"IsDebug": true, "platform": {"store": {"init": "never"}}}' > "$tmp/platf
 out=$("$velhost" run "$tmp/platform" --data-dir "$tmp/platform-data" --frames 2 2>&1)
 [ $? -eq 2 ] || fail "bad simulator section: expected exit code 2: $out"
 echo "$out" | grep -qF "velhost.json: platform.store.init: must be" || fail "bad simulator section: $out"
+
+# Paths that are not regular files: a journal on a device or a FIFO is refused before the first
+# frame; a FIFO as the font is passed over (with an error) instead of holding the run.
+mkfifo "$tmp/journal.fifo" "$tmp/font.fifo"
+for journal in /dev/full "$tmp/journal.fifo"; do
+  out=$(timeout -k 1 20 "$velhost" run "$demo" --data-dir "$tmp/data" --frames 2 \
+    --platform-journal "$journal" 2>&1)
+  [ $? -eq 2 ] || fail "journal $journal: expected exit code 2: $out"
+  echo "$out" | grep -qF -- "--platform-journal: $journal: not a regular file" \
+    || fail "journal $journal: no reason: $out"
+done
+out=$(VELHOST_FONT="$tmp/font.fifo" timeout -k 1 20 "$velhost" run "$demo" --data-dir "$tmp/data" \
+  --fixed-dt 0.016 --frames 5 --screenshot "$tmp/font.png" --timeout 10 2>&1)
+[ $? -eq 0 ] || fail "FIFO font: expected exit code 0: $out"
+echo "$out" | grep -qF "VELHOST_FONT=$tmp/font.fifo: not a regular file; a font is looked up instead" \
+  || fail "FIFO font: no reason: $out"
+[ -f "$tmp/font.png" ] || fail "FIFO font: no screenshot"
 
 echo "velhost run: all checks passed"

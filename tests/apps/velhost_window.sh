@@ -46,6 +46,13 @@ demo=$(realpath "$demo")
 [ "$(identify -format %wx%h "$tmp/last.png")" = "640x360" ] || fail "screenshot not 640x360"
 [ -f "$tmp/shots/frame-000020.png" ] && [ -f "$tmp/shots/frame-000040.png" ] \
   || fail "numbered screenshots missing: $(ls "$tmp/shots")"
+# A numbered screenshot that can't be written (a folder stands in its place) fails the run as a
+# last one does; the others are written.
+mkdir -p "$tmp/stuck/frame-000020.png"
+out=$(run --fixed-dt 0.016666 --frames 40 --size 64x36 --screenshot-every 20 "$tmp/stuck" 2>&1)
+[ $? -eq 1 ] || fail "unwritten numbered screenshot: expected exit code 1: $out"
+echo "$out" | grep -qF "screenshot not written" || fail "unwritten numbered screenshot: $out"
+[ -f "$tmp/stuck/frame-000040.png" ] || fail "the next numbered screenshot is missing"
 
 start_xvfb 1024x768x24
 

@@ -3,6 +3,8 @@
 #include <fontconfig/fontconfig.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <string>
 
 #include "engine/log/Log.h"
 
@@ -61,8 +63,13 @@ FontFinder::~FontFinder() {
 }
 
 FontFile FontFinder::Find() {
-  if (const char* path = std::getenv(kOverrideVariable); path != nullptr && *path != '\0')
-    return {path, 0};
+  if (const char* path = std::getenv(kOverrideVariable); path != nullptr && *path != '\0') {
+    // Anything but a regular file (a FIFO would hold the run until written to) is passed over.
+    std::error_code ec;
+    if (std::filesystem::is_regular_file(path, ec)) return {path, 0};
+    Log::Error(std::string(kOverrideVariable) + "=" + path +
+               ": not a regular file; a font is looked up instead");
+  }
   const FontFinder finder;
   constexpr const char* kChinese = "sans-serif:lang=zh-cn";
   FontFile file = FirstFont(finder.config_, kChinese, [](FcPattern* font) {
