@@ -141,6 +141,7 @@ int PackCommand::Build() const {
     std::cerr << "velhost pack build: " << result.error << "\n";
     return kExitBadInput;
   }
+  for (const std::string& warning : result.warnings) std::cerr << "warning: " << warning << "\n";
   for (const auto& pack : result.packs) {
     std::cout << pack.name << "  " << pack.assets << " assets  " << pack.bytes << " bytes  "
               << pack.md5 << "\n";

@@ -48,7 +48,13 @@ bool LocalAssetSource::ReadMap(std::string& error) {
     mapRead_ = true;
     const fs::path path = project_ / "packs.json";
     std::error_code ec;
+    const fs::path tree = fs::canonical(project_, ec);
     if (fs::exists(path, ec)) {
+      mapError_ = ec ? std::string() : ProjectFiles::Outside(path, tree);
+      if (!mapError_.empty()) {
+        error = mapError_;
+        return false;
+      }
       try {
         const std::vector<std::uint8_t> text = data::FileBytes::Read(path);
         map_ = PackMap::Parse(

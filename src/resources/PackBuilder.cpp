@@ -195,6 +195,11 @@ PackBuilder::Result PackBuilder::Build(const Options& options) {
   // The pack map.
   const fs::path mapPath = options.packMap.value_or(options.project / "packs.json");
   if (options.packMap || fs::exists(mapPath, ec)) {
+    // A map named on the command line is read where it is; the project's own stays inside it.
+    if (!options.packMap) {
+      if (std::string why = ProjectFiles::Outside(mapPath, tree); !why.empty())
+        return fail(std::move(why));
+    }
     std::optional<PackMap> map;
     try {
       const Bytes text = data::FileBytes::Read(mapPath);
@@ -326,6 +331,15 @@ PackBuilder::Result PackBuilder::Build(const Options& options) {
       return fail(e.what());
     }
     for (auto& made : plan.made) entries.push_back(std::move(made));
+    std::uint64_t unpacked = 0;
+    for (const auto& [name, bytes] : entries) unpacked += bytes.size();
+    if (const std::uint64_t cap = host::VelGlobal::PackLimits().maxUncompressedBytes;
+        unpacked > cap) {
+      result.warnings.push_back("pack " + plan.name + " unpacks to " + std::to_string(unpacked) +
+                                " bytes, more than the " + std::to_string(cap) +
+                                " a client opens (MaxPackMegabytes " +
+                                std::to_string(host::VelGlobal::MaxPackMegabytes) + ")");
+    }
     BuiltPack pack;
     if (!WritePack(plan.name, entries, options, output, publisher, pack, error))
       return fail(error);

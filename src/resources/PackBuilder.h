@@ -52,6 +52,8 @@ class PackBuilder {
     std::size_t patches = 0;           // made by this build
     std::uint64_t patchBytes = 0;
     std::vector<std::string> skipped;  // files left out, with why
+    // Packs a client with the current settings would refuse to open (over MaxPackMegabytes).
+    std::vector<std::string> warnings;
     std::string error;                 // empty on success; then nothing is reported built
     bool ok() const { return error.empty(); }
   };

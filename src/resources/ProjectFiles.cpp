@@ -12,6 +12,13 @@ bool ProjectFiles::IsInside(const fs::path& real, const fs::path& tree) {
   return t == tree.end();
 }
 
+std::string ProjectFiles::Outside(const fs::path& path, const fs::path& tree) {
+  std::error_code ec;
+  const fs::path real = fs::canonical(path, ec);
+  if (ec || IsInside(real, tree)) return {};  // a file not there is reported where it is read
+  return path.string() + " leads out of the project, to " + real.string();
+}
+
 bool ProjectFiles::List(const fs::path& root, const fs::path& tree, std::vector<File>& out,
                         std::vector<std::string>& skipped, std::string& error) {
   std::error_code ec;

@@ -16,6 +16,9 @@ class ProjectFiles {
 
   // Whether the canonical path `real` is `tree` or lies under it.
   static bool IsInside(const std::filesystem::path& real, const std::filesystem::path& tree);
+  // Empty, or why the file at `path` is not read: its real path leads out of `tree` (the
+  // canonical project folder), through a link.
+  static std::string Outside(const std::filesystem::path& path, const std::filesystem::path& tree);
 
   // Regular files under `root`, sorted; hidden files left out, links followed only while their
   // real path stays inside `tree` (the canonical project folder): a link out of it is an error.

@@ -167,5 +167,18 @@ TEST_F(LocalAssetsTest, APackMapThatDoesNotReadIsLogged) {
   EXPECT_NE(log.Errors()[0].find("packs.json"), std::string::npos) << log.Errors()[0];
 }
 
+TEST_F(LocalAssetsTest, APackMapLinkedOutOfTheProjectIsNotRead) {
+  const fs::path outside = root_ / "outside.json";
+  fs::copy_file(project_ / "packs.json", outside);
+  fs::remove(project_ / "packs.json");
+  fs::create_symlink(outside, project_ / "packs.json");
+  testsupport::LogCapture log;
+  Load("ui/main", "Assets/Arts/ui/main/b.txt");
+  Frames(2);
+  EXPECT_FALSE(called);
+  EXPECT_TRUE(log.Contains((project_ / "packs.json").string() +
+                           " leads out of the project, to " + outside.string()));
+}
+
 }  // namespace
 }  // namespace resourcestest

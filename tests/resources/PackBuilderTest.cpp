@@ -246,6 +246,7 @@ TEST_F(PackBuilderTest, LinksOutOfTheProjectAreRefused) {
   const fs::path outside = root_ / "outside";
   WriteText(outside / "secret.lua", "password = 'hunter2'");
   WriteText(outside / "etc/passwd.txt", "root:x:0:0");
+  WriteText(outside / "packs.json", R"({"packs": [{"name": "etc", "folders": ["../../outside"]}]})");
   struct Case {
     const char* what;
     fs::path link;
@@ -260,6 +261,7 @@ TEST_F(PackBuilderTest, LinksOutOfTheProjectAreRefused) {
        outside / "etc"},
       {"a relative link climbing out", project_ / "client/Assets/Data/2_up.CSV",
        "../../../../outside/etc/passwd.txt"},
+      {"the pack map linked to a file outside", project_ / "packs.json", outside / "packs.json"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -413,6 +415,21 @@ TEST_F(PackBuilderTest, TheCommandBuildsAndInspects) {
   WriteText(project_ / "packs.json", "[]");
   EXPECT_EQ(Velhost("pack build " + project_.string() + " " + out_.string(), &output), 2);
   EXPECT_NE(output.find("packs.json"), std::string::npos);
+}
+
+// A pack a client with the current settings would not open is built, with a warning naming it.
+TEST_F(PackBuilderTest, APackOverTheClientsCapIsBuiltWithAWarning) {
+  host::VelGlobal::MaxPackMegabytes = 1;
+  WriteBytes(project_ / "client/Assets/Data/big.bytes", Bytes(1 << 20, 7));
+  const auto result = Build(out_);
+  ASSERT_TRUE(result.ok()) << result.error;
+  ASSERT_EQ(result.warnings.size(), 1u);
+  EXPECT_EQ(result.warnings[0].rfind("pack " + host::VelGlobal::m_dataAssetBundle + " unpacks to ", 0),
+            0u)
+      << result.warnings[0];
+  EXPECT_NE(result.warnings[0].find(" bytes, more than the 1048576 a client opens (MaxPackMegabytes 1)"),
+            std::string::npos)
+      << result.warnings[0];
 }
 
 // Refused builds: exit 2, the reason on one line, the previous output untouched.
