@@ -64,9 +64,12 @@ FontFinder::~FontFinder() {
 
 FontFile FontFinder::Find() {
   if (const char* path = std::getenv(kOverrideVariable); path != nullptr && *path != '\0') {
-    // Anything but a regular file (a FIFO would hold the run until written to) is passed over.
+    // A path to something that is not a regular file (a FIFO would hold the run until written
+    // to) is passed over; a missing file is reported where the font is opened.
     std::error_code ec;
-    if (std::filesystem::is_regular_file(path, ec)) return {path, 0};
+    const auto status = std::filesystem::status(path, ec);
+    if (!std::filesystem::exists(status) || std::filesystem::is_regular_file(status))
+      return {path, 0};
     Log::Error(std::string(kOverrideVariable) + "=" + path +
                ": not a regular file; a font is looked up instead");
   }

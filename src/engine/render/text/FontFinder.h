@@ -18,10 +18,10 @@ class FontFinder {
   static constexpr const char* kOverrideVariable = "VELHOST_FONT";
 
   // The font labels are drawn with. The environment variable VELHOST_FONT names a font file to
-  // use instead of looking one up (a path that is not a regular file is passed over with an
-  // error); otherwise fontconfig picks the best sans-serif face that covers Simplified Chinese,
-  // and failing that any scalable face (Chinese text then shows no glyphs, and a warning says
-  // so). Logs an error when there is none.
+  // use instead of looking one up (a path to something else than a regular file is passed over
+  // with an error); otherwise fontconfig picks the best sans-serif face that covers Simplified
+  // Chinese, and failing that any scalable face (Chinese text then shows no glyphs, and a
+  // warning says so). Logs an error when there is none.
   static FontFile Find();
 
   FontFinder();
