@@ -50,7 +50,10 @@ PatchPublisher::PatchPublisher(Options options) : options_(std::move(options)) {
   if (const auto text = ReadText(options_.output / kHistory)) {
     std::string error;
     const nlohmann::json json = engine::ParseJsonDocument(*text, error);
-    if (json.is_object()) {
+    if (!json.is_object()) {
+      historyUnread_ = (options_.output / kHistory).string() + ": " +
+                       (error.empty() ? "not a JSON object" : "not valid JSON: " + error);
+    } else {
       for (const auto& [pack, tags] : json.items()) {
         if (!tags.is_array()) continue;
         std::vector<std::string>& kept = history_[pack];
@@ -154,6 +157,10 @@ bool PatchPublisher::Add(const std::string& pack, std::span<const std::uint8_t> 
 }
 
 bool PatchPublisher::Finish(PackOutput& output, std::string& error) {
+  if (!historyUnread_.empty()) {
+    error = historyUnread_;
+    return false;
+  }
   nlohmann::json history = nlohmann::json::object();
   for (const auto& [pack, tags] : newHistory_) history[pack] = tags;
   const std::string json = history.dump(1) + "\n";

@@ -46,7 +46,9 @@ class PatchPublisher {
   bool Add(const std::string& pack, std::span<const std::uint8_t> archive,
            std::span<const std::uint8_t> encrypted, const std::string& md5, PackOutput& output,
            std::string& error);
-  // Stages the patch list and the history, once every pack is added.
+  // Stages the patch list and the history, once every pack is added. False, with nothing
+  // staged, when the history the output held did not read: written back empty, it would let
+  // RemoveStale drop every kept version.
   bool Finish(PackOutput& output, std::string& error);
   // After the build is in place: removes the kept files and patches nothing names any more.
   void RemoveStale() const;
@@ -64,6 +66,7 @@ class PatchPublisher {
   data::OrnLanguage previous_;  // the version list being replaced
   // Each pack's published versions, oldest first, the one being replaced last.
   std::map<std::string, std::vector<std::string>> history_;
+  std::string historyUnread_;  // why the history file did not read, or empty
   std::map<std::string, std::vector<std::string>> newHistory_;
   PatchList published_;              // the patch list as it is
   PatchList list_;                   // the new one

@@ -91,6 +91,25 @@ TEST_F(PackPatchUpdateTest, AClientThreeReleasesBehindTakesThePatchFromItsOwnVer
   EXPECT_EQ(PatchList(ReadFile(Out() / "patches.txt")).patches().size(), 5u);
 }
 
+// A history of kept versions that does not read stops the build before anything is written:
+// written back empty, it would have the build drop every kept version.
+TEST_F(PackPatchUpdateTest, AHistoryThatDoesNotReadStopsTheBuildAndKeepsTheVersions) {
+  std::vector<std::string> tags;
+  for (int release = 1; release <= 3; ++release)
+    tags.push_back(*Build("release " + std::to_string(release), 64 * 1024).Find("game"));
+  WriteFile(Out() / "patches/history.json", "{\"game\": [");
+  const std::string list = ReadFile(Out() / "patches.txt");
+  const std::string versions = ReadFile(Out() / VelGlobal::VersionFileName);
+  const resources::PackBuilder::Result built = BuildResult("release 4", 64 * 1024);
+  EXPECT_EQ(built.error.rfind((Out() / "patches/history.json").string() + ": not valid JSON: ", 0),
+            0u)
+      << built.error;
+  for (int i = 0; i < 2; ++i)
+    EXPECT_TRUE(std::filesystem::exists(Out() / "patches/game" / tags[i])) << i;
+  EXPECT_EQ(ReadFile(Out() / "patches.txt"), list);
+  EXPECT_EQ(ReadFile(Out() / VelGlobal::VersionFileName), versions);
+}
+
 // Every way a patch can fail: the client logs it once, takes the whole pack, and ends with the
 // new release installed whole.
 TEST_F(PackPatchUpdateTest, ABrokenPatchFallsBackToTheWholePackLoggedOnce) {

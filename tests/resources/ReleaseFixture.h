@@ -24,6 +24,12 @@ class ReleaseFixture : public UpdateFixture {
 
   // Builds the release whose script line is `line` into Out(); its version list.
   data::OrnLanguage Build(const std::string& line, std::size_t bigBytes, int keep = 5) {
+    const resources::PackBuilder::Result built = BuildResult(line, bigBytes, keep);
+    EXPECT_TRUE(built.ok()) << built.error;
+    return Versions(Out());
+  }
+  resources::PackBuilder::Result BuildResult(const std::string& line, std::size_t bigBytes,
+                                             int keep = 5) {
     const std::filesystem::path project = folder_.path() / "project";
     if (!std::filesystem::exists(project / "client/Assets/Game/big.bytes")) {
       std::mt19937_64 random(7);
@@ -48,9 +54,7 @@ class ReleaseFixture : public UpdateFixture {
     options.platform = VelGlobal::platformName;
     options.key = VelGlobal::AssetBundlesSecret();
     options.keepVersions = keep;
-    const resources::PackBuilder::Result built = resources::PackBuilder::Build(options);
-    EXPECT_TRUE(built.ok()) << built.error;
-    return Versions(Out());
+    return resources::PackBuilder::Build(options);
   }
   static data::OrnLanguage Versions(const std::filesystem::path& tree) {
     return data::OrnLanguage(ReadFile(tree / VelGlobal::VersionFileName));
