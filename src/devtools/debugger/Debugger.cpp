@@ -101,7 +101,7 @@ std::unique_ptr<Debugger> Debugger::Start(const std::string& host, int port, Sou
 
 Debugger::~Debugger() {
   luabind::LuaState::RemoveHook(this);
-  engine::Log::SetSink(std::move(previousSink_));
+  engine::Log::SetSink(previousSink_);  // a copy: a line on another thread may still read it
   server_.reset();
 }
 
@@ -401,9 +401,22 @@ bool Debugger::Hit(lua_State* L, Breakpoints::Breakpoint& b) {
   return false;
 }
 
+void Debugger::ReleaseStepThread() {
+  if (stepThread_ != LUA_NOREF) {
+    if (const auto owner = stepOwner_.lock()) luaL_unref((*owner)->Raw(), LUA_REGISTRYINDEX, stepThread_);
+  }
+  stepThread_ = LUA_NOREF;
+  stepThreadState_ = nullptr;
+  stepOwner_.reset();
+}
+
 bool Debugger::StepDone(lua_State* L) {
   if (step_ == Step::In) return true;
-  if (luabind::LuaState::From(L)->CallSerial() != stepSerial_) return true;
+  // A state opened since (scripts restarted) ends the step at once.
+  luabind::LuaState* state = luabind::LuaState::From(L);
+  const auto owner = stepOwner_.lock();
+  if (!owner || *owner != state) return true;
+  if (state->CallSerial() != stepSerial_) return true;
   if (L != stepThreadState_) return Left(stepThreadState_);
   const int depth = StackLevels(L);
   return step_ == Step::Over ? depth <= stepDepth_ : depth < stepDepth_;
@@ -412,6 +425,7 @@ bool Debugger::StepDone(lua_State* L) {
 void Debugger::Stop(lua_State* L, const std::string& reason, const std::string& text,
                     json hitIds) {
   paused_ = true;
+  ReleaseStepThread();
   exceptionText_ = text;
   lua_checkstack(L, 8);
   // The frames of the thread, then, for a coroutine, those of the thread that resumed it. The
@@ -535,11 +549,12 @@ void Debugger::Resume(const json& request, Step step) {
   if (step != Step::None && !frames_.empty()) {
     lua_State* L = current_;
     const FrameRef top = frames_.front();
-    if (stepThread_ != LUA_NOREF) luaL_unref(L, LUA_REGISTRYINDEX, stepThread_);
+    ReleaseStepThread();
     lua_pushthread(top.thread);
     lua_xmove(top.thread, L, 1);
     stepThread_ = luaL_ref(L, LUA_REGISTRYINDEX);
     stepThreadState_ = top.thread;
+    stepOwner_ = luabind::LuaState::From(L)->handle();
     stepDepth_ = StackLevels(top.thread) - top.level;
     stepSerial_ = luabind::LuaState::From(L)->CallSerial();
   }
@@ -550,6 +565,7 @@ void Debugger::Resume(const json& request, Step step) {
 void Debugger::Detach() {
   breakpoints_.Clear();
   step_ = Step::None;
+  ReleaseStepThread();
   pauseRequested_ = false;
   stopOnAllErrors_ = false;
   stopOnUncaughtErrors_ = false;

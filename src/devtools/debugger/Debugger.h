@@ -14,6 +14,7 @@
 #include "devtools/debugger/SourceMap.h"
 #include "devtools/debugger/Variables.h"
 #include "engine/log/Log.h"
+#include "luabind/LuaState.h"
 #include "luabind/ScriptHook.h"
 
 namespace devtools {
@@ -66,6 +67,8 @@ class Debugger final : public luabind::ScriptHook {
   void Stop(lua_State* L, const std::string& reason, const std::string& text,
             nlohmann::json hitIds = nlohmann::json());
   bool StepDone(lua_State* L);
+  // Lets go of the thread a step began on.
+  void ReleaseStepThread();
   // Whether a breakpoint reached stops (its condition and hit count), writing its log message.
   bool Hit(lua_State* L, Breakpoints::Breakpoint& breakpoint);
   // The project path of a chunk, remembered by the address of its name.
@@ -92,6 +95,7 @@ class Debugger final : public luabind::ScriptHook {
   Step step_ = Step::None;
   int stepThread_ = LUA_NOREF;  // a registry reference that keeps the thread
   lua_State* stepThreadState_ = nullptr;
+  luabind::LuaState::Handle stepOwner_;  // the state the step began in
   int stepDepth_ = 0;
   std::uint64_t stepSerial_ = 0;
   std::string exceptionText_;
