@@ -93,14 +93,13 @@ std::unique_ptr<Debugger> Debugger::Start(const std::string& host, int port, Sou
         const bool print = message.starts_with("LUA: ");
         self->Output(error ? "stderr" : print ? "stdout" : "console", std::string(message) + "\n");
       });
-  luabind::LuaState::AddHook(self);
   engine::Log::Info("debugger: serving the Debug Adapter Protocol on " + host + ":" +
                     std::to_string(debugger->port()));
   return debugger;
 }
 
 Debugger::~Debugger() {
-  luabind::LuaState::RemoveHook(this);
+  if (hooked_) luabind::LuaState::RemoveHook(this);
   engine::Log::SetSink(previousSink_);  // a copy: a line on another thread may still read it
   server_.reset();
 }
@@ -143,6 +142,12 @@ void Debugger::Output(const std::string& category, const std::string& text) {
 }
 
 void Debugger::Poll() {
+  // The scripts are watched only while a client is attached (under LuaJIT that keeps the
+  // compiler off): without one the run is as fast as without the debugger.
+  if (!hooked_ && server_->HasIncoming()) {
+    hooked_ = true;
+    luabind::LuaState::AddHook(this);
+  }
   for (DapServer::Incoming& incoming : server_->Take()) {
     if (incoming.kind == DapServer::Incoming::Kind::Gone) {
       Detach();
@@ -570,7 +575,8 @@ void Debugger::Detach() {
   stopOnAllErrors_ = false;
   stopOnUncaughtErrors_ = false;
   paused_ = false;
-  luabind::LuaState::RefreshHooks();
+  if (hooked_) luabind::LuaState::RemoveHook(this);
+  hooked_ = false;
 }
 
 }  // namespace devtools

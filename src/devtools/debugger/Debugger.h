@@ -22,8 +22,8 @@ namespace devtools {
 // The script debugger: a Debug Adapter Protocol server for one client at a time. Requests are
 // handled on the main thread, every frame and, while scripts run, at their count hooks; a stop
 // (breakpoint, step, pause, error) holds the main thread inside the script's hook, serving the
-// client until it resumes. Every log line goes to the client as output. While no client is
-// attached it asks for no hook events but the count ones every state has.
+// client until it resumes. Every log line goes to the client as output. It is a script tool only
+// while a client is attached.
 class Debugger final : public luabind::ScriptHook {
  public:
   // Null, with the reason, when the address cannot be listened on.
@@ -101,6 +101,7 @@ class Debugger final : public luabind::ScriptHook {
   std::string exceptionText_;
   int nextId_ = 1;
   bool paused_ = false;
+  bool hooked_ = false;  // added to the states' tools
   bool configured_ = false;
   bool pauseRequested_ = false;
   bool stopOnAllErrors_ = false;
