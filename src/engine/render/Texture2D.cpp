@@ -10,6 +10,44 @@
 #include "engine/log/Log.h"
 
 namespace engine {
+namespace {
+
+// A JPEG's Huffman tables (DHT segments) may define at most 256 codes each: the decoder writes
+// the codes of a longer table past its end. Every marker is looked at, those between and after
+// scans too (bytes of coded data are never 0xFF followed by a marker code), each table read as
+// the decoder reads it: 16 counts, then as many values as they add up to.
+std::string JpegRefusal(std::span<const std::uint8_t> e) {
+  const auto byte = [&](std::size_t at) -> int { return at < e.size() ? e[at] : 0; };
+  std::size_t at = 2;
+  while (at + 1 < e.size()) {
+    const int marker = e[at + 1];
+    // Coded data, fill bytes, stuffed zeros and the markers that have no length.
+    if (e[at] != 0xFF || marker == 0xFF) {
+      ++at;
+      continue;
+    }
+    if (marker == 0x00 || marker == 0x01 || (marker >= 0xD0 && marker <= 0xD9)) {
+      at += 2;
+      continue;
+    }
+    const std::size_t length = (std::size_t(byte(at + 2)) << 8) | std::size_t(byte(at + 3));
+    if (marker == 0xC4) {
+      long left = static_cast<long>(length) - 2;
+      std::size_t table = at + 4;
+      while (left > 0 && table < e.size()) {
+        std::size_t codes = 0;
+        for (std::size_t i = 1; i <= 16; ++i) codes += static_cast<std::size_t>(byte(table + i));
+        if (codes > 256) return "a JPEG Huffman table defines more than 256 codes";
+        table += 17 + codes;
+        left -= static_cast<long>(17 + codes);
+      }
+    }
+    at += 2 + length;
+  }
+  return {};
+}
+
+}  // namespace
 
 std::shared_ptr<Texture2D> Texture2D::Decode(std::span<const std::uint8_t> encoded, Format format) {
   if (encoded.empty() || encoded.size() > static_cast<std::size_t>(INT_MAX)) {
@@ -53,6 +91,7 @@ std::shared_ptr<Texture2D> Texture2D::Decode(std::span<const std::uint8_t> encod
 }
 
 std::string Texture2D::EncodedRefusal(std::span<const std::uint8_t> encoded) {
+  if (encoded.size() >= 2 && encoded[0] == 0xFF && encoded[1] == 0xD8) return JpegRefusal(encoded);
   static constexpr std::uint8_t kPngSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
   if (encoded.size() < 8 || !std::equal(kPngSignature, kPngSignature + 8, encoded.begin()))
     return {};

@@ -26,7 +26,8 @@ class Texture2D : public Object {
   static std::shared_ptr<Texture2D> Decode(std::span<const std::uint8_t> encoded, Format format);
   // Why encoded image bytes must not reach the decoder, or empty: a PNG chunk whose declared
   // length runs past the end of the bytes, the last chunk's included (the decoder would first
-  // reserve what it claims, up to 2 GiB, for a file of a few bytes).
+  // reserve what it claims, up to 2 GiB, for a file of a few bytes); a JPEG Huffman table of
+  // more than 256 codes (the decoder writes them past the table).
   static std::string EncodedRefusal(std::span<const std::uint8_t> encoded);
   // An RGBA image; null (error logged) unless width and height are positive and the pixels hold
   // exactly width * height * 4 bytes.

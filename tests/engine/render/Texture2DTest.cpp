@@ -84,6 +84,16 @@ std::vector<std::uint8_t> ForgedFinalChunk() {
   return png;
 }
 
+// A JPEG whose Huffman table counts 257 codes (2 of 15 bits, 255 of 16): the decoder would write
+// the last past the end of its table.
+std::vector<std::uint8_t> OverfullHuffmanTable() {
+  std::vector<std::uint8_t> jpeg = {0xFF, 0xD8, 0xFF, 0xC4, 0x01, 0x14, 0x00};
+  for (int bits = 1; bits <= 16; ++bits) jpeg.push_back(bits == 15 ? 2 : bits == 16 ? 255 : 0);
+  jpeg.resize(jpeg.size() + 257, 0x01);
+  jpeg.insert(jpeg.end(), {0xFF, 0xD9});
+  return jpeg;
+}
+
 TEST(Texture2D, RefusesWhatDoesNotDecodeOrIsTooLarge) {
   auto huge = EncodePng(1, 1, 3, {1, 2, 3});
   // The width in the header (bytes 16..19, big-endian) is what a decoder would allocate by:
@@ -106,6 +116,8 @@ TEST(Texture2D, RefusesWhatDoesNotDecodeOrIsTooLarge) {
        "Texture2D: image does not decode: a PNG chunk runs past the end of the file"},
       {"a cut-off final chunk", ForgedFinalChunk(),
        "Texture2D: image does not decode: a PNG chunk runs past the end of the file"},
+      {"a JPEG Huffman table of 257 codes", OverfullHuffmanTable(),
+       "Texture2D: image does not decode: a JPEG Huffman table defines more than 256 codes"},
   };
   for (const Case& c : cases) {
     testsupport::LogCapture capture;
