@@ -1,13 +1,10 @@
 // Per-frame cost of the script host calling empty TickGame and LateTickGame through the whole
 // engine frame, against the same two lua_pcall calls with a traceback handler in a bare loop.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
-
-#include <filesystem>
-#include <fstream>
 #include <lua.hpp>
 
 #include "BenchRatio.h"
+#include "HostProject.h"
 #include "engine/core/Engine.h"
 #include "engine/input/HeadlessInput.h"
 #include "engine/time/ManualClock.h"
@@ -18,27 +15,7 @@
 
 namespace {
 
-namespace fs = std::filesystem;
-
-constexpr const char* kGame =
-    "function StartGame() end\nfunction TickGame(dt) end\n"
-    "function LateTickGame(dt) end\nfunction OnEngineLog() end\n"
-    "function ReleaseGame() end\n";
-
-struct Project {
-  Project() {
-    root = fs::temp_directory_path() / ("velhost-bench-" + std::to_string(::getpid()));
-    fs::create_directories(root / "client/Assets");
-    fs::create_directories(root / "Lua/Types");
-    std::ofstream(root / "Lua/Types/Vector.lua") << "";
-    std::ofstream(root / "Lua/Types/Rect.lua") << "";
-    std::ofstream(root / "Lua/Game.lua") << kGame;
-    std::ofstream(root / "Lua/preload.lua") << "require 'Game' return function() return true end";
-    host::VelGlobal::dataPath = (root / "client/Assets").string();
-  }
-  ~Project() { fs::remove_all(root); }
-  fs::path root;
-};
+using bench::kEmptyGame;
 
 int Traceback(lua_State* L) {
   lua_getfield(L, LUA_GLOBALSINDEX, "debug");
@@ -50,7 +27,7 @@ int Traceback(lua_State* L) {
 }
 
 void BM_HostFrameVsBarePcalls(benchmark::State& state) {
-  Project project;
+  bench::HostProject project(kEmptyGame);
   auto clock = std::make_unique<engine::ManualClock>();
   engine::ManualClock* manual = clock.get();
   engine::Engine engine(std::move(clock), std::make_unique<engine::HeadlessInput>());
@@ -64,7 +41,7 @@ void BM_HostFrameVsBarePcalls(benchmark::State& state) {
 
   lua_State* bare = luaL_newstate();
   luaL_openlibs(bare);
-  luaL_dostring(bare, kGame);
+  luaL_dostring(bare, kEmptyGame);
   lua_pushcfunction(bare, &Traceback);
   const int handler = luaL_ref(bare, LUA_REGISTRYINDEX);
   auto call = [bare, handler](const char* name, float dt) {
