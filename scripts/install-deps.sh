@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   build-essential g++ cmake ninja-build pkg-config git
-  liblua5.1-0-dev libcurl4-openssl-dev libssl-dev libbrotli-dev nlohmann-json3-dev
+  libluajit-5.1-dev liblua5.1-0-dev luajit lua5.1 libcurl4-openssl-dev libssl-dev libbrotli-dev nlohmann-json3-dev
   libsqlite3-dev zlib1g-dev libzip-dev libzstd-dev zstd libxlsxwriter-dev libpugixml-dev python3-openpyxl libstb-dev libgtest-dev libgmock-dev libbenchmark-dev libcli11-dev
   libfreetype-dev libfontconfig-dev fonts-wqy-microhei fonts-dejavu-core
   libsdl2-dev libx11-dev libvorbis-dev sox libsox-fmt-base xvfb x11-apps xdotool imagemagick

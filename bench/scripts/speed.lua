@@ -64,12 +64,13 @@ function Workloads.closures()
 end
 
 -- Small objects: a class through a metatable, many short-lived instances and method calls.
+local Point = {}
+Point.__index = Point
+function Point.new(x, y) return setmetatable({x = x, y = y}, Point) end
+function Point:add(o) return Point.new(self.x + o.x, self.y + o.y) end
+function Point:length2() return self.x * self.x + self.y * self.y end
+
 function Workloads.objects()
-  local Point = {}
-  Point.__index = Point
-  function Point.new(x, y) return setmetatable({x = x, y = y}, Point) end
-  function Point:add(o) return Point.new(self.x + o.x, self.y + o.y) end
-  function Point:length2() return self.x * self.x + self.y * self.y end
   local total = 0
   for round = 1, 1200 do
     local list = {}

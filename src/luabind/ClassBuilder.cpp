@@ -1,322 +1,225 @@
 #include "luabind/ClassBuilder.h"
 
-#include <string>
+#include <cstdlib>
+#include <memory>
+#include <new>
+#include <unordered_map>
+#include <vector>
 
-#include "engine/scene/Component.h"
-#include "engine/scene/GameObject.h"
-#include "luabind/LuaState.h"
-#include "luabind/Objects.h"
+#include "luabind/ClassTables.h"
 
 namespace luabind {
+
+// What a declared class holds, kept until (and after) its table is filled.
+struct ClassRecord {
+  enum class Kind { Function, Property, StaticProperty };
+  struct Member {
+    Kind kind;
+    std::string name;
+    lua_CFunction first;  // the function, or the getter
+    lua_CFunction second;  // the setter
+  };
+  std::string name;
+  std::string base;
+  void* context = nullptr;
+  std::vector<Member> members;
+  bool filled = false;
+};
+
 namespace {
 
-// Registry key of the table of class records: name -> {cls, get, set, sget, sset, link, base}.
-constexpr const char* kClasses = "luabind.classes";
-// Registry key of the one __eq function shared by every class (Lua compares metamethods by
-// identity before calling them).
-constexpr const char* kEquals = "luabind.eq";
+// Registry keys: the state's class records (a userdata), the class tables waiting to be filled
+// (name -> table and table -> name), and their shared metatable.
+constexpr const char* kRecords = "luabind.records";
+constexpr const char* kWaiting = "luabind.waiting";
+constexpr const char* kWaitingMeta = "luabind.waitingmeta";
+// The key that marks that metatable: looked up on every object pushed, so no string.
+char waitingMark;
 
-// Instance property read: [object, key]. Upvalues: context, getters, class table. The hot path
-// of every bound member access, so it makes as few calls as it can: the getter runs with the
-// stack [object, key, getter] and reads only the object.
-int Index(lua_State* L) {
-  lua_pushvalue(L, 2);
-  lua_gettable(L, lua_upvalueindex(2));
-  if (const lua_CFunction get = lua_tocfunction(L, -1)) return get(L);
-  lua_pop(L, 1);
-  lua_pushvalue(L, 2);
-  lua_gettable(L, lua_upvalueindex(3));
-  return 1;
-}
+using Records = std::unordered_map<std::string, std::unique_ptr<ClassRecord>>;
 
-// Instance property write: [object, key, value]. Upvalues: context, setters, class name.
-int NewIndex(lua_State* L) {
-  lua_settop(L, 3);
-  lua_pushvalue(L, 2);
-  lua_gettable(L, lua_upvalueindex(2));
-  if (lua_iscfunction(L, 4)) {
-    const lua_CFunction set = lua_tocfunction(L, 4);
-    lua_settop(L, 3);
-    lua_remove(L, 2);
-    return set(L);
-  }
-  const char* key = lua_isstring(L, 2) ? lua_tostring(L, 2) : luaL_typename(L, 2);
-  return luaL_error(L, "%s: '%s' is not a writable property", lua_tostring(L, lua_upvalueindex(3)),
-                    key);
-}
-
-// Static property read on the class table: [class, key]. Upvalues: context, static getters,
-// base class table (or nil).
-int StaticIndex(lua_State* L) {
-  lua_settop(L, 2);
-  lua_pushvalue(L, 2);
-  lua_rawget(L, lua_upvalueindex(2));
-  if (lua_iscfunction(L, 3)) {
-    const lua_CFunction get = lua_tocfunction(L, 3);
-    lua_settop(L, 0);
-    return get(L);
-  }
-  if (!lua_istable(L, lua_upvalueindex(3))) return 0;
-  lua_settop(L, 2);
-  lua_gettable(L, lua_upvalueindex(3));
-  return 1;
-}
-
-// Static property write on the class table: [class, key, value]. Upvalues: context, static
-// setters, static getters, class name. A read-only static property refuses the write; other
-// keys are stored in the class table.
-int StaticNewIndex(lua_State* L) {
-  lua_settop(L, 3);
-  lua_pushvalue(L, 2);
-  lua_rawget(L, lua_upvalueindex(2));
-  if (const lua_CFunction set = lua_tocfunction(L, 4)) {
-    lua_settop(L, 3);
-    lua_remove(L, 1);
-    lua_remove(L, 1);
-    return set(L);
-  }
-  lua_settop(L, 3);
-  lua_pushvalue(L, 2);
-  lua_rawget(L, lua_upvalueindex(3));
-  if (!lua_isnil(L, 4)) {
-    return luaL_error(L, "%s: '%s' is not a writable property",
-                      lua_tostring(L, lua_upvalueindex(4)), lua_tostring(L, 2));
-  }
-  lua_settop(L, 3);
-  lua_rawset(L, 1);
+int DestroyRecords(lua_State* L) {
+  static_cast<Records*>(lua_touserdata(L, 1))->~Records();
   return 0;
 }
 
-int Collect(lua_State* L) {
-  if (LuaState* state = LuaState::From(L)) state->objects().Remove(lua_touserdata(L, 1));
-  return 0;
-}
-
-int Equals(lua_State* L) {
-  lua_pushboolean(L, SameObject(L, 1, 2));
-  return 1;
-}
-
-// "<class>: <object name>" (a component's object's name; "null" once destroyed), or "<class>" for
-// host objects that are not engine objects.
-int ToString(lua_State* L) {
-  const ObjectRegistry::Entry* entry = FindObject(L, 1);
-  if (entry == nullptr) {
-    lua_pushfstring(L, "userdata: %p", lua_touserdata(L, 1));
-    return 1;
-  }
-  const std::string cls = entry->cls != nullptr ? entry->cls->name : "Object";
-  if (entry->object == nullptr) {
-    lua_pushlstring(L, cls.data(), cls.size());
-    return 1;
-  }
-  std::string name = "null";
-  if (!entry->object->destroyed()) {
-    const auto* component = dynamic_cast<const engine::Component*>(entry->object);
-    name = component != nullptr ? component->gameObject().name() : entry->object->name();
-  }
-  const std::string text = cls + ": " + name;
-  lua_pushlstring(L, text.data(), text.size());
-  return 1;
-}
-
-int IsNilProperty(lua_State* L) {
-  lua_pushboolean(L, IsNil(L, 1));
-  return 1;
-}
-
-// Pushes registry[key], creating it with `make` when missing.
-void PushRegistryValue(lua_State* L, const char* key, void (*make)(lua_State*)) {
-  lua_getfield(L, LUA_REGISTRYINDEX, key);
-  if (!lua_isnil(L, -1)) return;
+Records& StateRecords(lua_State* L) {
+  lua_getfield(L, LUA_REGISTRYINDEX, kRecords);
+  auto* records = static_cast<Records*>(lua_touserdata(L, -1));
   lua_pop(L, 1);
-  make(L);
-  lua_pushvalue(L, -1);
-  lua_setfield(L, LUA_REGISTRYINDEX, key);
-}
-
-void SetField(lua_State* L, int table, const char* key) {
-  lua_pushstring(L, key);
-  lua_insert(L, -2);
-  lua_rawset(L, table);
-}
-
-// Pushes the record of `name`, creating the class when it does not exist yet.
-void PushRecord(lua_State* L, const std::string& name) {
-  PushRegistryValue(L, kClasses, [](lua_State* S) { lua_newtable(S); });
-  const int classes = lua_gettop(L);
-  lua_pushlstring(L, name.data(), name.size());
-  lua_rawget(L, classes);
-  if (lua_istable(L, -1)) {
-    lua_remove(L, classes);
-    return;
-  }
-  lua_pop(L, 1);
-
+  if (records != nullptr) return *records;
+  records = new (lua_newuserdata(L, sizeof(Records))) Records();
   lua_newtable(L);
-  const int record = lua_gettop(L);
-  for (const char* field : {"cls", "get", "set", "sget", "sset", "link"}) {
-    lua_newtable(L);
-    SetField(L, record, field);
-  }
-  lua_getfield(L, record, "cls");
+  lua_pushcfunction(L, &DestroyRecords);
+  lua_setfield(L, -2, "__gc");
+  lua_setmetatable(L, -2);
+  lua_setfield(L, LUA_REGISTRYINDEX, kRecords);
+  return *records;
+}
+
+void PushRegistryTable(lua_State* L, const char* key) {
+  PushRegistryValue(L, key, [](lua_State* S) { lua_newtable(S); });
+}
+
+// A waiting class table read: [table, key].
+int WaitingIndex(lua_State* L) {
+  ClassBuilder::Fill(L, 1);
+  lua_settop(L, 2);
+  lua_gettable(L, 1);
+  return 1;
+}
+
+// A waiting class table written: [table, key, value].
+int WaitingNewIndex(lua_State* L) {
+  ClassBuilder::Fill(L, 1);
+  lua_settop(L, 3);
+  lua_settable(L, 1);
+  return 0;
+}
+
+void PushWaitingMeta(lua_State* L) {
+  PushRegistryValue(L, kWaitingMeta, [](lua_State* S) {
+    lua_newtable(S);
+    lua_pushcfunction(S, &WaitingIndex);
+    lua_setfield(S, -2, "__index");
+    lua_pushcfunction(S, &WaitingNewIndex);
+    lua_setfield(S, -2, "__newindex");
+    lua_pushlightuserdata(S, &waitingMark);
+    lua_pushboolean(S, 1);
+    lua_rawset(S, -3);
+  });
+}
+
+// The record of `name`, declaring the class (its table waiting, as the global of its name) the
+// first time.
+ClassRecord& Declare(lua_State* L, const std::string& name) {
+  std::unique_ptr<ClassRecord>& slot = StateRecords(L)[name];
+  if (slot) return *slot;
+  slot = std::make_unique<ClassRecord>();
+  slot->name = name;
+  PushRegistryTable(L, kWaiting);
+  const int waiting = lua_gettop(L);
+  lua_newtable(L);
   const int cls = lua_gettop(L);
-  lua_getfield(L, record, "link");
+  PushWaitingMeta(L);
   lua_setmetatable(L, cls);
-  lua_pushcfunction(L, &Collect);
-  SetField(L, cls, "__gc");
-  PushRegistryValue(L, kEquals, [](lua_State* S) { lua_pushcfunction(S, &Equals); });
-  SetField(L, cls, "__eq");
-  lua_pushcfunction(L, &ToString);
-  SetField(L, cls, "__tostring");
-  lua_getfield(L, record, "get");
-  lua_pushcfunction(L, &IsNilProperty);
-  SetField(L, lua_gettop(L) - 1, "isnil");
-  lua_pop(L, 1);
+  lua_pushlstring(L, name.data(), name.size());
+  lua_pushvalue(L, cls);
+  lua_rawset(L, waiting);
+  lua_pushvalue(L, cls);
+  lua_pushlstring(L, name.data(), name.size());
+  lua_rawset(L, waiting);
   lua_pushlstring(L, name.data(), name.size());
   lua_pushvalue(L, cls);
   lua_rawset(L, LUA_GLOBALSINDEX);
-  lua_pop(L, 1);  // cls
-
-  lua_pushlstring(L, name.data(), name.size());
-  lua_pushvalue(L, record);
-  lua_rawset(L, classes);
-  lua_remove(L, classes);
+  lua_settop(L, waiting - 1);
+  return *slot;
 }
 
-bool HasEntries(lua_State* L, int record, const char* field) {
-  lua_getfield(L, record, field);
+void Add(ClassTables& tables, const ClassRecord::Member& member) {
+  switch (member.kind) {
+    case ClassRecord::Kind::Function:
+      tables.Function(member.name.c_str(), member.first);
+      break;
+    case ClassRecord::Kind::Property:
+      tables.Property(member.name.c_str(), member.first, member.second);
+      break;
+    case ClassRecord::Kind::StaticProperty:
+      tables.StaticProperty(member.name.c_str(), member.first, member.second);
+      break;
+  }
+}
+
+void FillRecord(lua_State* L, ClassRecord& record);
+
+void FillNamed(lua_State* L, const std::string& name) {
+  Records& records = StateRecords(L);
+  if (const auto it = records.find(name); it != records.end()) FillRecord(L, *it->second);
+}
+
+void FillRecord(lua_State* L, ClassRecord& record) {
+  if (record.filled) return;
+  record.filled = true;
+  if (!record.base.empty()) FillNamed(L, record.base);
+  lua_checkstack(L, 4);
+  PushRegistryTable(L, kWaiting);
+  lua_pushlstring(L, record.name.data(), record.name.size());
+  lua_rawget(L, -2);
   lua_pushnil(L);
-  const bool any = lua_next(L, -2) != 0;
-  lua_pop(L, any ? 3 : 1);
-  return any;
-}
-
-// Makes the tables of `field` in `record` resolve missing keys in those of `baseRecord`.
-void Chain(lua_State* L, int record, int baseRecord, const char* field) {
-  lua_getfield(L, record, field);
-  lua_newtable(L);
-  lua_getfield(L, baseRecord, field);
-  SetField(L, lua_gettop(L) - 1, "__index");
-  lua_setmetatable(L, -2);
+  lua_rawset(L, -3);
   lua_pop(L, 1);
+  ClassTables tables(L, record.name, record.base, record.context);
+  for (const ClassRecord::Member& member : record.members) Add(tables, member);
 }
 
 }  // namespace
 
 ClassBuilder::ClassBuilder(lua_State* L, const std::string& name, const std::string& base,
                            void* context)
-    : L_(L), context_(context), name_(name), top_(lua_gettop(L)) {
-  lua_checkstack(L, 16);
-  PushRecord(L, name);
-  record_ = lua_gettop(L);
-
+    : L_(L) {
+  lua_checkstack(L, 8);
+  record_ = &Declare(L, name);
   if (!base.empty()) {
-    PushRecord(L, base);
-    const int baseRecord = lua_gettop(L);
-    Chain(L, record_, baseRecord, "get");
-    Chain(L, record_, baseRecord, "set");
-    lua_getfield(L, baseRecord, "cls");
-    SetField(L, record_, "base");
-    lua_pop(L, 1);
+    Declare(L, base);
+    record_->base = base;
   }
-
-  lua_getfield(L, record_, "cls");
-  const int cls = lua_gettop(L);
-  PushFunction(&IsNilProperty);
-  SetField(L, cls, "get_isnil");
-  lua_pushlightuserdata(L, context_);
-  lua_getfield(L, record_, "get");
-  lua_pushvalue(L, cls);
-  lua_pushcclosure(L, &Index, 3);
-  SetField(L, cls, "__index");
-  lua_pushlightuserdata(L, context_);
-  lua_getfield(L, record_, "set");
-  lua_pushlstring(L, name.data(), name.size());
-  lua_pushcclosure(L, &NewIndex, 3);
-  SetField(L, cls, "__newindex");
-  lua_pop(L, 1);
-  RefreshStaticLink();
+  record_->context = context;
+  if (record_->filled) {
+    if (!base.empty()) FillNamed(L, base);
+    ClassTables tables(L, name, record_->base, context);
+  }
 }
 
-ClassBuilder::~ClassBuilder() { lua_settop(L_, top_); }
-
-void ClassBuilder::PushFunction(lua_CFunction function) {
-  lua_pushlightuserdata(L_, context_);
-  lua_pushcclosure(L_, function, 1);
+// A member added to a class whose table is filled already goes into it at once.
+void ClassBuilder::AddIfFilled() {
+  if (!record_->filled) return;
+  ClassTables tables(L_, record_->name, record_->base, record_->context);
+  Add(tables, record_->members.back());
 }
 
 void ClassBuilder::Function(const char* name, lua_CFunction function) {
-  lua_getfield(L_, record_, "cls");
-  PushFunction(function);
-  SetField(L_, lua_gettop(L_) - 1, name);
-  lua_pop(L_, 1);
+  record_->members.push_back({ClassRecord::Kind::Function, name, function, nullptr});
+  AddIfFilled();
 }
 
 void ClassBuilder::Property(const char* name, lua_CFunction get, lua_CFunction set) {
-  const std::string property(name);
-  if (get != nullptr) {
-    lua_getfield(L_, record_, "get");
-    lua_pushcfunction(L_, get);
-    SetField(L_, lua_gettop(L_) - 1, name);
-    lua_pop(L_, 1);
-    Function(("get_" + property).c_str(), get);
-  }
-  if (set != nullptr) {
-    lua_getfield(L_, record_, "set");
-    lua_pushcfunction(L_, set);
-    SetField(L_, lua_gettop(L_) - 1, name);
-    lua_pop(L_, 1);
-    Function(("set_" + property).c_str(), set);
-  }
+  record_->members.push_back({ClassRecord::Kind::Property, name, get, set});
+  AddIfFilled();
 }
 
 void ClassBuilder::StaticProperty(const char* name, lua_CFunction get, lua_CFunction set) {
-  const std::string property(name);
-  if (get != nullptr) {
-    lua_getfield(L_, record_, "sget");
-    lua_pushcfunction(L_, get);
-    SetField(L_, lua_gettop(L_) - 1, name);
-    lua_pop(L_, 1);
-    Function(("get_" + property).c_str(), get);
-  }
-  if (set != nullptr) {
-    lua_getfield(L_, record_, "sset");
-    lua_pushcfunction(L_, set);
-    SetField(L_, lua_gettop(L_) - 1, name);
-    lua_pop(L_, 1);
-    Function(("set_" + property).c_str(), set);
-  }
-  RefreshStaticLink();
+  record_->members.push_back({ClassRecord::Kind::StaticProperty, name, get, set});
+  AddIfFilled();
 }
 
-// The class table finds what it lacks in its base: directly (a table lookup) while the class has
-// no static property, else through the static property dispatch.
-void ClassBuilder::RefreshStaticLink() {
-  const int top = lua_gettop(L_);
-  lua_getfield(L_, record_, "link");
-  const int link = lua_gettop(L_);
-  const bool hasGetters = HasEntries(L_, record_, "sget");
-  if (hasGetters) {
-    lua_pushlightuserdata(L_, context_);
-    lua_getfield(L_, record_, "sget");
-    lua_getfield(L_, record_, "base");
-    lua_pushcclosure(L_, &StaticIndex, 3);
-  } else {
-    lua_getfield(L_, record_, "base");
+void ClassBuilder::Fill(lua_State* L, int index) {
+  if (!lua_istable(L, index) || !lua_getmetatable(L, index)) return;
+  const int table = index > 0 ? index : lua_gettop(L) + index;
+  lua_pushlightuserdata(L, &waitingMark);
+  lua_rawget(L, -2);
+  const bool waiting = lua_toboolean(L, -1) != 0;
+  lua_pop(L, 2);
+  if (!waiting) return;
+  PushRegistryTable(L, kWaiting);
+  lua_pushvalue(L, table);
+  lua_rawget(L, -2);
+  const char* name = lua_tostring(L, -1);
+  if (name != nullptr) {
+    Records& records = StateRecords(L);
+    if (const auto it = records.find(name); it != records.end()) FillRecord(L, *it->second);
   }
-  SetField(L_, link, "__index");
-  if (hasGetters || HasEntries(L_, record_, "sset")) {
-    lua_pushlightuserdata(L_, context_);
-    lua_getfield(L_, record_, "sset");
-    lua_getfield(L_, record_, "sget");
-    lua_pushlstring(L_, name_.data(), name_.size());
-    lua_pushcclosure(L_, &StaticNewIndex, 4);
-  } else {
-    lua_pushnil(L_);
-  }
-  SetField(L_, link, "__newindex");
-  lua_settop(L_, top);
+  lua_pop(L, 2);
+}
+
+void ClassBuilder::PushClassTable(lua_State* L, const std::string& name) {
+  PushRegistryTable(L, kWaiting);
+  lua_pushlstring(L, name.data(), name.size());
+  lua_rawget(L, -2);
+  lua_remove(L, -2);
+  if (!lua_isnil(L, -1)) return;
+  lua_pop(L, 1);
+  Declare(L, name);
+  PushClassTable(L, name);
 }
 
 }  // namespace luabind

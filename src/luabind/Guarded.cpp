@@ -13,8 +13,10 @@ void Copy(PendingError& error, const char* text) {
 
 }  // namespace
 
-void CaptureCurrentException(PendingError& error) noexcept {
+bool CaptureCurrentException(PendingError& error) noexcept {
   error.traceback = false;
+  // Foreign to C++: the VM's own.
+  if (!std::current_exception()) return false;
   try {
     throw;
   } catch (const ScriptError& e) {
@@ -25,6 +27,7 @@ void CaptureCurrentException(PendingError& error) noexcept {
   } catch (...) {
     Copy(error, "unknown C++ exception");
   }
+  return true;
 }
 
 int RaisePending(lua_State* L, const PendingError& error) {

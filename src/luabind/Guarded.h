@@ -15,8 +15,10 @@ struct PendingError {
   bool traceback;
 };
 
-// Fills `error` from the exception being handled. Call only inside a catch block.
-void CaptureCurrentException(PendingError& error) noexcept;
+// Fills `error` from the exception being handled and gives true; false for a script error the VM
+// is raising (LuaJIT raises them with the C++ unwinder), which must be rethrown. Call only inside
+// a catch block.
+bool CaptureCurrentException(PendingError& error) noexcept;
 // Pushes the error value and raises it.
 int RaisePending(lua_State* L, const PendingError& error);
 
@@ -34,7 +36,7 @@ int Guarded(lua_State* L) {
   try {
     return Body(L);
   } catch (...) {
-    detail::CaptureCurrentException(error);
+    if (!detail::CaptureCurrentException(error)) throw;
   }
   return detail::RaisePending(L, error);
 }

@@ -14,6 +14,7 @@
 #include "engine/trace/TraceScope.h"
 #include "luabind/ScriptLoader.h"
 #include "luabind/ScriptOutput.h"
+#include "luabind/ScriptRandom.h"
 #include "luabind/Traceback.h"
 
 namespace luabind {
@@ -21,8 +22,6 @@ namespace {
 
 constexpr std::string_view kPreloadChunk = "require \"Types.Vector\"\nrequire \"Types.Rect\"\n";
 
-// Instructions between two looks at the stop request.
-constexpr int kStopHookInstructions = 10000;
 // How long a script call that began after the stop request may still run (the release entries).
 constexpr std::int64_t kStopGraceMs = 2000;
 
@@ -43,10 +42,27 @@ void RemoveLibraryField(lua_State* L, const char* table, const char* field) {
 
 // Scripts come from downloaded packs: they may neither start programs nor load native code.
 // `package.loaders` keeps the preload and Lua-file searchers, not the two C-library ones.
+// Under LuaJIT also no `ffi` (native calls), no `jit.profile` (the profiler is the host's, see
+// SafePoint), no `jit.util` (the compiler's internals) and no `jit.attach` (callbacks from the
+// compiler run where no hook, and so no stop request, can reach them).
 void RemoveUnsafeFunctions(lua_State* L) {
   RemoveLibraryField(L, "os", "execute");
   RemoveLibraryField(L, "io", "popen");
   RemoveLibraryField(L, "package", "loadlib");
+#ifdef LUAJIT_VERSION
+  lua_getfield(L, LUA_GLOBALSINDEX, "package");
+  for (const char* table : {"preload", "loaded"}) {
+    lua_getfield(L, -1, table);
+    for (const char* module : {"ffi", "jit.profile", "jit.util"}) {
+      lua_pushnil(L);
+      lua_setfield(L, -2, module);
+    }
+    lua_pop(L, 1);
+  }
+  lua_pop(L, 1);
+  RemoveLibraryField(L, "jit", "attach");
+  RemoveLibraryField(L, "jit", "util");
+#endif
   lua_getfield(L, LUA_GLOBALSINDEX, "package");
   lua_getfield(L, -1, "loaders");
   for (int i = static_cast<int>(lua_objlen(L, -1)); i > 2; --i) {
@@ -56,6 +72,7 @@ void RemoveUnsafeFunctions(lua_State* L) {
   lua_pop(L, 2);
 }
 
+#ifndef LUAJIT_VERSION
 // How deep the string library's matcher may recurse for one pattern: the limit later Lua versions
 // set, with their error text. Lua 5.1 recurses once per capture bracket and per quantified item
 // without any limit, so a long pattern of such items overflowed the C stack.
@@ -132,6 +149,7 @@ void GuardPatternFunctions(lua_State* L) {
   }
   lua_pop(L, 1);
 }
+#endif
 
 // Reached only through an API misuse outside any protected call; Lua exits after it returns.
 int Panic(lua_State* L) {
@@ -149,8 +167,9 @@ LuaState::LuaState(std::unique_ptr<ScriptSource> source, std::function<bool()> d
     : source_(std::move(source)),
       debugEnabled_(std::move(debugEnabled)),
       handle_(std::make_shared<LuaState* const>(this)),
-      state_(lua_newstate(&Allocate, this), &lua_close) {
+      state_(NewState(this), &CloseState) {
   if (!state_) throw std::runtime_error("cannot create a script state: out of memory");
+  open_ = state_.get();
   lua_State* L = state_.get();
   lua_atpanic(L, &Panic);
   if (lua_cpcall(L, &Setup, this) != 0) {
@@ -158,7 +177,9 @@ LuaState::LuaState(std::unique_ptr<ScriptSource> source, std::function<bool()> d
     throw std::runtime_error(std::string("cannot set up the script state: ") +
                              (text ? text : "unknown error"));
   }
-  // Coroutines inherit the hook.
+  safePoint_ = std::make_unique<SafePoint>(L, &Hook);
+  safePoint_->AddClient(*this);
+  engine::StopRequest::SetListener(&SafePoint::WakeActive);
   OpenStates().push_back(this);
   if (!Hooks().empty()) SetCompiler();
   ApplyHooks();
@@ -170,55 +191,115 @@ LuaState::~LuaState() {
   handle_.reset();
 }
 
-// The standard allocator, counting; its user value is this wrapper, so bound functions find it
-// from `L`. Growth past the limit inside a script call fails, which Lua raises as its memory error.
+// Hands the blocks' allocator every request that keeps the heap within the limit; its user value
+// is this wrapper, so bound functions find it from `L`. Growth past the limit inside a script call
+// fails, which Lua raises as its memory error.
+// Shaped so that the common case calls on with nothing left to do (a jump): every extra step on
+// this path costs allocation-heavy scripts measurably.
 void* LuaState::Allocate(void* ud, void* block, std::size_t oldSize, std::size_t newSize) {
   auto* self = static_cast<LuaState*>(ud);
-  if (newSize == 0) {
-    std::free(block);
-    self->memoryUsed_ -= oldSize;
-    return nullptr;
+  if (newSize > oldSize) {
+    const std::ptrdiff_t budget = self->budget_ - static_cast<std::ptrdiff_t>(newSize - oldSize);
+    self->budget_ = budget;
+    if (budget < 0) [[unlikely]]
+      return AllocateChecked(self, block, oldSize, newSize);
   }
-  if (newSize > oldSize && self->callDepth_ > 0 &&
-      self->memoryUsed_ + (newSize - oldSize) > self->memoryLimit_) {
-    self->refusal_ = {true, newSize, self->memoryUsed_};
-    return nullptr;
-  }
-  void* grown = std::realloc(block, newSize);
-  if (grown == nullptr) {
-    self->refusal_ = {false, newSize, self->memoryUsed_};
-    return nullptr;
-  }
-  self->memoryUsed_ = self->memoryUsed_ - oldSize + newSize;
-  return grown;
+  return self->blockAlloc_(self->blockAllocData_, block, oldSize, newSize);
 }
 
-// Never destroyed: a state still held when the process exits (wLua's, when the run ends before
-// the scripts have started) is closed after every function-local static, and must still find them.
+void* LuaState::AllocateChecked(LuaState* self, void* block, std::size_t oldSize,
+                                std::size_t newSize) {
+  // At most this much growth between two looks at the count.
+  constexpr std::size_t kBudget = std::size_t(1) << 20;
+  const std::size_t inUse = self->HeapBytes();
+  const std::size_t used = inUse + (newSize - oldSize);
+  if (used > self->memoryLimit_) {
+    self->budget_ = 0;
+    if (self->callDepth_ > 0) {
+      self->refusal_ = {true, newSize, inUse};
+      return nullptr;
+    }
+  } else {
+    self->budget_ = static_cast<std::ptrdiff_t>(std::min(self->memoryLimit_ - used, kBudget));
+  }
+  void* result = self->blockAlloc_(self->blockAllocData_, block, oldSize, newSize);
+  if (result == nullptr) self->refusal_ = {false, newSize, inUse};
+  return result;
+}
+
+std::size_t LuaState::HeapBytes() const {
+  // Not yet while the state is being made.
+  if (open_ == nullptr) return 0;
+  return static_cast<std::size_t>(lua_gc(open_, LUA_GCCOUNT, 0)) * 1024 +
+         static_cast<std::size_t>(lua_gc(open_, LUA_GCCOUNTB, 0));
+}
+
+namespace {
+
+void* SystemAllocate(void*, void* block, std::size_t, std::size_t newSize) {
+  if (newSize == 0) {
+    std::free(block);
+    return nullptr;
+  }
+  return std::realloc(block, newSize);
+}
+
+}  // namespace
+
+lua_State* LuaState::NewState(LuaState* self) {
+#ifdef LUAJIT_VERSION
+  // LuaJIT's own allocator, as its interpreter has it: much faster than the C library's for the
+  // many small blocks of a script, and it keeps no lock.
+  lua_State* L = luaL_newstate();
+  if (L == nullptr) return nullptr;
+  self->blockAlloc_ = lua_getallocf(L, &self->blockAllocData_);
+  lua_setallocf(L, &Allocate, self);
+  return L;
+#else
+  self->blockAlloc_ = &SystemAllocate;
+  return lua_newstate(&Allocate, self);
+#endif
+}
+
+// LuaJIT frees its own allocator's memory whole when it closes with it.
+void LuaState::CloseState(lua_State* L) {
+  void* ud = nullptr;
+  if (lua_getallocf(L, &ud) != &Allocate) {
+    lua_close(L);
+    return;
+  }
+  closing_ = static_cast<LuaState*>(ud);
+  lua_setallocf(L, closing_->blockAlloc_, closing_->blockAllocData_);
+  lua_close(L);
+  closing_ = nullptr;
+}
+
+// Never destroyed: a state still held by a static (wLua::L) at exit closes after them.
 std::vector<ScriptHook*>& LuaState::Hooks() {
-  static auto* const hooks = new std::vector<ScriptHook*>();
+  static auto* hooks = new std::vector<ScriptHook*>;
   return *hooks;
 }
 
 std::vector<LuaState*>& LuaState::OpenStates() {
-  static auto* const states = new std::vector<LuaState*>();
+  static auto* states = new std::vector<LuaState*>;
   return *states;
 }
 
 void LuaState::ApplyHooks() {
-  hookMask_ = LUA_MASKCOUNT;
-  hookCount_ = kStopHookInstructions;
+  int mask = 0;
+  int count = 0;
   for (const ScriptHook* hook : Hooks()) {
-    hookMask_ |= hook->Mask();
+    mask |= hook->Mask();
     if ((hook->Mask() & LUA_MASKCOUNT) != 0 && hook->Count() > 0)
-      hookCount_ = std::min(hookCount_, hook->Count());
+      count = count == 0 ? hook->Count() : std::min(count, hook->Count());
   }
-  if (stopping_) hookCount_ = 1;
-  lua_sethook(state_.get(), &Hook, hookMask_, hookCount_);
+  safePoint_->SetToolHook(mask, count);
 }
 
+// Code compiled before a tool came would run without its hooks: it goes with the compiler.
 void LuaState::SetCompiler() {
 #ifdef LUAJIT_VERSION
+  if (!Hooks().empty()) luaJIT_setmode(state_.get(), 0, LUAJIT_MODE_ENGINE | LUAJIT_MODE_FLUSH);
   luaJIT_setmode(state_.get(), 0,
                  LUAJIT_MODE_ENGINE | (Hooks().empty() ? LUAJIT_MODE_ON : LUAJIT_MODE_OFF));
 #endif
@@ -254,63 +335,78 @@ void LuaState::NotifyError(lua_State* L, bool caught) {
   for (std::size_t i = 0; i < hooks.size(); ++i) hooks[i]->OnError(L, caught);
 }
 
-// coroutine.resume, giving a coroutine made before the tools came the current hook first.
+#ifndef LUAJIT_VERSION
+// A coroutine made before the tools came, or before a stop, keeps the hook it was made with
+// until it is synced.
+void LuaState::SyncHook(lua_State* co) const {
+  if (lua_gethookmask(co) != safePoint_->Mask() || lua_gethookcount(co) != safePoint_->Count())
+    lua_sethook(co, &Hook, safePoint_->Mask(), safePoint_->Count());
+}
+
+// coroutine.resume, giving the coroutine the current hook first.
 int LuaState::SyncedResume(lua_State* L) {
-  LuaState* self = From(L);
-  if (lua_State* co = lua_tothread(L, 1);
-      co != nullptr &&
-      (lua_gethookmask(co) != self->hookMask_ || lua_gethookcount(co) != self->hookCount_)) {
-    lua_sethook(co, &Hook, self->hookMask_, self->hookCount_);
-  }
+  if (lua_State* co = lua_tothread(L, 1)) From(L)->SyncHook(co);
   const int args = lua_gettop(L);
   lua_pushvalue(L, lua_upvalueindex(1));
   lua_insert(L, 1);
   lua_call(L, args, LUA_MULTRET);
   return lua_gettop(L);
 }
+#endif
 
 void LuaState::Hook(lua_State* L, lua_Debug* ar) {
   LuaState* self = From(L);
   const std::vector<ScriptHook*>& hooks = Hooks();
   if (!hooks.empty()) {
-    // A coroutine made before the tools came keeps the mask it was made with until here.
-    if (lua_gethookmask(L) != self->hookMask_ || lua_gethookcount(L) != self->hookCount_)
-      lua_sethook(L, &Hook, self->hookMask_, self->hookCount_);
+#ifndef LUAJIT_VERSION
+    self->SyncHook(L);
+#endif
     for (std::size_t i = 0; i < hooks.size(); ++i) hooks[i]->OnHook(L, ar);
   }
-  if (ar->event == LUA_HOOKCOUNT) self->CheckStop(L);
+  if (ar->event == LUA_HOOKCOUNT) self->safePoint_->Reached(L);
 }
 
 // Once it has ended a call, the hook runs at every instruction of every thread of the state until
 // control is back in the host, so that a script catching the error (pcall, a coroutine) cannot
 // go on.
-void LuaState::CheckStop(lua_State* L) {
+void LuaState::AtSafePoint(lua_State* L) {
   const engine::StopRequest::Reason reason = engine::StopRequest::Pending();
-  const bool graced =
-      stoppingCallStart_ != 0 && SteadyMs() - stoppingCallStart_ < kStopGraceMs;
-  if (reason == engine::StopRequest::Reason::None || graced) {
-    if (lua_gethookcount(L) != hookCount_) lua_sethook(L, &Hook, hookMask_, hookCount_);
-    return;
-  }
+  const std::int64_t start = stoppingCallStart_.load();
+  const bool graced = start != 0 && SteadyMs() - start < kStopGraceMs;
+  if (reason == engine::StopRequest::Reason::None || graced) return;
+  safePoint_->HookEveryInstruction();
   stopping_ = true;
-  ApplyHooks();
-  lua_sethook(L, &Hook, hookMask_, 1);
   // Nothing with a destructor may be alive here: the error jumps out of this frame.
   luaL_error(L, "script stopped: %s", engine::StopRequest::Describe(reason));
 }
 
-void LuaState::EnterCall() {
-  if (callDepth_++ == 0) {
-    ++callSerial_;
-    refusal_ = {};
-    stoppingCallStart_ = engine::StopRequest::Requested() ? SteadyMs() : 0;
+SafePoint::Clock::time_point LuaState::NextDue() {
+  if (engine::StopRequest::Pending() == engine::StopRequest::Reason::None) {
+    return engine::StopRequest::Deadline().value_or(SafePoint::Clock::time_point::max());
   }
+  const std::int64_t start = stoppingCallStart_.load();
+  if (start == 0) return SafePoint::Clock::time_point::min();
+  return SafePoint::Clock::time_point(std::chrono::milliseconds(start + kStopGraceMs));
+}
+
+void LuaState::EnterCall() {
+  if (callDepth_++ > 0) return;
+  ++callSerial_;
+  refusal_ = {};
+  const bool stopRequested = engine::StopRequest::Requested();
+  stoppingCallStart_.store(stopRequested ? SteadyMs() : 0, std::memory_order_relaxed);
+  safePoint_->EnterCall();
+  // The grace period of this call has a new end.
+  if (stopRequested) safePoint_->Wake();
 }
 
 void LuaState::LeaveCall(int status) {
-  if (--callDepth_ == 0 && stopping_) {
-    stopping_ = false;
-    ApplyHooks();
+  if (--callDepth_ == 0) {
+    safePoint_->LeaveCall();
+    if (stopping_) {
+      stopping_ = false;
+      safePoint_->Rest();
+    }
   }
   // What the failed call had allocated is garbage now: reclaim it before anything else runs.
   if (status == LUA_ERRMEM) lua_gc(state_.get(), LUA_GCCOLLECT, 0);
@@ -327,7 +423,7 @@ void LuaState::LogError(int status) {
       // Not our limit: the system had no more to give (or the VM none of its own room left).
       const std::string asked =
           refusal_.bytes != 0 ? " (" + std::to_string(refusal_.bytes) + " bytes)" : "";
-      const std::size_t inUse = refusal_.bytes != 0 ? refusal_.inUse : memoryUsed_;
+      const std::size_t inUse = refusal_.bytes != 0 ? refusal_.inUse : HeapBytes();
       engine::Log::Error("script ran out of memory: the system refused an allocation" + asked +
                          " with " + std::to_string(inUse >> 20) +
                          " MiB in use, below the limit of " +
@@ -348,12 +444,17 @@ int LuaState::Setup(lua_State* L) {
   lua_pop(L, 1);
   luaL_openlibs(L);
   RemoveUnsafeFunctions(L);
+#ifdef LUAJIT_VERSION
+  InstallLua51Random(L);
+#else
+  // LuaJIT's matcher limits its own recursion, with the same error.
   GuardPatternFunctions(L);
   lua_getfield(L, LUA_GLOBALSINDEX, "coroutine");
   lua_getfield(L, -1, "resume");
   lua_pushcclosure(L, &SyncedResume, 1);
   lua_setfield(L, -2, "resume");
   lua_pop(L, 1);
+#endif
   lua_pushcfunction(L, &Traceback);
   self->handlerRef_ = luaL_ref(L, LUA_REGISTRYINDEX);
   InstallPCall(L);

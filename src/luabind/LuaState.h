@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -10,6 +11,7 @@
 
 #include "luabind/ObjectRegistry.h"
 #include "luabind/Push.h"
+#include "luabind/SafePoint.h"
 #include "luabind/ScriptHook.h"
 #include "luabind/ScriptSource.h"
 
@@ -31,10 +33,11 @@ class GlobalName {
 // loads native code), the traceback error handler (kept in the registry), the replacement
 // `print`, `warn`, `pcall`, `loadfile` and `dofile`, the `Debug` table, and `source` as the first
 // script loader. Scripts may use at most `MemoryLimit` bytes (past it Lua raises its memory
-// error), and a stop request (engine::StopRequest) ends the running script call with an error.
-// Main thread only. Closing the state (destroying this object) must wait until no script call
-// of it is running (`InScriptCall`).
-class LuaState {
+// error), and a stop request (engine::StopRequest) ends the running script call with an error,
+// also in LuaJIT's compiled code (through the state's `SafePoint`). Main thread only. Closing the
+// state (destroying this object) must wait until no script call of it is running
+// (`InScriptCall`).
+class LuaState : private SafePoint::Client {
  public:
   // Reads as null once the state is closing; held by host objects that call scripts later.
   using Handle = std::weak_ptr<LuaState* const>;
@@ -51,12 +54,16 @@ class LuaState {
   // Bytes the scripts may allocate in all. The host's own pushes between script calls are never
   // refused, so a state at its limit still works.
   std::size_t MemoryLimit() const { return memoryLimit_; }
-  void SetMemoryLimit(std::size_t bytes) { memoryLimit_ = bytes; }
-  std::size_t MemoryUsed() const { return memoryUsed_; }
+  void SetMemoryLimit(std::size_t bytes) {
+    memoryLimit_ = bytes;
+    budget_ = 0;
+  }
+  std::size_t MemoryUsed() const { return HeapBytes(); }
   // The wrapper of a state opened by this class (any of its threads).
   static LuaState* From(lua_State* L) {
     void* self = nullptr;
-    lua_getallocf(L, &self);
+    if (lua_getallocf(L, &self) != &Allocate) [[unlikely]]
+      return closing_;
     return static_cast<LuaState*>(self);
   }
   Handle handle() const { return handle_; }
@@ -89,9 +96,12 @@ class LuaState {
   // How many outermost script calls have begun: changes once the call running now has ended.
   std::uint64_t CallSerial() const { return callSerial_; }
 
+  // Where the script thread stops for those who must interrupt a running script (see SafePoint).
+  SafePoint& safePoint() { return *safePoint_; }
+
   // Tools watching the scripts of every state, open now or opened later; a tool must be removed
-  // before it is destroyed. With none, a state's only hook is the stop request's count hook.
-  // Under LuaJIT the compiler is off while a tool is added: compiled code runs no hooks.
+  // before it is destroyed. With none, a state's only hook is its safe point's. Under LuaJIT the
+  // compiler is off, and its code flushed, while a tool is added: compiled code runs no hooks.
   static void AddHook(ScriptHook* hook);
   static void RemoveHook(ScriptHook* hook);
   // Takes the tools' masks and counts again, for every open state; threads other than a state's
@@ -121,15 +131,32 @@ class LuaState {
   std::vector<InternedName> names_;
   std::vector<std::string> missingReported_;  // globals already logged as not callable
   static void* Allocate(void* self, void* block, std::size_t oldSize, std::size_t newSize);
+  // `Allocate` past the budget: whether the heap may grow by `growth` bytes more (the budget
+  // renewed), then the allocation or null.
+  static void* AllocateChecked(LuaState* self, void* block, std::size_t oldSize,
+                               std::size_t newSize);
+  // The script heap's size, as the VM counts it.
+  std::size_t HeapBytes() const;
+  // A new state whose allocator is `Allocate`, and its closing.
+  static lua_State* NewState(LuaState* self);
+  static void CloseState(lua_State* L);
+  // The state closing with its blocks' allocator given back (its finalizers still find it).
+  static inline LuaState* closing_ = nullptr;
   int Protected(int nargs, int nresults);
   int ProtectedCall(int nargs, int nresults);
   // ProtectedCall with the call marked as a trace slice named after the function's source.
   int TracedProtected(int nargs, int nresults);
-  // The one hook function: the tools' events, then the stop request on count events.
+  // The one hook function: the tools' events, then the safe point on count events.
   static void Hook(lua_State* L, lua_Debug* ar);
+#ifndef LUAJIT_VERSION
+  // Lua 5.1 hooks each coroutine apart.
   static int SyncedResume(lua_State* L);
-  void CheckStop(lua_State* L);
-  // Sets the combined mask and count on the main thread.
+  void SyncHook(lua_State* co) const;
+#endif
+  // Ends the running call with an error when a stop is due.
+  void AtSafePoint(lua_State* L) override;
+  SafePoint::Clock::time_point NextDue() override;
+  // Gives the safe point the tools' combined mask and count.
   void ApplyHooks();
   void SetCompiler();
   // Around every script call: counts the depth, notes whether the stop was already asked for.
@@ -146,24 +173,30 @@ class LuaState {
   int handlerRef_ = LUA_NOREF;
   int callDepth_ = 0;
   std::size_t memoryLimit_ = kDefaultMemoryLimit;
-  std::size_t memoryUsed_ = 0;
-  // The last growth the allocator refused in the current call (bytes asked for, 0 when none; in
-  // use then): past the limit, or by the system, so that the memory error says which it was.
+  // Bytes the heap may still grow by before the limit is looked at again: looking means asking
+  // the VM for its count, which the allocations in between need not do.
+  std::ptrdiff_t budget_ = 0;
+  // The last growth refused in the current call (bytes asked for, 0 when none; in use then):
+  // past the limit, or by the system, so that the memory error says which it was. A growth the
+  // system refuses is seen when it goes past the budget, as every large one does.
   struct Refusal {
     bool byLimit = false;
     std::size_t bytes = 0;
     std::size_t inUse = 0;
   } refusal_;
+  // What `Allocate` hands the blocks to: the C library, or LuaJIT's own allocator.
+  lua_Alloc blockAlloc_ = nullptr;
+  void* blockAllocData_ = nullptr;
+  lua_State* open_ = nullptr;  // the state once it is made
   // Steady milliseconds at which an outermost call began that started after a stop request; 0
   // when it began before. Such a call (a release entry) gets a grace period before it is ended.
-  std::int64_t stoppingCallStart_ = 0;
+  std::atomic<std::int64_t> stoppingCallStart_{0};
   bool stopping_ = false;  // the hook has ended a call and runs at every instruction
   std::uint64_t callSerial_ = 0;
   static std::vector<ScriptHook*>& Hooks();
   static std::vector<LuaState*>& OpenStates();
-  int hookMask_ = LUA_MASKCOUNT;
-  int hookCount_ = 0;  // set with the hook in the constructor
   std::unique_ptr<lua_State, void (*)(lua_State*)> state_;
+  std::unique_ptr<SafePoint> safePoint_;  // goes before the state closes
 };
 
 // The handler goes below the function first, so the call needs no stack shuffling.

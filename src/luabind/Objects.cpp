@@ -1,5 +1,6 @@
 #include "luabind/Objects.h"
 
+#include "luabind/ClassBuilder.h"
 #include "luabind/LuaState.h"
 
 namespace luabind {
@@ -16,6 +17,7 @@ void PushObject(lua_State* L, std::shared_ptr<void> hold, engine::Object* object
   lua_pushlstring(L, cls.name.data(), cls.name.size());
   lua_rawget(L, LUA_GLOBALSINDEX);
   if (lua_istable(L, -1)) {
+    ClassBuilder::Fill(L, -1);
     lua_setmetatable(L, -2);
   } else {
     lua_pop(L, 1);

@@ -280,3 +280,33 @@ TEST_F(ClassBinding, ClosingTheStateReleasesEveryObject) {
 }
 
 }  // namespace
+
+// A class's table is filled the first time it is used, whichever way: until then the script heap
+// holds only the empty table. A table kept from before is the filled one.
+TEST_F(ClassBinding, ClassTablesAreFilledWhenFirstUsed) {
+  const struct {
+    bool push;  // an object of the class first
+    const char* use;
+    const char* expected;
+  } cases[] = {
+      {false, "Result = tostring(Kept.version) .. tostring(Box.Describe(nil))", "7none"},
+      {false, "Box.extra = 5 Result = tostring(Kept.version) .. tostring(rawget(Box, 'extra'))",
+       "75"},
+      {true, "Result = tostring(rawget(Kept, 'Describe') ~= nil) .. pushed.label", "truebox"},
+  };
+  auto box = std::make_shared<Box>();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.use);
+    SetUp();
+    ASSERT_TRUE(Run("Kept = Box Result = tostring(next(Kept)) .. tostring(rawget(Kept, 'Describe'))"));
+    EXPECT_EQ(Global("Result"), "nilnil");
+    lua_gc(L(), LUA_GCCOLLECT, 0);
+    const int emptyKb = lua_gc(L(), LUA_GCCOUNT, 0);
+    if (c.push) SetGlobal("pushed", box.get());
+    ASSERT_TRUE(Run(c.use));
+    EXPECT_EQ(Global("Result"), c.expected);
+    EXPECT_EQ(Result("Result = tostring(rawget(Kept, 'Describe') ~= nil)"), "true");
+    lua_gc(L(), LUA_GCCOLLECT, 0);
+    EXPECT_GT(lua_gc(L(), LUA_GCCOUNT, 0), emptyKb);
+  }
+}

@@ -1,5 +1,6 @@
 #include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "AddressSpaceCap.h"
@@ -46,6 +47,14 @@ TEST_F(ScriptLimits, UnsafeFunctionsAreGoneAndTheRestStays) {
       {"type(string.rep), type(table.concat), type(debug.traceback), type(coroutine.wrap)",
        "function function function function"},
       {"select(2, pcall(require, 'no_such_native_module')):find('%.so') == nil", "true"},
+#ifdef LUAJIT_VERSION
+      // No native calls, and nothing of the compiler that runs scripts where no hook reaches.
+      {"pcall(require, 'ffi'), package.preload.ffi, package.loaded.ffi", "false nil nil"},
+      {"pcall(require, 'jit.profile'), pcall(require, 'jit.util'), jit.util, jit.attach",
+       "false false nil nil"},
+      {"type(jit.on), type(jit.off), type(jit.flush), type(jit.status), type(bit.band)",
+       "function function function function function"},
+#endif
   };
   for (const auto& c : cases) {
     ASSERT_TRUE(Run(std::string("local t = {") + c.expression + "} for i = 1, select('#', " +
@@ -78,6 +87,27 @@ TEST_F(ScriptLimits, StopRequestEndsAnEndlessCallAndTheStateGoesOn) {
   EXPECT_EQ(Global("Done"), "500000500000");
 }
 
+// Asked for from another thread, as a signal handler or the wall-clock limit asks, while the loop
+// runs; under LuaJIT by then as compiled code, which runs no hooks of its own.
+TEST_F(ScriptLimits, StopRequestFromAnotherThreadEndsACompiledEndlessLoop) {
+  ASSERT_TRUE(Run("x = 0 function Endless() while true do x = x + 1 end end"));
+  std::thread asker([] {
+    std::this_thread::sleep_for(200ms);
+    StopRequest::Request(StopRequest::Reason::Signal);
+  });
+  state->CallGlobal("Endless");
+  asker.join();
+  EXPECT_TRUE(ErrorLogged("script stopped: a stop signal"));
+  EXPECT_GT(std::stod(Global("x")), 1e6);
+#ifdef LUAJIT_VERSION
+  // The loop was a trace of the compiler.
+  lua_pushcfunction(L(), &luaopen_jit);
+  lua_call(L(), 0, 0);
+  ASSERT_TRUE(Run("R = tostring(require('jit.util').traceinfo(1) ~= nil)"));
+  EXPECT_EQ(Global("R"), "true");
+#endif
+}
+
 TEST_F(ScriptLimits, WallClockDeadlineEndsTheCallThatIsRunning) {
   ASSERT_TRUE(Run("function Endless() while true do end end"));
   const auto start = std::chrono::steady_clock::now();
@@ -100,8 +130,11 @@ TEST_F(ScriptLimits, MemoryLimitRaisesTheMemoryErrorAndTheStateGoesOn) {
   ASSERT_TRUE(
       Run("function Doubling() local s = 'x' for i = 1, 40 do s = s .. s end end\n"
           "function ManySmall() local t = {} for i = 1, 1e9 do t[i] = {} end end\n"
+          // With the collector stopped the limit holds all the same.
+          "function Uncollected() collectgarbage('stop') local t = {} for i = 1, 1e9 do "
+          "t[i] = {} end end\n"
           "function Fine() Fine_ = string.rep('y', 1000) end"));
-  for (const char* name : {"Doubling", "ManySmall"}) {
+  for (const char* name : {"Doubling", "ManySmall", "Uncollected"}) {
     SCOPED_TRACE(name);
     capture.Clear();
     lua_getglobal(L(), name);
@@ -136,30 +169,48 @@ TEST_F(ScriptLimits, TheSystemsRefusalIsNotTakenForTheLimit) {
 // Lua 5.1's matcher recurses once per capture bracket and quantified item, with no limit of its
 // own: a pattern that would recurse more than 200 levels is refused, as later versions do,
 // instead of overflowing the stack. Plain finds and long patterns of other items still work.
+// LuaJIT's matcher counts its depth as it recurses, its first level too, and refuses the same way:
+// where the two differ, `luajit` holds LuaJIT's chunk and result.
 TEST_F(ScriptLimits, PatternsThatRecurseTooDeeplyAreRefused) {
-  const struct {
+  struct Case {
     const char* chunk;
     const char* expected;
-  } cases[] = {
-      {"R = tostring(pcall(string.find, ('a'):rep(200000), ('a?'):rep(200000)))",
-       "false"},
-      {"R = select(2, pcall(string.match, 'a', ('(a)'):rep(101))):match('pattern too complex')",
-       "pattern too complex"},
-      {"R = tostring(pcall(function() return ('x'):gsub(('x*'):rep(201), '') end))", "false"},
-      {"R = tostring(pcall(function() for w in ('x'):gmatch(('[%a]-'):rep(201)) do end end))",
-       "false"},
-      {"R = tostring(('a'):rep(200):find(('a?'):rep(200)))", "1"},
-      {"R = tostring(('a'):rep(300):find(('a'):rep(300) .. '$'))", "1"},
-      {"R = tostring(string.find(('a?'):rep(500), ('a?'):rep(500), 1, true))", "1"},
-      {"R = select(2, ('a-b'):rep(500):gsub(('a%-b'):rep(500), 'x'))", "1"},
-      {"R = (']x'):rep(300):match(('[]]x'):rep(300)) and 'ok'", "ok"},
-      {"R = ('(a)'):rep(300):match(('%(%a%)'):rep(300)) and 'ok'", "ok"},
   };
-  for (const auto& c : cases) {
+  const struct {
+    Case lua51;
+    Case luajit;
+  } cases[] = {
+      {{"R = tostring(pcall(string.find, ('a'):rep(200000), ('a?'):rep(200000)))", "false"}},
+      // LuaJIT gives up as soon as the subject ends, before it recurses.
+      {{"R = select(2, pcall(string.match, 'a', ('(a)'):rep(101))):match('pattern too complex')",
+        "pattern too complex"},
+       {"R = select(2, pcall(string.match, 'a', ('(a)'):rep(101)))", "<none>"}},
+      {{"R = tostring(pcall(function() return ('x'):gsub(('x*'):rep(201), '') end))", "false"}},
+      {{"R = tostring(pcall(function() for w in ('x'):gmatch(('[%a]-'):rep(201)) do end end))",
+        "false"}},
+      {{"R = tostring(('a'):rep(200):find(('a?'):rep(200)))", "1"},
+       {"R = tostring(('a'):rep(200):find(('a?'):rep(199)))", "1"}},
+      {{"R = tostring(('a'):rep(300):find(('a'):rep(300) .. '$'))", "1"}},
+      {{"R = tostring(string.find(('a?'):rep(500), ('a?'):rep(500), 1, true))", "1"}},
+      {{"R = select(2, ('a-b'):rep(500):gsub(('a%-b'):rep(500), 'x'))", "1"}},
+      {{"R = (']x'):rep(300):match(('[]]x'):rep(300)) and 'ok'", "ok"}},
+      {{"R = ('(a)'):rep(300):match(('%(%a%)'):rep(300)) and 'ok'", "ok"}},
+  };
+  for (const auto& vmCases : cases) {
+#ifdef LUAJIT_VERSION
+    const Case& c = vmCases.luajit.chunk != nullptr ? vmCases.luajit : vmCases.lua51;
+#else
+    const Case& c = vmCases.lua51;
+#endif
     capture.Clear();
     ASSERT_TRUE(Run(c.chunk)) << c.chunk;
     EXPECT_EQ(Global("R"), c.expected) << c.chunk;
   }
+#ifdef LUAJIT_VERSION
+  ASSERT_TRUE(
+      Run("R = select(2, pcall(string.find, ('a'):rep(200), ('a?'):rep(200))):match('^[^\\n]*')"));
+  EXPECT_EQ(Global("R"), "pattern too complex");
+#endif
 }
 
 }  // namespace

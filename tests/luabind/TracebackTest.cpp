@@ -59,8 +59,9 @@ TEST_F(Traceback, ScriptPcallBehavesAsLuasWithTheTracebackAdded) {
       {"local ok, a, b = pcall(function(x) return x, 2 end, 1)\n"
        "return tostring(ok) .. ' ' .. a .. ' ' .. b",
        "true 1 2"},
+      // LuaJIT names a built-in function "[builtin#N]: at ADDRESS" where Lua 5.1 has "[C]: ?".
       {"local ok, e = pcall(error, 'x')\n"
-       "return tostring(ok) .. ' ' .. e",
+       "return tostring(ok) .. ' ' .. e:gsub('\\t%[builtin#%d+%]: at 0x%x+', '\\t[C]: ?')",
        "false x\nstack traceback:\n\t[C]: ?\n\t[C]: in function 'pcall'\n"
        "\t[string \"local ok, e = pcall(error, 'x')...\"]:1: in main chunk"},
       {"local t = {}\nlocal ok, e = pcall(error, t)\nreturn tostring(ok and 1 or e == t)", "true"},

@@ -205,7 +205,9 @@ TEST_F(GameUtil, HostAndEngineFunctions) {
 TEST_F(GameUtil, CollectingReleasesUnreachedObjectsAndDetachingUnregisters) {
   engine::GameObject::Create(engine(), "thing");
   ASSERT_TRUE(
-      Run("for i = 1, 10 do local t = GameObject.Find('thing') end\n"
+      // In a coroutine of its own: LuaJIT does not clear a frame's unused stack slots, so the
+      // stack of a running chunk may still hold one of them.
+      Run("coroutine.wrap(function() for i = 1, 10 do local t = GameObject.Find('thing') end end)()\n"
           "kept = GameObject.Find('thing')"));
   EXPECT_EQ(Eval("GameUtil.GC(), Debug.GetObjectCount()"), "nil|1");
   Check({

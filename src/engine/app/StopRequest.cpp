@@ -9,8 +9,14 @@ namespace {
 
 std::atomic<int> g_stopReason{0};
 std::atomic<std::int64_t> g_stopDeadline{0};  // steady clock nanoseconds; 0: none
+std::atomic<void (*)()> g_listener{nullptr};
 
 static_assert(std::atomic<int>::is_always_lock_free, "set from a signal handler");
+static_assert(std::atomic<void (*)()>::is_always_lock_free, "read from a signal handler");
+
+void Notify() {
+  if (void (*listener)() = g_listener.load()) listener();
+}
 
 std::int64_t SteadyNanos(std::chrono::steady_clock::time_point t) {
   return std::chrono::duration_cast<std::chrono::nanoseconds>(t.time_since_epoch()).count();
@@ -20,12 +26,23 @@ std::int64_t SteadyNanos(std::chrono::steady_clock::time_point t) {
 
 void StopRequest::Request(Reason reason) {
   int none = 0;
-  g_stopReason.compare_exchange_strong(none, static_cast<int>(reason));
+  if (g_stopReason.compare_exchange_strong(none, static_cast<int>(reason))) Notify();
 }
 
 void StopRequest::SetDeadline(std::chrono::steady_clock::time_point deadline) {
   // Never 0, which stands for no deadline.
   g_stopDeadline.store(std::max<std::int64_t>(SteadyNanos(deadline), 1));
+  Notify();
+}
+
+std::optional<std::chrono::steady_clock::time_point> StopRequest::Deadline() {
+  const std::int64_t deadline = g_stopDeadline.load();
+  if (deadline == 0) return std::nullopt;
+  return std::chrono::steady_clock::time_point(std::chrono::nanoseconds(deadline));
+}
+
+void StopRequest::SetListener(void (*listener)()) {
+  g_listener.store(listener);
 }
 
 StopRequest::Reason StopRequest::Pending() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <optional>
 
 namespace engine {
 
@@ -17,6 +18,11 @@ class StopRequest {
   static void Request(Reason reason);
   // From then on the stop is due with the reason TimeLimit.
   static void SetDeadline(std::chrono::steady_clock::time_point deadline);
+  // The wall-clock limit set, if any.
+  static std::optional<std::chrono::steady_clock::time_point> Deadline();
+  // `listener` is called (from the thread or signal handler that asks) after each request and
+  // deadline from now on; it must be async-signal-safe. One listener; nullptr for none.
+  static void SetListener(void (*listener)());
   // The reason of the stop asked for, or None.
   static Reason Pending();
   static bool Requested() { return Pending() != Reason::None; }
