@@ -204,6 +204,21 @@ void PushRegistryValue(lua_State* L, const char* key, void (*make)(lua_State*)) 
   lua_setfield(L, LUA_REGISTRYINDEX, key);
 }
 
+bool PushGetters(lua_State* L, int object) {
+  if (lua_type(L, object) != LUA_TUSERDATA || luaL_getmetafield(L, object, "__index") == 0) {
+    return false;
+  }
+  // The __index made from kIndexMakerChunk holds the getters as its first upvalue.
+  if (lua_iscfunction(L, -1) || lua_getupvalue(L, -1, 1) == nullptr) {
+    lua_pop(L, 1);
+    return false;
+  }
+  lua_remove(L, -2);
+  if (lua_istable(L, -1)) return true;
+  lua_pop(L, 1);
+  return false;
+}
+
 ClassTables::ClassTables(lua_State* L, const std::string& name, const std::string& base,
                            void* context)
     : L_(L), context_(context), name_(name), top_(lua_gettop(L)) {

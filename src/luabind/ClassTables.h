@@ -8,6 +8,11 @@ namespace luabind {
 // Pushes registry[key], creating it with `make` when missing.
 void PushRegistryValue(lua_State* L, const char* key, void (*make)(lua_State*));
 
+// Pushes the table of property getters of the bound object at `object` (its base classes' are
+// found through the table's __index chain) and gives true; false, with nothing pushed, for any
+// other value.
+bool PushGetters(lua_State* L, int object);
+
 // Builds the tables of one script class in a state, as ClassBuilder describes them: the class
 // table (the one ClassBuilder made the global of the class), the tables of its instance and static
 // accessors, and the links to its base's.

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "luabind/ClassTables.h"
+
 namespace devtools {
 namespace {
 
@@ -337,16 +339,7 @@ void Variables::ListTable(int table, const nlohmann::json& arguments, nlohmann::
 // A bound object's metatable is its class: `__index` is a closure whose second upvalue is the
 // table of property getters (a base class's getters through that table's own `__index`).
 bool Variables::PushGetters(int object) {
-  lua_State* L = L_;
-  if (luaL_getmetafield(L, object, "__index") == 0) return false;
-  if (!lua_iscfunction(L, -1) || lua_getupvalue(L, -1, 2) == nullptr) {
-    lua_pop(L, 1);
-    return false;
-  }
-  lua_remove(L, -2);
-  if (lua_istable(L, -1)) return true;
-  lua_pop(L, 1);
-  return false;
+  return luabind::PushGetters(L_, object);
 }
 
 void Variables::ListObject(int object, nlohmann::json& variables) {
