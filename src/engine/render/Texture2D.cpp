@@ -15,10 +15,11 @@ namespace {
 // A JPEG's Huffman tables (DHT segments) may define at most 256 codes each: the decoder writes
 // the codes of a longer table past its end. Every marker is looked at, those between and after
 // scans too (bytes of coded data are never 0xFF followed by a marker code), each table read as
-// the decoder reads it: 16 counts, then as many values as they add up to.
+// the decoder reads it: 16 counts, then as many values as they add up to. The decoder skips
+// fill bytes (0xFF) before the start marker too.
 std::string JpegRefusal(std::span<const std::uint8_t> e) {
   const auto byte = [&](std::size_t at) -> int { return at < e.size() ? e[at] : 0; };
-  std::size_t at = 2;
+  std::size_t at = 0;
   while (at + 1 < e.size()) {
     const int marker = e[at + 1];
     // Coded data, fill bytes, stuffed zeros and the markers that have no length.
@@ -91,7 +92,7 @@ std::shared_ptr<Texture2D> Texture2D::Decode(std::span<const std::uint8_t> encod
 }
 
 std::string Texture2D::EncodedRefusal(std::span<const std::uint8_t> encoded) {
-  if (encoded.size() >= 2 && encoded[0] == 0xFF && encoded[1] == 0xD8) return JpegRefusal(encoded);
+  if (!encoded.empty() && encoded[0] == 0xFF) return JpegRefusal(encoded);
   static constexpr std::uint8_t kPngSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
   if (encoded.size() < 8 || !std::equal(kPngSignature, kPngSignature + 8, encoded.begin()))
     return {};

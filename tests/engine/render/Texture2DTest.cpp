@@ -118,6 +118,13 @@ TEST(Texture2D, RefusesWhatDoesNotDecodeOrIsTooLarge) {
        "Texture2D: image does not decode: a PNG chunk runs past the end of the file"},
       {"a JPEG Huffman table of 257 codes", OverfullHuffmanTable(),
        "Texture2D: image does not decode: a JPEG Huffman table defines more than 256 codes"},
+      // The decoder skips fill bytes before the start marker.
+      {"the same after fill bytes", [] {
+         auto jpeg = OverfullHuffmanTable();
+         jpeg.insert(jpeg.begin(), {0xFF, 0xFF});
+         return jpeg;
+       }(),
+       "Texture2D: image does not decode: a JPEG Huffman table defines more than 256 codes"},
   };
   for (const Case& c : cases) {
     testsupport::LogCapture capture;
