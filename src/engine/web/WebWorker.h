@@ -30,7 +30,7 @@ class WebWorker {
     bool networkError = false;
     std::string error;
     std::vector<std::uint8_t> body;
-    // Of an answer whose body went to the spec's body file.
+    // Of an answer whose body went to the request's body file.
     std::string validator;  // its strong ETag, else its Last-Modified
     std::uint64_t resumedFrom = 0;
     bool bodyInFile = false;
